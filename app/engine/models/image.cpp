@@ -1,0 +1,42 @@
+#include "models/image.h"
+
+#include <cstring>
+
+namespace lumetra {
+
+Image::Image(const QImage &image)
+    : m_image(image.isNull() || image.format() == kFormat ? image : image.convertToFormat(kFormat))
+{
+}
+
+QByteArray Image::rgbaBytes() const
+{
+    const qsizetype row = qsizetype(width()) * 4;
+    QByteArray out(row * height(), Qt::Uninitialized);
+    for (int y = 0; y < height(); ++y)
+        std::memcpy(out.data() + row * y, m_image.constScanLine(y), size_t(row));
+    return out;
+}
+
+Image Image::fromRgbaBytes(const QByteArray &bytes, int width, int height)
+{
+    if (width <= 0 || height <= 0 || bytes.size() != qsizetype(width) * height * 4)
+        return {};
+    QImage pixels(width, height, kFormat);
+    if (pixels.isNull())
+        return {};
+    const qsizetype row = qsizetype(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.scanLine(y), bytes.constData() + row * y, size_t(row));
+    return Image(pixels);
+}
+
+QImage Image::newPixels(int width, int height)
+{
+    QImage pixels(width, height, kFormat);
+    if (!pixels.isNull())
+        pixels.fill(Qt::transparent);
+    return pixels;
+}
+
+} // namespace lumetra

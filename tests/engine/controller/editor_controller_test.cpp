@@ -1,0 +1,205 @@
+#include "controller/editor_controller.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace lumetra;
+
+namespace {
+
+Image solid(int w, int h, QColor color)
+{
+    QImage pixels = Image::newPixels(w, h);
+    pixels.fill(color);
+    return Image(pixels);
+}
+
+// A recorded change: checkpoint, then move the selected layer one step.
+void recordedMove(EditorController &c)
+{
+    c.checkpoint();
+    c.selected()->x += 1;
+    c.notify();
+}
+
+} // namespace
+
+TEST(EditorController, StartsWithTheDocumentedState)
+{
+    EditorController c;
+    EXPECT_EQ(c.docSize, QSizeF(1080, 1350));
+    EXPECT_EQ(c.background, 0xFFFFFFFFu);
+    EXPECT_TRUE(c.layers.empty());
+    EXPECT_EQ(c.tool, Tool::move);
+    EXPECT_EQ(c.primary, 0xFF000000u);
+    EXPECT_EQ(c.secondary, 0xFFFFFFFFu);
+    EXPECT_EQ(c.brushSize, 20);
+    EXPECT_EQ(c.tolerance, 0.12);
+    EXPECT_TRUE(c.strokeShapes);
+    EXPECT_FALSE(c.fillShapes);
+    EXPECT_EQ(c.nextId, 1);
+    EXPECT_FALSE(c.canUndo());
+    EXPECT_FALSE(c.modified);
+    EXPECT_EQ(c.selected(), nullptr);
+}
+
+TEST(EditorController, SelectionToolsAreExactlyFive)
+{
+    int count = 0;
+    for (int i = 0; i < kToolCount; ++i)
+        count += isSelectionTool(Tool(i));
+    EXPECT_EQ(count, 5);
+    EXPECT_TRUE(isSelectionTool(Tool::wand));
+    EXPECT_FALSE(isSelectionTool(Tool::crop));
+    EXPECT_EQ(int(Tool::zoom), kToolCount - 1);
+}
+
+TEST(EditorController, OpenImageMakesATransparentDocumentOfOneLayer)
+{
+    EditorController c;
+    c.checkpoint(); // a recorded step that opening must drop
+    const int idBefore = c.nextId;
+    QSignalSpy spy(&c, &EditorController::changed);
+    c.openImage(solid(640, 480, Qt::blue), QStringLiteral("photo"), QStringLiteral("/pics/photo.jpg"));
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(c.docSize, QSizeF(640, 480));
+    EXPECT_FALSE(c.background.has_value());
+    ASSERT_EQ(c.layers.size(), 1u);
+    const LayerPtr layer = c.selected();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->id, idBefore);
+    EXPECT_EQ(layer->name, QStringLiteral("photo"));
+    EXPECT_EQ(QPointF(layer->x, layer->y), QPointF(320, 240));
+    EXPECT_EQ(c.path, QStringLiteral("/pics/photo.jpg"));
+    EXPECT_FALSE(c.canUndo());
+    EXPECT_FALSE(c.modified);
+    EXPECT_EQ(c.nextId, idBefore + 1);
+}
+
+TEST(EditorController, HistoryKeepsTheLastFortySteps)
+{
+    EditorController c;
+    c.openImage(solid(4, 4, Qt::red), QStringLiteral("a"), QString());
+    for (int i = 0; i < 41; ++i)
+        recordedMove(c);
+    EXPECT_EQ(c.history().undoStack().size(), 40u);
+    for (int i = 0; i < 40; ++i)
+        c.undo();
+    EXPECT_FALSE(c.canUndo());
+    EXPECT_EQ(c.selected()->x, 2 + 1); // the state after the first change, not the initial one
+    c.undo();                          // ignored
+    EXPECT_EQ(c.selected()->x, 3);
+}
+
+TEST(EditorController, UndoRedoRestoreSelectionAndIdentifiers)
+{
+    EditorController c;
+    c.openImage(solid(4, 4, Qt::red), QStringLiteral("a"), QString());
+    c.checkpoint();
+    c.layers.push_back(std::make_shared<TextLayer>(c.takeId(), QStringLiteral("t"), QStringLiteral("hi")));
+    c.selectedId = c.layers.back()->id;
+    QPainterPath sel;
+    sel.addRect(1, 1, 2, 2);
+    c.selection = sel;
+    const Snapshot after = c.snapshot();
+
+    c.undo();
+    EXPECT_EQ(c.layers.size(), 1u);
+    EXPECT_FALSE(c.selection.has_value());
+    EXPECT_TRUE(c.canRedo());
+    c.redo();
+    EXPECT_TRUE(c.snapshot().sameAs(after));
+    EXPECT_EQ(c.selected()->asText()->text, QStringLiteral("hi"));
+
+    c.undo();
+    recordedMove(c);
+    EXPECT_FALSE(c.canRedo());
+    EXPECT_TRUE(c.modified);
+}
+
+TEST(EditorController, SetToolSetsTheCropRectangle)
+{
+    EditorController c;
+    c.setTool(Tool::crop);
+    EXPECT_EQ(c.cropRect, QRectF(0, 0, 1080, 1350));
+    QPainterPath sel;
+    sel.addEllipse(QRectF(10, 20, 30, 40));
+    c.selection = sel;
+    c.setTool(Tool::crop);
+    EXPECT_EQ(c.cropRect, QRectF(10, 20, 30, 40));
+    c.setTool(Tool::brush);
+    EXPECT_FALSE(c.cropRect.has_value());
+    c.swapColors();
+    EXPECT_EQ(c.primary, 0xFFFFFFFFu);
+}
+
+TEST(EditorController, EditPixelsRecordsOneStepOnSuccess)
+{
+    EditorController c;
+    const Image before = solid(8, 8, Qt::red), after = solid(8, 8, Qt::green);
+    c.openImage(before, QStringLiteral("a"), QString());
+    auto layer = std::static_pointer_cast<ImageLayer>(c.selected());
+
+    QPromise<Image> promise;
+    QSignalSpy spy(&c, &EditorController::changed);
+    QFuture<void> done = c.editPixels(layer, [&] { return promise.future(); });
+    EXPECT_TRUE(c.busy);
+    EXPECT_EQ(spy.count(), 1);
+    promise.start();
+    promise.addResult(after);
+    promise.finish();
+    done.waitForFinished();
+    EXPECT_FALSE(c.busy);
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_TRUE(layer->image.sameAs(after));
+    ASSERT_EQ(c.history().undoStack().size(), 1u);
+    EXPECT_TRUE(c.history().undoStack().back().layers[0]->asImage()->image.sameAs(before));
+    EXPECT_TRUE(c.modified);
+}
+
+TEST(EditorController, EditPixelsFailureLeavesTheLayerAndHistoryAlone)
+{
+    EditorController c;
+    const Image before = solid(8, 8, Qt::red);
+    c.openImage(before, QStringLiteral("a"), QString());
+    auto layer = std::static_pointer_cast<ImageLayer>(c.selected());
+
+    QFuture<void> done = c.editPixels(layer, [] {
+        return QtFuture::makeExceptionalFuture<Image>(std::make_exception_ptr(std::runtime_error("filter failed")));
+    });
+    EXPECT_THROW(done.waitForFinished(), std::runtime_error); // waiting rethrows the failure
+    EXPECT_FALSE(c.busy);
+    EXPECT_FALSE(c.canUndo());
+    EXPECT_TRUE(layer->image.sameAs(before));
+
+    QFuture<void> thrown = c.editPixels(layer, []() -> QFuture<Image> { throw std::runtime_error("no memory"); });
+    EXPECT_THROW(thrown.waitForFinished(), std::runtime_error);
+    EXPECT_FALSE(c.busy);
+    EXPECT_FALSE(c.canUndo());
+}
+
+TEST(EditorController, EditPixelsStoresIntoTheLayerAsTheDocumentNowHasIt)
+{
+    EditorController c;
+    c.openImage(solid(8, 8, Qt::red), QStringLiteral("a"), QString());
+    auto started = std::static_pointer_cast<ImageLayer>(c.selected());
+    recordedMove(c);
+
+    QPromise<Image> promise;
+    QFuture<void> done = c.editPixels(started, [&] { return promise.future(); });
+    c.undo(); // replaces the layer record with a copy of the same identifier
+    const Image result = solid(8, 8, Qt::green);
+    promise.start();
+    promise.addResult(result);
+    promise.finish();
+    done.waitForFinished();
+    EXPECT_TRUE(c.selected()->asImage()->image.sameAs(result));
+
+    c.newDocument({10, 10}, std::nullopt);
+    QFuture<void> orphan = c.editPixels(started, [&] { return QtFuture::makeReadyFuture(result); });
+    EXPECT_THROW(orphan.waitForFinished(), LayerGoneError);
+    EXPECT_FALSE(c.busy);
+    EXPECT_FALSE(c.canUndo());
+}
