@@ -1,0 +1,29 @@
+#pragma once
+// Decoding picture files into Images: the first frame, upright (EXIF orientation applied), in sRGB.
+
+#include "models/image.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <stdexcept>
+
+namespace lumetra {
+
+// A picture that cannot be opened; what() names the problem in a sentence.
+class DecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The largest picture side we open. Larger announced sizes are refused before any allocation.
+constexpr int kMaxImageSide = 16384;
+
+Image decodeFile(const QString &path);
+Image decodeBytes(const QByteArray &bytes);
+
+// A small version of the picture that fits in bound, decoded at reduced size where the format
+// allows it (JPEG), for thumbnails. Same errors as decodeFile.
+Image decodeThumbnail(const QString &path, QSize bound);
+
+} // namespace lumetra
