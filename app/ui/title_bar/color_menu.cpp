@@ -1,0 +1,54 @@
+#include "ui/title_bar/color_menu.h"
+
+#include "services/settings.h"
+#include "ui/theme/theme.h"
+#include "ui/title_bar/accent_swatches.h"
+
+#include <QCursor>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace lumetra {
+
+ColorMenu::ColorMenu(QWidget *anchor) : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), m_anchor(anchor)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    m_swatches = new AccentSwatches(this);
+    layout->addWidget(m_swatches);
+    adjustSize();
+    connect(&Settings::instance(), &Settings::changed, this, qOverload<>(&QWidget::update));
+}
+
+void ColorMenu::toggle()
+{
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    // A click on the chip while the menu is open first closes the popup, then reaches the chip:
+    // that click must not open it again.
+    if (m_sinceHidden.isValid() && m_sinceHidden.elapsed() < 250 && m_anchor->rect().contains(m_anchor->mapFromGlobal(QCursor::pos())))
+        return;
+    move(m_anchor->mapToGlobal(QPoint(m_anchor->width() / 2 - width() / 2, m_anchor->height() + 6)));
+    show();
+}
+
+void ColorMenu::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Theme &theme = currentTheme();
+    p.setPen(QPen(toQColor(theme.accent.line), 1));
+    p.setBrush(toQColor(theme.colors.surface));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
+void ColorMenu::hideEvent(QHideEvent *event)
+{
+    m_sinceHidden.start();
+    QWidget::hideEvent(event);
+}
+
+} // namespace lumetra
