@@ -3,6 +3,7 @@
 // maximise or close the window asks here, and observers hear about maximise, unmaximise, restore and
 // prevented close requests. Sizes are logical pixels (Qt converts them with the pixel ratio).
 
+#include "ui/window/edge_resizer.h"
 #include "ui/window/window_options.h"
 
 #include <QObject>
@@ -15,7 +16,6 @@
 namespace lumetra {
 
 class WindowListener;
-class EdgeResizer;
 
 class WindowService : public QObject {
     Q_OBJECT
@@ -60,7 +60,7 @@ private:
     template <typename F> void notify(F event);
 
     QPointer<QWidget> m_window;
-    EdgeResizer *m_resizer = nullptr;
+    QPointer<EdgeResizer> m_resizer;
     bool m_preventClose = false;
     bool m_wasMaximized = false;
     bool m_wasMinimized = false;
