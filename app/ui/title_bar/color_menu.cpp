@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace lumetra {
@@ -18,6 +19,10 @@ ColorMenu::ColorMenu(QWidget *anchor) : QWidget(anchor, Qt::Popup | Qt::Frameles
     m_swatches = new AccentSwatches(this);
     layout->addWidget(m_swatches);
     adjustSize();
+    // Without a compositor the translucent corners would show black: clip them.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 10, 10);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
     connect(&Settings::instance(), &Settings::changed, this, qOverload<>(&QWidget::update));
 }
 

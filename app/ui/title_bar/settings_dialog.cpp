@@ -75,6 +75,14 @@ void SettingsDialog::rebuild()
                                            "QPushButton:checked { background: %3; font-weight: 700; }");
     m_fr->setStyleSheet(segment.arg(line, QStringLiteral("border-top-left-radius: 17px; border-bottom-left-radius: 17px;"), selected));
     m_en->setStyleSheet(segment.arg(line, QStringLiteral("border-top-right-radius: 17px; border-bottom-right-radius: 17px; border-left: none;"), selected));
+    m_ok->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 700;"
+                                       " padding: 8px 16px; border-radius: 16px; }"
+                                       "QPushButton:hover { background: %2; }")
+                            .arg(toQColor(accent.accent).name(), selected));
+    QPalette surface = palette();
+    surface.setColor(QPalette::Window, toQColor(accent.panel));
+    setPalette(surface);
+    setAutoFillBackground(true);
     m_swatches->update();
 }
 
