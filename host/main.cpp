@@ -11,9 +11,9 @@
 #include <io.h>
 #endif
 
+#ifdef Q_OS_WIN
 namespace {
 
-#ifdef Q_OS_WIN
 // Output reaches the console of a parent shell when there is one; a debugged run gets its own.
 void attachConsole()
 {
@@ -25,22 +25,9 @@ void attachConsole()
             _dup2(_fileno(stdout), 2);
     }
 }
-#endif
-
-// The arguments after the program path. One that is not valid Unicode (an unpaired surrogate from
-// a wide command line) is passed as an empty string.
-QStringList applicationArguments()
-{
-    QStringList arguments = QApplication::arguments();
-    if (!arguments.isEmpty())
-        arguments.removeFirst();
-    for (QString &argument : arguments)
-        if (!argument.isValidUtf16())
-            argument.clear();
-    return arguments;
-}
 
 } // namespace
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -48,5 +35,5 @@ int main(int argc, char *argv[])
     attachConsole();
 #endif
     QApplication qtApp(argc, argv);
-    return lumetra::runApplication(applicationArguments());
+    return lumetra::runApplication(lumetra::applicationArguments(QApplication::arguments()));
 }

@@ -59,6 +59,15 @@ QWidget *homeScreen(QWidget *shell)
 
 } // namespace
 
+QStringList applicationArguments(const QStringList &withProgramPath)
+{
+    QStringList arguments = withProgramPath.mid(1);
+    for (QString &argument : arguments)
+        if (!argument.isValidUtf16())
+            argument.clear();
+    return arguments;
+}
+
 int runApplication(const QStringList &arguments)
 {
     // The toolkit: our style, our icon font, US English for the toolkit's own texts (ours go
