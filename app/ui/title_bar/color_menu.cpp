@@ -4,6 +4,7 @@
 #include "ui/theme/theme.h"
 #include "ui/title_bar/accent_swatches.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QPainter>
 #include <QPainterPath>
@@ -53,6 +54,11 @@ void ColorMenu::paintEvent(QPaintEvent *)
 void ColorMenu::hideEvent(QHideEvent *event)
 {
     m_sinceHidden.start();
+    // The popup held the pointer: the chip missed its leave event if the pointer moved away.
+    if (!m_anchor->rect().contains(m_anchor->mapFromGlobal(QCursor::pos()))) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(m_anchor, &leave);
+    }
     QWidget::hideEvent(event);
 }
 
