@@ -54,7 +54,8 @@ TEST(LayerOperations, BlankLayerGoesAboveTheSelection)
     EXPECT_EQ(blank->name, QStringLiteral("Calque 3"));
     EXPECT_EQ(blank->image.size(), QSize(100, 80));
     c.select(c.layers.back()->id);
-    EXPECT_EQ(c.addBlankLayer(), c.layers.back());
+    const auto onTop = c.addBlankLayer();
+    EXPECT_EQ(onTop, c.layers.back());
 }
 
 TEST(LayerOperations, DuplicateDeleteAndSelection)

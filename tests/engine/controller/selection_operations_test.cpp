@@ -80,6 +80,7 @@ TEST(SelectionOperations, HitTestSkipsHiddenLayersAndFollowsRotation)
     EXPECT_EQ(c.hitTest({100, 140}), nullptr);
     c.layers[0]->rotation = std::numbers::pi / 2;
     EXPECT_EQ(c.hitTest({100, 140}), c.layers[0]);
+    c.select(c.layers[0]->id);
     c.selectLayerShape();
     EXPECT_TRUE(c.selection->contains(QPointF(100, 140)));
     EXPECT_FALSE(c.selection->contains(QPointF(140, 100)));
