@@ -76,6 +76,23 @@ TEST_F(TitleBarTest, ColourChipOpensAndClosesTheMenuWhoseSwatchesSetTheAccent)
     EXPECT_FALSE(bar->colorMenu()->isVisible());
 }
 
+TEST_F(TitleBarTest, ClickOnTheChipThatClosedThePopupDoesNotReopenIt)
+{
+    ColorMenu *menu = bar->colorMenu();
+    menu->toggle();
+    ASSERT_TRUE(menu->isVisible());
+    // The popup closes itself on the press outside it, then the click reaches the chip.
+    QCursor::setPos(bar->colorChip()->mapToGlobal(bar->colorChip()->rect().center()));
+    if (!bar->colorChip()->rect().contains(bar->colorChip()->mapFromGlobal(QCursor::pos())))
+        GTEST_SKIP() << "this platform cannot place the pointer";
+    menu->hide();
+    menu->toggle();
+    EXPECT_FALSE(menu->isVisible());
+    QTest::qWait(300);
+    menu->toggle();
+    EXPECT_TRUE(menu->isVisible());
+}
+
 TEST_F(TitleBarTest, ModeChipFlipsTheThemeAndItsTooltip)
 {
     EXPECT_EQ(bar->modeChip()->toolTip(), QStringLiteral("Mode clair"));
