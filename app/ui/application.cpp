@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include "platform/window_theme.h"
+#include "services/assets.h"
 #include "services/settings.h"
 #include "ui/shell/editor_frame.h"
 #include "ui/shell/initial_path.h"
@@ -11,6 +12,7 @@
 #include "ui/window/window_service.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -75,6 +77,7 @@ int runApplication(const QStringList &arguments)
     QApplication::setStyle(new LumetraStyle);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     icons::registerIconFont();
+    QApplication::setWindowIcon(QIcon(assetPath(QStringLiteral("assets/logo.png"))));
 
     Settings::instance().load();
 
