@@ -32,8 +32,16 @@ void printUsage()
 
 } // namespace
 
+// Qt's own warnings (codec complaints, runtime folders) would add lines to the one-line failures.
+void dropQtChatter(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(dropQtChatter);
     // Rendering text needs fonts, which need a GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -37,6 +37,12 @@ QByteArray pixelBytes(const Image &image)
                                    image.bytesPerLine() * image.height());
 }
 
+int seedIndex(double v)
+{
+    const double whole = std::floor(v);
+    return whole >= 0 && whole < 1 << 30 ? int(whole) : -1;
+}
+
 int floodThreshold(double tolerance) { return int(std::lround(tolerance * 510)); }
 
 FillMask floodMask(const QByteArray &rgbaBytes, int width, int height, int sx, int sy, double tolerance)
@@ -136,7 +142,7 @@ Image bucketFill(const ImageLayer &layer, QPointF seed, Color color,
     const int w = layer.image.width();
     const int h = layer.image.height();
     const QPainterPath region =
-        maskToPath(floodMask(pixelBytes(layer.image), w, h, int(std::floor(seed.x())), int(std::floor(seed.y())),
+        maskToPath(floodMask(pixelBytes(layer.image), w, h, seedIndex(seed.x()), seedIndex(seed.y()),
                              tolerance),
                    w, h);
     QImage pixels = Image::newPixels(w, h);

@@ -17,6 +17,9 @@ namespace lumetra {
 // One byte per pixel, row-major (index = y × width + x): 1 inside the region, 0 outside.
 using FillMask = std::vector<std::uint8_t>;
 
+// ⌊v⌋ as a pixel index; values far outside any image (or NaN) become −1, which no image holds.
+int seedIndex(double v);
+
 // Threshold on the sum of absolute differences of the four stored bytes: round(t × 510).
 int floodThreshold(double tolerance);
 

@@ -11,8 +11,7 @@ QPainterPath magicWand(const ImageLayer &layer, QPointF seed, double tolerance)
 {
     const int w = layer.image.width();
     const int h = layer.image.height();
-    const FillMask mask = floodMask(pixelBytes(layer.image), w, h, int(std::floor(seed.x())),
-                                    int(std::floor(seed.y())), tolerance);
+    const FillMask mask = floodMask(pixelBytes(layer.image), w, h, seedIndex(seed.x()), seedIndex(seed.y()), tolerance);
     QPainterPath outline = traceMask(mask, w, h);
     if (outline.isEmpty())
         return outline;

@@ -50,6 +50,7 @@ Image decode(const QByteArray &bytes, QSize bound)
     reader.setAutoTransform(true);
     if (!reader.canRead())
         throw DecodeError("not a picture in a known format");
+    const QByteArray format = reader.format();
     const QSize announced = reader.size();
     if (announced.isValid() && (announced.width() > kMaxImageSide || announced.height() > kMaxImageSide))
         throw DecodeError(QStringLiteral("the picture is too large (%1 × %2; at most %3 × %3)")
@@ -57,7 +58,7 @@ Image decode(const QByteArray &bytes, QSize bound)
                               .arg(announced.height())
                               .arg(kMaxImageSide)
                               .toStdString());
-    checkComplete(reader.format(), bytes);
+    checkComplete(format, bytes);
     if (bound.isValid() && announced.isValid() &&
         (announced.width() > bound.width() || announced.height() > bound.height()))
         reader.setScaledSize(announced.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
