@@ -28,12 +28,12 @@ QByteArray encodeJpeg(const Image &image, int quality)
     const std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitCompress(), tjDestroy);
     if (!handle)
         throw WriteError(std::string("could not start the JPEG encoder: ") + tjGetErrorStr2(nullptr));
-    const QByteArray rgba = image.rgbaBytes();
     unsigned char *jpeg = nullptr;
     unsigned long jpegSize = 0;
-    // No progressive flag: baseline. TurboJPEG writes a JFIF marker for YCbCr output.
-    const int failed = tjCompress2(handle.get(), reinterpret_cast<const unsigned char *>(rgba.constData()),
-                                   image.width(), 0, image.height(), TJPF_RGBA, &jpeg, &jpegSize, TJSAMP_444,
+    // The stored rows are the RGBA bytes (premultiplied) read in place, without a copy. No
+    // progressive flag: baseline. TurboJPEG writes a JFIF marker for YCbCr output.
+    const int failed = tjCompress2(handle.get(), image.constBits(), image.width(), int(image.bytesPerLine()),
+                                   image.height(), TJPF_RGBA, &jpeg, &jpegSize, TJSAMP_444,
                                    quality, TJFLAG_ACCURATEDCT);
     const std::unique_ptr<unsigned char, void (*)(unsigned char *)> owned(jpeg, tjFree);
     if (failed)
