@@ -2,13 +2,14 @@
 // next to libvips (jpegsave / pngsave with the same settings) and GraphicsMagick on the same pixels.
 // Memory floor: the rendered RGBA image (48 MB) plus the encoded bytes.
 
+#include <vips/vips8>
+#include <magick/api.h>
+
 #include "render/renderer.h"
 #include "services/image_encoder.h"
 #include "support/bench_images.h"
 
 #include <benchmark/benchmark.h>
-#include <magick/api.h>
-#include <vips/vips8>
 #include <cstring>
 
 using namespace lumetra;
@@ -17,9 +18,9 @@ namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
 
-const Image &rendered()
+const lumetra::Image &rendered()
 {
-    static const Image image = [] {
+    static const lumetra::Image image = [] {
         LayerList layers{std::make_shared<ImageLayer>(1, bench::photoLike(kWidth, kHeight), QStringLiteral("photo"),
                                                       Adjust(), 1, kWidth / 2.0, kHeight / 2.0)};
         return renderToImage(0xFFFFFFFF, layers, QSizeF(kWidth, kHeight));
@@ -43,7 +44,7 @@ vips::VImage vipsImage(int bands)
 
 void BM_Jpeg_Ours(benchmark::State &state)
 {
-    const Image &image = rendered();
+    const lumetra::Image &image = rendered();
     size_t size = 0;
     for (auto _ : state)
         size = size_t(encodeJpeg(image).size());
@@ -97,7 +98,7 @@ void BM_Jpeg_GraphicsMagick(benchmark::State &state)
 
 void BM_Png_Ours(benchmark::State &state)
 {
-    const Image &image = rendered();
+    const lumetra::Image &image = rendered();
     size_t size = 0;
     for (auto _ : state)
         size = size_t(encodePng(image).size());
@@ -111,7 +112,7 @@ void BM_Png_Vips(benchmark::State &state)
     for (auto _ : state) {
         void *buffer = nullptr;
         vipsImage(4).write_to_buffer(".png", &buffer, &size,
-                                     vips::VImage::option()->set("compression", 6)->set("filter", "all")
+                                     vips::VImage::option()->set("compression", 6)->set("filter", VIPS_FOREIGN_PNG_FILTER_ALL)
                                          ->set("strip", true));
         g_free(buffer);
     }

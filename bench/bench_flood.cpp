@@ -4,6 +4,8 @@
 // floodMask at tolerance 0 on that picture: the same region task.
 // Memory floor of floodMask: the mask (12 MB); of the wand, the mask plus its outline.
 
+#include <vips/vips8>
+
 #include "render/flood_fill.h"
 #include "render/mask_trace.h"
 #include "render/wand.h"
@@ -11,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <random>
-#include <vips/vips8>
 
 using namespace lumetra;
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
 
-Image makePicture(bool noisy)
+lumetra::Image makePicture(bool noisy)
 {
     QImage pixels(kWidth, kHeight, Image::kFormat);
     std::mt19937 rng(5);
@@ -40,15 +41,15 @@ Image makePicture(bool noisy)
     return Image(pixels);
 }
 
-const Image &noisy()
+const lumetra::Image &noisy()
 {
-    static const Image image = makePicture(true);
+    static const lumetra::Image image = makePicture(true);
     return image;
 }
 
-const Image &exact()
+const lumetra::Image &exact()
 {
-    static const Image image = makePicture(false);
+    static const lumetra::Image image = makePicture(false);
     return image;
 }
 

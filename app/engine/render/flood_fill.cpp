@@ -45,6 +45,67 @@ int seedIndex(double v)
 
 int floodThreshold(double tolerance) { return int(std::lround(tolerance * 510)); }
 
+namespace {
+
+// Per-pixel state while filling: similarity is computed once per pixel, on first look.
+enum : std::uint8_t { unknown = 0, open = 1, filled = 2, dissimilar = 3 };
+
+// A scanline fill: each popped index grows into its whole run of similar pixels, and only the first
+// pixel of each similar run above and below is pushed, so the stack stays small. Indices, not
+// coordinates: the row falls out of one division.
+template <typename Index>
+void fillRegion(const std::uint8_t *bytes, std::uint8_t *state, Index width, Index height, Index seedIndex,
+                int threshold)
+{
+    const Pixel seed = pixelAt(bytes, seedIndex);
+    std::uint32_t seedWord;
+    std::memcpy(&seedWord, seed.c, 4);
+    auto ok = [&](Index i) {
+        std::uint8_t s = state[i];
+        if (s == unknown) {
+            std::uint32_t word;
+            std::memcpy(&word, bytes + qsizetype(i) * 4, 4);
+            s = word == seedWord || distance(pixelAt(bytes, i), seed) <= threshold ? open : dissimilar;
+            state[i] = s;
+        }
+        return s == open;
+    };
+
+    std::vector<Index> stack{seedIndex};
+    while (!stack.empty()) {
+        const Index i = stack.back();
+        stack.pop_back();
+        if (!ok(i))
+            continue;
+        const Index row = i / width;
+        const Index rowStart = row * width;
+        const Index rowEnd = rowStart + width - 1;
+        Index k = i;
+        while (k > rowStart && ok(k - 1))
+            --k;
+        Index j = i;
+        while (j < rowEnd && ok(j + 1))
+            ++j;
+        std::memset(state + k, filled, size_t(j - k + 1));
+        for (const bool up : {true, false}) {
+            if (up ? row == 0 : row == height - 1)
+                continue;
+            for (Index m = k; m <= j;) {
+                const Index n = up ? m - width : m + width;
+                if (!ok(n)) {
+                    ++m;
+                    continue;
+                }
+                stack.push_back(n);
+                while (m <= j && ok(up ? m - width : m + width))
+                    ++m;
+            }
+        }
+    }
+}
+
+} // namespace
+
 FillMask floodMask(const QByteArray &rgbaBytes, int width, int height, int sx, int sy, double tolerance)
 {
     if (width <= 0 || height <= 0)
@@ -53,38 +114,15 @@ FillMask floodMask(const QByteArray &rgbaBytes, int width, int height, int sx, i
     FillMask mask(size_t(count), 0);
     if (sx < 0 || sy < 0 || sx >= width || sy >= height || rgbaBytes.size() < count * 4)
         return mask;
-
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(rgbaBytes.constData());
-    const Pixel seed = pixelAt(bytes, qsizetype(sy) * width + sx);
     const int threshold = floodThreshold(tolerance);
-    std::uint8_t *inside = mask.data();
-    auto ok = [&](qsizetype i) { return !inside[i] && distance(pixelAt(bytes, i), seed) <= threshold; };
-
-    // Indices, not coordinates: half the memory, and the row falls out of one division.
-    std::vector<qsizetype> stack;
-    stack.push_back(qsizetype(sy) * width + sx);
-    while (!stack.empty()) {
-        const qsizetype i = stack.back();
-        stack.pop_back();
-        if (!ok(i))
-            continue;
-        const qsizetype row = i / width;
-        const qsizetype rowStart = row * width;
-        const qsizetype rowEnd = rowStart + width - 1;
-        qsizetype k = i;
-        while (k > rowStart && ok(k - 1))
-            --k;
-        qsizetype j = i;
-        while (j < rowEnd && ok(j + 1))
-            ++j;
-        std::memset(inside + k, 1, size_t(j - k + 1));
-        for (qsizetype m = k; m <= j; ++m) {
-            if (row > 0 && ok(m - width))
-                stack.push_back(m - width);
-            if (row < height - 1 && ok(m + width))
-                stack.push_back(m + width);
-        }
-    }
+    const qsizetype seed = qsizetype(sy) * width + sx;
+    if (count <= qsizetype(UINT32_MAX))
+        fillRegion<std::uint32_t>(bytes, mask.data(), width, height, std::uint32_t(seed), threshold);
+    else
+        fillRegion<qsizetype>(bytes, mask.data(), width, height, seed, threshold);
+    for (std::uint8_t &m : mask)
+        m = m == filled ? 1 : 0;
     return mask;
 }
 
