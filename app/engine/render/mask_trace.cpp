@@ -1,6 +1,7 @@
 #include "render/mask_trace.h"
 
 #include <array>
+#include <cstring>
 
 namespace lumetra {
 
@@ -8,50 +9,54 @@ namespace {
 
 // Directions in clockwise order on screen (y downwards).
 enum Dir : int { right = 0, down = 1, left = 2, up = 3 };
-constexpr std::array<int, 4> kDx{1, 0, -1, 0};
-constexpr std::array<int, 4> kDy{0, 1, 0, -1};
 
 class Tracer {
 public:
-    Tracer(const FillMask &mask, int width, int height) : m_mask(mask), m_w(width), m_h(height) {}
+    Tracer(const FillMask &mask, int width, int height)
+        : m_stride(qsizetype(width) + 1), m_vertices(size_t(m_stride * (qsizetype(height) + 1)), 0)
+    {
+        m_step = {1, m_stride, -1, -m_stride};
+        // Vertex (vx, vy) has index vy × stride + vx; its pixels are the four around it, outside the
+        // image counting as outside. Rows of branch-free byte arithmetic, which the compiler vectorises.
+        const std::vector<std::uint8_t> outside(size_t(width) + 2, 0);
+        std::vector<std::uint8_t> above(size_t(width) + 2, 0), below(size_t(width) + 2, 0);
+        for (qsizetype vy = 0; vy <= height; ++vy) {
+            // Pixel rows vy − 1 and vy with one outside pixel at each end.
+            std::swap(above, below);
+            if (vy < height)
+                std::memcpy(below.data() + 1, mask.data() + size_t(vy) * size_t(width), size_t(width));
+            else
+                below = outside;
+            std::uint8_t *out = m_vertices.data() + vy * m_stride;
+            for (qsizetype vx = 0; vx <= width; ++vx) {
+                const std::uint8_t bits = bitsFrom(above[size_t(vx)], above[size_t(vx) + 1], below[size_t(vx)],
+                                                   below[size_t(vx) + 1]);
+                out[vx] = std::uint8_t(bits << 4 | bits);
+            }
+        }
+    }
 
     QPainterPath run()
     {
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
-        const int vw = m_w + 1;
-        m_pending.assign(size_t(vw) * size_t(m_h + 1), 0);
-        for (int vy = 0; vy <= m_h; ++vy)
-            for (int vx = 0; vx <= m_w; ++vx)
-                m_pending[size_t(vy) * vw + vx] = outgoing(vx, vy);
-        for (int vy = 0; vy <= m_h; ++vy)
-            for (int vx = 0; vx <= m_w; ++vx)
-                while (const std::uint8_t bits = m_pending[size_t(vy) * vw + vx])
-                    traceLoop(path, vx, vy, firstBit(bits));
+        const qsizetype count = qsizetype(m_vertices.size());
+        for (qsizetype v = 0; v < count; ++v)
+            while (const std::uint8_t bits = m_vertices[size_t(v)] & 0x0F)
+                traceLoop(path, v, firstBit(bits));
         return path;
     }
 
 private:
-    bool inside(int x, int y) const
+    // Edges leaving a vertex, with the inside pixel on the right of the direction of travel;
+    // a, b above (left, right), c, d below.
+    static std::uint8_t bitsFrom(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d)
     {
-        return x >= 0 && y >= 0 && x < m_w && y < m_h && m_mask[size_t(y) * size_t(m_w) + size_t(x)];
-    }
-
-    // Edges leaving vertex (vx, vy), with the inside pixel on the right of the direction of travel.
-    std::uint8_t outgoing(int vx, int vy) const
-    {
-        const bool a = inside(vx - 1, vy - 1), b = inside(vx, vy - 1);
-        const bool c = inside(vx - 1, vy), d = inside(vx, vy);
-        std::uint8_t bits = 0;
-        if (d && !b)
-            bits |= 1 << right;
-        if (c && !d)
-            bits |= 1 << down;
-        if (a && !c)
-            bits |= 1 << left;
-        if (b && !a)
-            bits |= 1 << up;
-        return bits;
+        a = a != 0;
+        b = b != 0;
+        c = c != 0;
+        d = d != 0;
+        return std::uint8_t((d & !b) << right | (c & !d) << down | (a & !c) << left | (b & !a) << up);
     }
 
     static int firstBit(std::uint8_t bits)
@@ -71,28 +76,27 @@ private:
         return firstBit(bits);
     }
 
-    void traceLoop(QPainterPath &path, int vx, int vy, int dir)
+    void traceLoop(QPainterPath &path, qsizetype v, int dir)
     {
-        const int vw = m_w + 1;
-        path.moveTo(vx, vy);
-        int x = vx, y = vy;
+        path.moveTo(double(v % m_stride), double(v / m_stride));
         for (;;) {
-            m_pending[size_t(y) * vw + x] &= std::uint8_t(~(1 << dir));
-            x += kDx[dir];
-            y += kDy[dir];
-            const int turn = nextDir(outgoing(x, y), dir);
+            m_vertices[size_t(v)] &= std::uint8_t(~(1 << dir));
+            v += m_step[dir];
+            const std::uint8_t cell = m_vertices[size_t(v)];
+            const int turn = nextDir(cell >> 4, dir);
             if (turn != dir)
-                path.lineTo(x, y); // a corner; straight stretches need no point
-            if (!(m_pending[size_t(y) * vw + x] & (1 << turn)))
+                path.lineTo(double(v % m_stride), double(v / m_stride)); // straight stretches need no point
+            if (!(cell & (1 << turn)))
                 break; // back on the loop's first edge
             dir = turn;
         }
         path.closeSubpath();
     }
 
-    const FillMask &m_mask;
-    int m_w, m_h;
-    std::vector<std::uint8_t> m_pending; // per vertex: outgoing edges not yet traced
+    qsizetype m_stride;
+    // Per vertex: its outgoing edges (high four bits) and those not yet traced (low four bits).
+    std::vector<std::uint8_t> m_vertices;
+    std::array<qsizetype, 4> m_step{};
 };
 
 } // namespace
