@@ -82,6 +82,13 @@ void BM_MagicWand_Noisy(benchmark::State &state)
     state.counters["path_points"] = elements;
 }
 
+void BM_BucketFill_Noisy(benchmark::State &state)
+{
+    const ImageLayer layer(1, noisy(), QStringLiteral("n"), Adjust(), 1, kWidth / 2.0, kHeight / 2.0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bucketFill(layer, QPointF(2000.5, 1500.5), 0xFF00FF00, std::nullopt, 0.12));
+}
+
 void BM_MaskToPath_Noisy(benchmark::State &state)
 {
     const FillMask mask = floodMask(pixelBytes(noisy()), kWidth, kHeight, 2000, 1500, 0.12);
@@ -116,6 +123,7 @@ void BM_FloodMask_Exact_Vips(benchmark::State &state)
 BENCHMARK(BM_FloodMask_Noisy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TraceMask_Noisy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MagicWand_Noisy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BucketFill_Noisy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaskToPath_Noisy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloodMask_Exact_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloodMask_Exact_Vips)->Unit(benchmark::kMillisecond);

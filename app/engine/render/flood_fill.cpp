@@ -126,11 +126,14 @@ FillMask floodMask(const QByteArray &rgbaBytes, int width, int height, int sx, i
     return mask;
 }
 
-QPainterPath maskToPath(const FillMask &mask, int width, int height)
+namespace {
+
+// The rectangles of maskToPath, in the same order.
+std::vector<QRect> maskRects(const FillMask &mask, int width, int height)
 {
-    QPainterPath path;
+    std::vector<QRect> rects;
     if (width <= 0 || height <= 0 || mask.size() < size_t(width) * size_t(height))
-        return path;
+        return rects;
     constexpr qint64 kKeyBase = 100000;
     struct Open {
         qint64 key;
@@ -159,8 +162,8 @@ QPainterPath maskToPath(const FillMask &mask, int width, int height)
             if (std::binary_search(runs.begin(), runs.end(), o.key))
                 next.push_back(o);
             else
-                path.addRect(QRectF(QPointF(double(o.key / kKeyBase), o.startRow),
-                                    QPointF(double(o.key % kKeyBase), y)));
+                rects.push_back(QRect(QPoint(int(o.key / kKeyBase), o.startRow),
+                                      QPoint(int(o.key % kKeyBase) - 1, y - 1)));
         }
         openKeys.clear();
         for (const Open &o : next)
@@ -171,6 +174,16 @@ QPainterPath maskToPath(const FillMask &mask, int width, int height)
                 next.push_back({key, y});
         std::swap(open, next);
     }
+    return rects;
+}
+
+} // namespace
+
+QPainterPath maskToPath(const FillMask &mask, int width, int height)
+{
+    QPainterPath path;
+    for (const QRect &r : maskRects(mask, width, height))
+        path.addRect(QRectF(r));
     return path;
 }
 
@@ -179,8 +192,8 @@ Image bucketFill(const ImageLayer &layer, QPointF seed, Color color,
 {
     const int w = layer.image.width();
     const int h = layer.image.height();
-    const QPainterPath region =
-        maskToPath(floodMask(pixelBytes(layer.image), w, h, seedIndex(seed.x()), seedIndex(seed.y()),
+    const std::vector<QRect> region =
+        maskRects(floodMask(pixelBytes(layer.image), w, h, seedIndex(seed.x()), seedIndex(seed.y()),
                              tolerance),
                    w, h);
     QImage pixels = Image::newPixels(w, h);
@@ -190,7 +203,11 @@ Image bucketFill(const ImageLayer &layer, QPointF seed, Color color,
         painter.setRenderHint(QPainter::Antialiasing);
         if (selection)
             painter.setClipPath(layer.docToPixels().map(*selection));
-        painter.fillPath(region, toQColor(color));
+        // The region's rectangles do not overlap, so filling them one by one paints their union: the
+        // same pixels as filling maskToPath's path, without rasterising a path of a million points.
+        const QColor paint = toQColor(color);
+        for (const QRect &r : region)
+            painter.fillRect(r, paint);
     }
     return Image(pixels);
 }
