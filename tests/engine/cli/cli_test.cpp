@@ -74,8 +74,9 @@ TEST(LumetraCli, FailuresPrintOneLineAndExitNonZero)
         EXPECT_NE(run.exitCode, 0);
         const QString firstLine = run.err.section('\n', 0, 0);
         EXPECT_TRUE(firstLine.contains(QLatin1String(c.expected))) << run.err.toStdString();
-        if (c.args[0] != QLatin1String("frobnicate")) // an unknown command also lists the commands
+        if (c.args[0] != QLatin1String("frobnicate")) { // an unknown command also lists the commands
             EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        }
     }
 }
 
