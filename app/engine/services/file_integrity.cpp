@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace lumetra {
 
@@ -114,6 +115,64 @@ bool bmpIsComplete(const QByteArray &raw)
     return dataOffset + rowBytes * (height < 0 ? -height : height) <= b.size();
 }
 
+namespace {
+
+// Counts the pixels an LZW stream of GIF sub-blocks yields, tracking only each table entry's
+// length; stops at the end code, at the end of the data or at an impossible code.
+qint64 gifLzwPixels(const Bytes &b, qsizetype pos, int minCodeSize, qint64 wanted)
+{
+    if (minCodeSize < 1 || minCodeSize > 11)
+        return 0;
+    const int clear = 1 << minCodeSize;
+    const int end = clear + 1;
+    std::vector<qint64> length(4096, 1);
+    int codeSize = minCodeSize + 1;
+    int next = clear + 2;
+    int previous = -1;
+    qint64 pixels = 0;
+    std::uint32_t bitBuffer = 0;
+    int bitCount = 0;
+    qsizetype blockLeft = 0;
+    for (;;) {
+        while (bitCount < codeSize) {
+            if (blockLeft == 0) {
+                if (!b.has(pos) || b.at(pos) == 0)
+                    return pixels; // no more data
+                blockLeft = b.at(pos++);
+            }
+            if (!b.has(pos))
+                return pixels;
+            bitBuffer |= std::uint32_t(b.at(pos++)) << bitCount;
+            bitCount += 8;
+            --blockLeft;
+        }
+        const int code = int(bitBuffer & ((1u << codeSize) - 1));
+        bitBuffer >>= codeSize;
+        bitCount -= codeSize;
+        if (code == clear) {
+            codeSize = minCodeSize + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == end || code > next || (code == next && previous < 0))
+            return pixels;
+        qint64 produced = code < clear ? 1 : code == next ? length[size_t(previous)] + 1 : length[size_t(code)];
+        if (previous >= 0 && next < 4096) {
+            length[size_t(next)] = length[size_t(previous)] + 1;
+            ++next;
+            if (next == (1 << codeSize) && codeSize < 12)
+                ++codeSize;
+        }
+        pixels += produced;
+        if (pixels >= wanted)
+            return pixels;
+        previous = code;
+    }
+}
+
+} // namespace
+
 bool gifFirstFrameIsComplete(const QByteArray &raw)
 {
     const Bytes b(raw);
@@ -141,8 +200,12 @@ bool gifFirstFrameIsComplete(const QByteArray &raw)
         } else if (introducer == 0x2C) { // image descriptor, colour table, code size, data
             if (!b.has(pos, 10))
                 return false;
-            pos += 10 + colourTable(b.at(pos + 9)) + 1;
-            return skipSubBlocks(pos) >= 0;
+            const qint64 pixels = qint64(b.le16(pos + 5)) * b.le16(pos + 7);
+            pos += 10 + colourTable(b.at(pos + 9));
+            if (!b.has(pos))
+                return false;
+            // Every pixel of the frame must come out of its data, which must end properly.
+            return skipSubBlocks(pos + 1) >= 0 && gifLzwPixels(b, pos + 1, b.at(pos), pixels) >= pixels;
         } else {
             return false; // the trailer before any image, or garbage
         }

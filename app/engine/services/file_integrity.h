@@ -10,7 +10,7 @@ namespace lumetra {
 bool jpegIsComplete(const QByteArray &bytes);
 // An uncompressed bitmap holds every row its header announces (compressed ones are not judged).
 bool bmpIsComplete(const QByteArray &bytes);
-// The first frame's image data ends with its block terminator.
+// The first frame's data ends with its block terminator and decodes to all of its pixels.
 bool gifFirstFrameIsComplete(const QByteArray &bytes);
 
 } // namespace lumetra

@@ -62,6 +62,7 @@ TEST(LumetraCli, FailuresPrintOneLineAndExitNonZero)
         {{"pick", dir.filePath("shape.json"), "x", "1"}, "X must be a number"},
         {{"flood", dir.filePath("cut.jpg"), "1", "1", "0.1", out}, "truncated"},
         {{"flood", kData + "/huge_header.png", "1", "1", "0.1", out}, "too large"},
+        {{"flood", kData + "/short_data_16000.png", "1", "1", "0.1", out}, "cannot be decoded"},
         {{"flood", kData + "/sample.png", "1", "1", "1.5", out}, "TOLERANCE must be between 0 and 1"},
         {{"wand", kData + "/sample.png", "1", "1", "0.1", dir.filePath("out.tif")}, "must end in .svg or .png"},
         {{"wand", kData + "/sample.png", "1", "1", "0.1", dir.filePath("no/such/folder/out.png")}, "could not write"},

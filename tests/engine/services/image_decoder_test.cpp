@@ -80,6 +80,15 @@ TEST(ImageDecoder, HugeAnnouncedSizeIsRefusedBeforeDecoding)
     }
 }
 
+// Headers that announce 16000 × 16000 over a few bytes of data: refused, never padded out.
+TEST(ImageDecoder, LargeAnnouncedSizeWithoutTheDataIsRefused)
+{
+    for (const char *ext : {"png", "gif", "bmp"}) {
+        SCOPED_TRACE(ext);
+        EXPECT_THROW(decodeFile(QStringLiteral(LUMETRA_TEST_DATA "/short_data_16000.") + ext), DecodeError);
+    }
+}
+
 TEST(ImageDecoder, ExifOrientationIsApplied)
 {
     // Stored 8 × 4, red on the left, blue on the right, with orientation "rotate 90° clockwise".
