@@ -1,6 +1,7 @@
 #include "render/flood_fill.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
@@ -78,6 +79,52 @@ TEST(FloodMask, SeedOutsideTheImageGivesAnEmptyMask)
     for (auto [sx, sy] : {std::pair{-1, 2}, {4, 0}, {0, 3}, {0, -1}}) {
         const FillMask mask = floodMask(bytes, 4, 3, sx, sy, 1);
         EXPECT_EQ(maskValues(mask), std::vector<int>(12, 0)) << sx << "," << sy;
+    }
+}
+
+// The region by its definition: breadth-first over 4-neighbours within the threshold of the seed.
+FillMask referenceRegion(const QByteArray &bytes, int w, int h, int sx, int sy, double tolerance)
+{
+    FillMask mask(size_t(w) * h, 0);
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const uchar *seed = p + (sy * w + sx) * 4;
+    auto similar = [&](int i) {
+        int d = 0;
+        for (int c = 0; c < 4; ++c)
+            d += std::abs(p[i * 4 + c] - seed[c]);
+        return d <= floodThreshold(tolerance);
+    };
+    std::vector<int> queue{sy * w + sx};
+    mask[size_t(queue[0])] = 1;
+    for (size_t q = 0; q < queue.size(); ++q) {
+        const int i = queue[q], x = i % w, y = i / w;
+        for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+            const int n = ny * w + nx;
+            if (nx >= 0 && ny >= 0 && nx < w && ny < h && !mask[size_t(n)] && similar(n)) {
+                mask[size_t(n)] = 1;
+                queue.push_back(n);
+            }
+        }
+    }
+    return mask;
+}
+
+TEST(FloodMask, MatchesTheRegionsDefinitionOnNoisyPictures)
+{
+    QRandomGenerator random(3);
+    for (int round = 0; round < 6; ++round) {
+        const int w = 40 + round * 13, h = 30 + round * 7;
+        std::vector<Color> pixels;
+        for (int i = 0; i < w * h; ++i) {
+            const int v = int(random.bounded(256));
+            pixels.push_back(argb(255, v, 255 - v, v / 2));
+        }
+        const QByteArray bytes = bytesOf(pixels);
+        const int sx = int(random.bounded(w)), sy = int(random.bounded(h));
+        for (double t : {0.0, 0.2, 0.35, 0.5}) {
+            const FillMask mask = floodMask(bytes, w, h, sx, sy, t);
+            EXPECT_EQ(mask, referenceRegion(bytes, w, h, sx, sy, t)) << "round " << round << ", tolerance " << t;
+        }
     }
 }
 
