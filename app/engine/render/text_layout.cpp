@@ -1,0 +1,120 @@
+#include "render/text_layout.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace lumetra {
+
+namespace {
+
+// Wide enough for thousands of characters, small enough for the layout's fixed-point numbers.
+constexpr double kUnlimitedWidth = 1.0e7;
+
+// Every kind of line break becomes the layout's own line separator.
+QString withLineSeparators(const QString &text)
+{
+    QString body = text;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar &ch : body)
+        if (ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator)
+            ch = QChar::LineSeparator;
+    return body;
+}
+
+// The weight the face was designed with (OS/2 table); 400 when it does not say.
+int faceWeight(const QRawFont &font)
+{
+    const QByteArray os2 = font.fontTable("OS/2");
+    if (os2.size() < 6)
+        return 400;
+    return (uchar(os2[4]) << 8) | uchar(os2[5]);
+}
+
+double startOffset(TextAlign align, bool rtl, double free)
+{
+    switch (align) {
+    case TextAlign::left: return 0;
+    case TextAlign::right: return free;
+    case TextAlign::center: return free / 2;
+    case TextAlign::end: return rtl ? 0 : free;
+    case TextAlign::start:
+    case TextAlign::justify: // without a width limit every line ends in a break and is not justified
+        break;
+    }
+    return rtl ? free : 0;
+}
+
+} // namespace
+
+LaidOutText _painter(const TextLayer &layer, const QString &text, const TextStyle &style)
+{
+    const bool rtl = layer.isRtl();
+    const QFont font = referenceFont(style);
+    QTextLayout layout(withLineSeparators(text.isEmpty() ? QStringLiteral(" ") : text), font, layoutDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); // lines are placed below, by hand
+    layout.setTextOption(option);
+
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(kUnlimitedWidth);
+    layout.endLayout();
+
+    // Every line is lineHeight × size high, its ascent and descent scaled in proportion.
+    const QFontMetricsF metrics(font, layoutDevice());
+    const double lineStep = style.lineHeight * kReferencePixelSize;
+    const double extent = metrics.ascent() + metrics.descent();
+    const double baseline = extent > 0 ? metrics.ascent() * lineStep / extent : 0;
+    double width = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        width = std::max(width, layout.lineAt(i).horizontalAdvance());
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        const double x = startOffset(layer.align, rtl, width - line.horizontalAdvance());
+        line.setPosition(QPointF(x, i * lineStep + baseline - line.ascent()));
+    }
+
+    LaidOutText result;
+    const double scale = style.fontSize / kReferencePixelSize;
+    result.size = QSizeF(width * scale, layout.lineCount() * lineStep * scale);
+    result.lineHeight = lineStep * scale;
+    const bool wantsBold = style.weight >= 600;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        QPainterPath &target = wantsBold && faceWeight(raw) < 600 ? result.syntheticBold : result.glyphs;
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            target.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+    }
+    const QTransform toSize = QTransform::fromScale(scale, scale);
+    result.glyphs = toSize.map(result.glyphs);
+    result.syntheticBold = toSize.map(result.syntheticBold);
+    // As much as a font engine adds to a face it has to embolden: a 24th of the size.
+    if (!result.syntheticBold.isEmpty())
+        result.emboldenWidth = style.fontSize / 24;
+    return result;
+}
+
+QStringList userCharacters(const QString &text)
+{
+    QStringList characters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        characters.append(text.mid(start, end - start));
+        start = end;
+    }
+    return characters;
+}
+
+} // namespace lumetra

@@ -1,0 +1,71 @@
+#include "render/text_offscreen.h"
+
+#include "models/blend_modes.h"
+#include "models/image.h"
+
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+
+namespace lumetra {
+
+namespace {
+
+QPainter::CompositionMode compositionFor(const QString &key)
+{
+    switch (blendModeFor(key)) {
+    case BlendMode::multiply: return QPainter::CompositionMode_Multiply;
+    case BlendMode::overlay: return QPainter::CompositionMode_Overlay;
+    case BlendMode::screen: return QPainter::CompositionMode_Screen;
+    case BlendMode::softLight: return QPainter::CompositionMode_SoftLight;
+    case BlendMode::hardLight: return QPainter::CompositionMode_HardLight;
+    case BlendMode::colorDodge: return QPainter::CompositionMode_ColorDodge;
+    case BlendMode::colorBurn: return QPainter::CompositionMode_ColorBurn;
+    case BlendMode::difference: return QPainter::CompositionMode_Difference;
+    case BlendMode::lighten: return QPainter::CompositionMode_Lighten;
+    case BlendMode::darken: return QPainter::CompositionMode_Darken;
+    case BlendMode::normal:
+    case BlendMode::color:
+    case BlendMode::luminosity: break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+} // namespace
+
+TextOffscreen::TextOffscreen(QPainter &surface, const QRectF &bounds, const Layer &layer)
+    : m_surface(surface), m_layer(layer)
+{
+    const QPaintDevice *device = surface.device();
+    if (!device)
+        return;
+    QRect area = surface.worldTransform().mapRect(bounds).toAlignedRect();
+    area &= QRect(0, 0, device->width(), device->height());
+    if (surface.hasClipping())
+        area &= surface.worldTransform().mapRect(surface.clipBoundingRect()).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    m_buffer = Image::newPixels(area.width(), area.height());
+    if (m_buffer.isNull())
+        return;
+    m_origin = area.topLeft();
+    m_painter.emplace(&m_buffer);
+    m_painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    m_painter->setWorldTransform(surface.worldTransform() * QTransform::fromTranslate(-area.left(), -area.top()));
+}
+
+TextOffscreen::~TextOffscreen()
+{
+    if (!m_painter)
+        return;
+    m_painter->end();
+    m_surface.save();
+    m_surface.resetTransform();
+    const double opacity = std::isfinite(m_layer.opacity) ? std::clamp(m_layer.opacity, 0.0, 1.0) : 0.0;
+    m_surface.setOpacity(m_surface.opacity() * opacity);
+    m_surface.setCompositionMode(compositionFor(m_layer.blend));
+    m_surface.drawImage(m_origin, m_buffer);
+    m_surface.restore();
+}
+
+} // namespace lumetra

@@ -1,0 +1,80 @@
+#include "render/text_passes.h"
+
+#include <QLinearGradient>
+#include <QPen>
+
+namespace lumetra {
+
+namespace {
+
+TextPass strokePass(Color color, double width)
+{
+    TextPass pass;
+    pass.kind = TextPass::Kind::stroke;
+    pass.strokeWidth = 2 * width;
+    pass.brush = QBrush(toQColor(color));
+    return pass;
+}
+
+QPen roundPen(const QBrush &brush, double width)
+{
+    return QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+} // namespace
+
+std::vector<TextPass> _passes(const TextLayer &layer, const QRectF &rect)
+{
+    std::vector<TextPass> passes;
+    if (layer.outline2Width > 0)
+        passes.push_back(strokePass(layer.outline2Color, layer.outlineWidth + layer.outline2Width));
+    if (layer.outlineWidth > 0)
+        passes.push_back(strokePass(layer.outlineColor, layer.outlineWidth));
+
+    TextPass fill;
+    if (layer.color2) {
+        QLinearGradient gradient(QPointF(0, rect.top()), QPointF(0, rect.bottom()));
+        gradient.setColorAt(0, toQColor(layer.color));
+        gradient.setColorAt(1, toQColor(*layer.color2));
+        fill.brush = QBrush(gradient);
+    } else {
+        fill.brush = QBrush(toQColor(layer.color));
+    }
+    passes.push_back(fill);
+
+    passes.front().shadows = layer.shadows;
+    return passes;
+}
+
+void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &pass, const QBrush &brush)
+{
+    const bool bold = !text.syntheticBold.isEmpty();
+    if (pass.kind == TextPass::Kind::stroke) {
+        painter.strokePath(text.glyphs, roundPen(brush, pass.strokeWidth));
+        if (bold)
+            painter.strokePath(text.syntheticBold, roundPen(brush, pass.strokeWidth + text.emboldenWidth));
+        return;
+    }
+    painter.fillPath(text.glyphs, brush);
+    if (bold) {
+        painter.fillPath(text.syntheticBold, brush);
+        painter.strokePath(text.syntheticBold, roundPen(brush, text.emboldenWidth));
+    }
+}
+
+double passReach(const LaidOutText &text, const TextPass &pass)
+{
+    const double stroke = pass.kind == TextPass::Kind::stroke ? pass.strokeWidth : 0;
+    return (std::max(stroke, 0.0) + text.emboldenWidth) / 2;
+}
+
+void _box(QPainter &surface, const TextLayer &layer, const QRectF &rect)
+{
+    if (!layer.boxColor)
+        return;
+    QPainterPath box;
+    box.addRoundedRect(rect, layer.boxRadius, layer.boxRadius);
+    surface.fillPath(box, toQColor(*layer.boxColor));
+}
+
+} // namespace lumetra
