@@ -36,6 +36,14 @@ int faceWeight(const QRawFont &font)
     return (uchar(os2[4]) << 8) | uchar(os2[5]);
 }
 
+bool isRegionalIndicator(const QString &character)
+{
+    if (character.size() != 2 || !character[0].isHighSurrogate())
+        return false;
+    const char32_t code = QChar::surrogateToUcs4(character[0], character[1]);
+    return code >= 0x1F1E6 && code <= 0x1F1FF;
+}
+
 double startOffset(TextAlign align, bool rtl, double free)
 {
     switch (align) {
@@ -56,7 +64,7 @@ LaidOutText _painter(const TextLayer &layer, const QString &text, const TextStyl
 {
     const bool rtl = layer.isRtl();
     const QFont font = referenceFont(style);
-    QTextLayout layout(withLineSeparators(text.isEmpty() ? QStringLiteral(" ") : text), font, layoutDevice());
+    QTextLayout layout(withLineSeparators(text.isEmpty() ? QStringLiteral(" ") : text), font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
@@ -70,7 +78,7 @@ LaidOutText _painter(const TextLayer &layer, const QString &text, const TextStyl
     layout.endLayout();
 
     // Every line is lineHeight × size high, its ascent and descent scaled in proportion.
-    const QFontMetricsF metrics(font, layoutDevice());
+    const QFontMetricsF metrics(font);
     const double lineStep = style.lineHeight * kReferencePixelSize;
     const double extent = metrics.ascent() + metrics.descent();
     const double baseline = extent > 0 ? metrics.ascent() * lineStep / extent : 0;
@@ -110,9 +118,19 @@ QStringList userCharacters(const QString &text)
     QStringList characters;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
+    bool openFlag = false; // the last character is a regional indicator waiting for its pair
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        characters.append(text.mid(start, end - start));
+        const QString character = text.mid(start, end - start);
         start = end;
+        // This Qt splits flags into their two regional indicators; a flag is one character.
+        const bool indicator = isRegionalIndicator(character);
+        if (indicator && openFlag) {
+            characters.back() += character;
+            openFlag = false;
+            continue;
+        }
+        openFlag = indicator;
+        characters.append(character);
     }
     return characters;
 }

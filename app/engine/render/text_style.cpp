@@ -1,6 +1,5 @@
 #include "render/text_style.h"
 
-#include <QImage>
 #include <cmath>
 
 namespace lumetra {
@@ -35,17 +34,6 @@ QFont referenceFont(const TextStyle &style)
         font.setLetterSpacing(QFont::AbsoluteSpacing,
                               style.letterSpacing * kReferencePixelSize / style.fontSize);
     return font;
-}
-
-QPaintDevice *layoutDevice()
-{
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(2835); // 72 dpi
-        image.setDotsPerMeterY(2835);
-        return image;
-    }();
-    return &device;
 }
 
 } // namespace lumetra

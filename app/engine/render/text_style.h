@@ -6,7 +6,6 @@
 #include "models/layers.h"
 
 #include <QFont>
-#include <QPaintDevice>
 #include <QString>
 
 namespace lumetra {
@@ -27,10 +26,8 @@ TextStyle _base(const TextLayer &layer);
 // Pixel size at which every text is laid out before being scaled to its style's size.
 constexpr double kReferencePixelSize = 100;
 
-// The font of a style at the reference size, letter spacing scaled to match.
+// The font of a style at the reference size, letter spacing scaled to match. Its size is in
+// pixels, so layouts measure the same whatever the screen's resolution.
 QFont referenceFont(const TextStyle &style);
-
-// A device of 72 dpi so that layouts measure in the font's own pixels on every platform.
-QPaintDevice *layoutDevice();
 
 } // namespace lumetra
