@@ -2,6 +2,7 @@
 
 #include "models/blend_modes.h"
 #include "models/image.h"
+#include "render/compositor.h"
 
 #include <QPaintDevice>
 #include <algorithm>
@@ -26,7 +27,7 @@ QPainter::CompositionMode compositionFor(const QString &key)
     case BlendMode::darken: return QPainter::CompositionMode_Darken;
     case BlendMode::normal:
     case BlendMode::color:
-    case BlendMode::luminosity: break;
+    case BlendMode::luminosity: break; // not in QPainter: these surfaces get source-over
     }
     return QPainter::CompositionMode_SourceOver;
 }
@@ -59,10 +60,23 @@ TextOffscreen::~TextOffscreen()
     if (!m_painter)
         return;
     m_painter->end();
+    const double layerOpacity = std::isfinite(m_layer.opacity) ? std::clamp(m_layer.opacity, 0.0, 1.0) : 0.0;
+    const double opacity = m_surface.opacity() * layerOpacity;
+    QPaintDevice *device = m_surface.device();
+    if (device->devType() == QInternal::Image && static_cast<QImage *>(device)->format() == Image::kFormat) {
+        // Our compositor has every blend mode; it writes straight into the surface's pixels,
+        // inside the surface's clip.
+        QRect clip(0, 0, device->width(), device->height());
+        if (m_surface.hasClipping())
+            clip &= m_surface.worldTransform().mapRect(m_surface.clipBoundingRect()).toAlignedRect();
+        if (!clip.isEmpty())
+            composite(*static_cast<QImage *>(device), m_buffer, m_origin, compositeOpFor(blendModeFor(m_layer.blend)),
+                      opacity, clip);
+        return;
+    }
     m_surface.save();
     m_surface.resetTransform();
-    const double opacity = std::isfinite(m_layer.opacity) ? std::clamp(m_layer.opacity, 0.0, 1.0) : 0.0;
-    m_surface.setOpacity(m_surface.opacity() * opacity);
+    m_surface.setOpacity(opacity);
     m_surface.setCompositionMode(compositionFor(m_layer.blend));
     m_surface.drawImage(m_origin, m_buffer);
     m_surface.restore();

@@ -1,11 +1,7 @@
 #include "render/text_shadows.h"
 
 #include "models/image.h"
-#if __has_include("render/gaussian_blur.h")
 #include "render/gaussian_blur.h"
-#else
-namespace lumetra { inline void gaussianBlur(QImage &, double) {} } // TEMPORARY until the blur lands
-#endif
 
 #include <QImage>
 #include <QPaintDevice>
