@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -42,6 +43,46 @@ bool isRegionalIndicator(const QString &character)
         return false;
     const char32_t code = QChar::surrogateToUcs4(character[0], character[1]);
     return code >= 0x1F1E6 && code <= 0x1F1FF;
+}
+
+// Outlines at the reference size are the same at every painting: they are kept, per face and
+// glyph, so that a repaint does not ask the font engine again.
+struct FaceKey {
+    QString family;
+    QString style;
+    int weight;
+    int slant;
+    int pixelSize64;
+    bool operator==(const FaceKey &) const = default;
+};
+
+FaceKey faceKey(const QRawFont &raw)
+{
+    return {raw.familyName(), raw.styleName(), raw.weight(), int(raw.style()), int(raw.pixelSize() * 64)};
+}
+
+struct GlyphKey {
+    FaceKey face;
+    quint32 glyph;
+    bool operator==(const GlyphKey &) const = default;
+};
+
+size_t qHash(const GlyphKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.face.family, key.face.style, key.face.weight, key.face.slant, key.face.pixelSize64, key.glyph);
+}
+
+const QPainterPath &glyphOutline(const QRawFont &raw, const FaceKey &face, quint32 glyph)
+{
+    constexpr qsizetype kMaxKept = 20000; // a few megabytes of outlines at most
+    thread_local QHash<GlyphKey, QPainterPath> kept;
+    const GlyphKey key{face, glyph};
+    auto found = kept.constFind(key);
+    if (found != kept.constEnd())
+        return *found;
+    if (kept.size() >= kMaxKept)
+        kept.clear();
+    return *kept.insert(key, raw.pathForGlyph(glyph));
 }
 
 double startOffset(TextAlign align, bool rtl, double free)
@@ -96,21 +137,44 @@ LaidOutText _painter(const TextLayer &layer, const QString &text, const TextStyl
     result.size = QSizeF(width * scale, layout.lineCount() * lineStep * scale);
     result.lineHeight = lineStep * scale;
     const bool wantsBold = style.weight >= 600;
+    const QTransform toSize = QTransform::fromScale(scale, scale);
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
-        QPainterPath &target = wantsBold && faceWeight(raw) < 600 ? result.syntheticBold : result.glyphs;
+        const FaceKey face = faceKey(raw);
+        const bool emboldened = wantsBold && faceWeight(raw) < 600;
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
-            target.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            const QPainterPath &outline = glyphOutline(raw, face, indexes[i]);
+            if (outline.isEmpty())
+                continue;
+            GlyphShape glyph;
+            glyph.path = toSize.map(outline.translated(positions[i]));
+            glyph.bounds = glyph.path.controlPointRect();
+            glyph.emboldened = emboldened;
+            result.glyphs.push_back(std::move(glyph));
+        }
     }
-    const QTransform toSize = QTransform::fromScale(scale, scale);
-    result.glyphs = toSize.map(result.glyphs);
-    result.syntheticBold = toSize.map(result.syntheticBold);
     // As much as a font engine adds to a face it has to embolden: a 24th of the size.
-    if (!result.syntheticBold.isEmpty())
+    if (std::any_of(result.glyphs.begin(), result.glyphs.end(), [](const GlyphShape &g) { return g.emboldened; }))
         result.emboldenWidth = style.fontSize / 24;
     return result;
+}
+
+QRectF LaidOutText::bounds() const
+{
+    QRectF all;
+    for (const GlyphShape &glyph : glyphs)
+        all |= glyph.bounds;
+    return all;
+}
+
+void LaidOutText::translate(QPointF offset)
+{
+    for (GlyphShape &glyph : glyphs) {
+        glyph.path.translate(offset);
+        glyph.bounds.translate(offset);
+    }
 }
 
 QStringList userCharacters(const QString &text)

@@ -10,17 +10,28 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace lumetra {
+
+// One glyph's outline in block coordinates, with the bounds of its control points.
+struct GlyphShape {
+    QPainterPath path;
+    QRectF bounds;
+    // The face lacks the requested weight: the glyph is drawn grown by emboldenWidth.
+    bool emboldened = false;
+};
 
 struct LaidOutText {
     QSizeF size;        // widest line × (lines × line height), in document pixels
     double lineHeight = 0; // preferred height of one line: fontSize × lineHeight
-    // Glyph outlines with the block's top-left corner at the origin.
-    QPainterPath glyphs;
-    // Glyphs whose face lacks the requested weight; they are drawn grown by emboldenWidth.
-    QPainterPath syntheticBold;
+    // Glyph outlines with the block's top-left corner at the origin, one path per glyph: small
+    // paths rasterise much faster than one large one, and glyphs out of sight can be skipped.
+    std::vector<GlyphShape> glyphs;
     double emboldenWidth = 0;
+
+    QRectF bounds() const;
+    void translate(QPointF offset);
 };
 
 // Lays out text (an empty text measures as a single space) in style with the layer's alignment

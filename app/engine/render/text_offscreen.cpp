@@ -46,9 +46,11 @@ TextOffscreen::TextOffscreen(QPainter &surface, const QRectF &bounds, const Laye
         area &= surface.worldTransform().mapRect(surface.clipBoundingRect()).toAlignedRect();
     if (area.isEmpty())
         return;
-    m_buffer = Image::newPixels(area.width(), area.height());
+    // QPainter rasterises fastest into its native format; the buffer is converted once, at the end.
+    m_buffer = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (m_buffer.isNull())
         return;
+    m_buffer.fill(Qt::transparent);
     m_origin = area.topLeft();
     m_painter.emplace(&m_buffer);
     m_painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -70,7 +72,7 @@ TextOffscreen::~TextOffscreen()
         if (m_surface.hasClipping())
             clip &= m_surface.worldTransform().mapRect(m_surface.clipBoundingRect()).toAlignedRect();
         if (!clip.isEmpty())
-            composite(*static_cast<QImage *>(device), m_buffer, m_origin, compositeOpFor(blendModeFor(m_layer.blend)),
+            composite(*static_cast<QImage *>(device), m_buffer.convertToFormat(Image::kFormat), m_origin, compositeOpFor(blendModeFor(m_layer.blend)),
                       opacity, clip);
         return;
     }

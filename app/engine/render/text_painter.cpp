@@ -21,11 +21,6 @@ double finiteOr(double value, double fallback) { return std::isfinite(value) ? v
 
 QRectF centred(QSizeF size) { return QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()); }
 
-QRectF glyphBounds(const LaidOutText &text)
-{
-    return text.glyphs.boundingRect() | text.syntheticBold.boundingRect();
-}
-
 // What a pass and the shadows it casts may cover, given the bounds of its glyphs.
 QRectF inkBounds(const QRectF &glyphs, const LaidOutText &text, const TextPass &pass)
 {
@@ -60,12 +55,11 @@ void paintStraight(QPainter &surface, TextLayer &layer, const TextStyle &style, 
     layer.layoutSize = QSizeF(size.width() + margin, size.height() + margin);
 
     const QRectF rect = centred(size);
-    block.glyphs.translate(rect.topLeft());
-    block.syntheticBold.translate(rect.topLeft());
+    block.translate(rect.topLeft());
     const std::vector<TextPass> passes = _passes(layer, rect);
 
     const QRectF boxRect = rect.adjusted(-padding, -padding, padding, padding);
-    const QRectF glyphs = glyphBounds(block);
+    const QRectF glyphs = block.bounds();
     QRectF ink = layer.boxColor ? boxRect : QRectF();
     for (const TextPass &pass : passes)
         ink |= inkBounds(glyphs, block, pass);
@@ -96,7 +90,7 @@ void paintCurved(QPainter &surface, TextLayer &layer, const TextStyle &style, do
     const double shadowShapeReach = passReach(LaidOutText{}, passes.front());
     for (size_t i = 0; i < arc.characters.size(); ++i) {
         const LaidOutText &character = arc.characters[i];
-        const QRectF glyphs = glyphBounds(character);
+        const QRectF glyphs = character.bounds();
         if (glyphs.isNull())
             continue;
         const double reach = shadowShapeReach + character.emboldenWidth / 2;

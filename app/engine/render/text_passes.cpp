@@ -1,6 +1,7 @@
 #include "render/text_passes.h"
 
 #include <QLinearGradient>
+#include <QPaintDevice>
 #include <QPen>
 
 namespace lumetra {
@@ -48,17 +49,25 @@ std::vector<TextPass> _passes(const TextLayer &layer, const QRectF &rect)
 
 void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &pass, const QBrush &brush)
 {
-    const bool bold = !text.syntheticBold.isEmpty();
-    if (pass.kind == TextPass::Kind::stroke) {
-        painter.strokePath(text.glyphs, roundPen(brush, pass.strokeWidth));
-        if (bold)
-            painter.strokePath(text.syntheticBold, roundPen(brush, pass.strokeWidth + text.emboldenWidth));
-        return;
-    }
-    painter.fillPath(text.glyphs, brush);
-    if (bold) {
-        painter.fillPath(text.syntheticBold, brush);
-        painter.strokePath(text.syntheticBold, roundPen(brush, text.emboldenWidth));
+    // Glyphs wholly outside the painter's device are skipped.
+    const QPaintDevice *device = painter.device();
+    const double reach = passReach(text, pass) + 1;
+    bool invertible = false;
+    const QTransform toLocal = painter.worldTransform().inverted(&invertible);
+    const QRectF visible = invertible && device ? toLocal.mapRect(QRectF(0, 0, device->width(), device->height()))
+                                                : QRectF();
+    const bool stroke = pass.kind == TextPass::Kind::stroke;
+    for (const GlyphShape &glyph : text.glyphs) {
+        if (!visible.isNull() && !visible.intersects(glyph.bounds.adjusted(-reach, -reach, reach, reach)))
+            continue;
+        const double grow = glyph.emboldened ? text.emboldenWidth : 0;
+        if (stroke) {
+            painter.strokePath(glyph.path, roundPen(brush, pass.strokeWidth + grow));
+            continue;
+        }
+        painter.fillPath(glyph.path, brush);
+        if (grow > 0)
+            painter.strokePath(glyph.path, roundPen(brush, grow));
     }
 }
 

@@ -106,7 +106,8 @@ TEST(TextFonts, BoldUsesTheBoldFaceOrEmboldensTheRegularOne)
     TextLayer amiri(1, QStringLiteral("b"), QStringLiteral("Gras"));
     amiri.font = QStringLiteral("Amiri");
     amiri.bold = true;
-    EXPECT_TRUE(_painter(amiri, amiri.text, _base(amiri)).syntheticBold.isEmpty());
+    for (const GlyphShape &glyph : _painter(amiri, amiri.text, _base(amiri)).glyphs)
+        EXPECT_FALSE(glyph.emboldened);
 }
 
 } // namespace
