@@ -3,6 +3,7 @@
 #include "models/blend_modes.h"
 #include "models/image.h"
 #include "render/compositor.h"
+#include "render/text_scratch.h"
 
 #include <QPaintDevice>
 #include <algorithm>
@@ -32,6 +33,23 @@ QPainter::CompositionMode compositionFor(const QString &key)
     return QPainter::CompositionMode_SourceOver;
 }
 
+// The buffer's pixels as R, G, B, A bytes (premultiplied), in reused memory.
+QImage inComposerFormat(const QImage &buffer)
+{
+    QImage out = textScratch(TextScratch::layerOut, buffer.size(), Image::kFormat);
+    if (out.isNull() || Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return buffer.convertToFormat(Image::kFormat);
+    for (int y = 0; y < buffer.height(); ++y) {
+        const auto *in = reinterpret_cast<const quint32 *>(buffer.constScanLine(y));
+        auto *to = reinterpret_cast<quint32 *>(out.scanLine(y));
+        for (int x = 0; x < buffer.width(); ++x) {
+            const quint32 p = in[x]; // 0xAARRGGBB in memory order B, G, R, A
+            to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TextOffscreen::TextOffscreen(QPainter &surface, const QRectF &bounds, const Layer &layer)
@@ -47,10 +65,9 @@ TextOffscreen::TextOffscreen(QPainter &surface, const QRectF &bounds, const Laye
     if (area.isEmpty())
         return;
     // QPainter rasterises fastest into its native format; the buffer is converted once, at the end.
-    m_buffer = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    m_buffer = textScratch(TextScratch::layer, area.size(), QImage::Format_ARGB32_Premultiplied);
     if (m_buffer.isNull())
         return;
-    m_buffer.fill(Qt::transparent);
     m_origin = area.topLeft();
     m_painter.emplace(&m_buffer);
     m_painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -72,7 +89,7 @@ TextOffscreen::~TextOffscreen()
         if (m_surface.hasClipping())
             clip &= m_surface.worldTransform().mapRect(m_surface.clipBoundingRect()).toAlignedRect();
         if (!clip.isEmpty())
-            composite(*static_cast<QImage *>(device), m_buffer.convertToFormat(Image::kFormat), m_origin, compositeOpFor(blendModeFor(m_layer.blend)),
+            composite(*static_cast<QImage *>(device), inComposerFormat(m_buffer), m_origin, compositeOpFor(blendModeFor(m_layer.blend)),
                       opacity, clip);
         return;
     }

@@ -1,11 +1,13 @@
 #include "render/text_shadows.h"
 
 #include "render/gaussian_blur.h"
+#include "render/text_scratch.h"
 
 #include <QImage>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace lumetra {
 
@@ -24,8 +26,9 @@ int reductionFor(double sigma) { return sigma >= 8 ? 4 : sigma >= 3 ? 2 : 1; }
 QImage coverageOf(const QTransform &transform, const QRect &area,
                   const std::function<void(QPainter &, const QBrush &)> &drawShape)
 {
-    QImage shape(area.size(), QImage::Format_ARGB32_Premultiplied);
-    shape.fill(Qt::transparent);
+    QImage shape = textScratch(TextScratch::coverage, area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (shape.isNull())
+        return {};
     {
         QPainter painter(&shape);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -97,49 +100,97 @@ void drawTextShadows(QPainter &painter, const std::vector<TextShadowSpec> &shado
     if (!device)
         return;
     const QRect deviceRect(0, 0, device->width(), device->height());
-    // The shape's coverage is made once, on first need, and serves every blurred shadow.
-    QImage coverage;
-    QRect area;
-    for (const TextShadowSpec &shadow : shadows) {
-        if (alphaOf(shadow.color) == 0 || !std::isfinite(shadow.dx) || !std::isfinite(shadow.dy))
-            continue;
-        const double sigma = std::isfinite(shadow.blur) ? shadowSigma(shadow.blur) * scale : 0;
-        if (sigma < kNoBlurSigma) {
-            painter.save();
-            painter.setWorldTransform(QTransform::fromTranslate(shadow.dx, shadow.dy) * transform);
-            drawShape(painter, QBrush(toQColor(shadow.color)));
-            painter.restore();
-            continue;
-        }
-        // Blurred shadows move by whole device pixels; the blur hides the rounding.
+    const QRect shapeRect = transform.mapRect(shapeBounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+
+    struct Blurred {
+        Color color;
+        QPointF shift; // device pixels
+        double sigma;  // device pixels
+        int spread() const { return int(std::ceil(3 * sigma)) + 1; }
+    };
+    auto blurredOf = [&](const TextShadowSpec &shadow) -> std::optional<Blurred> {
+        if (alphaOf(shadow.color) == 0 || !std::isfinite(shadow.dx) || !std::isfinite(shadow.dy) ||
+            !std::isfinite(shadow.blur))
+            return std::nullopt;
+        const double sigma = std::min(shadowSigma(shadow.blur) * scale, 1e4);
+        if (sigma < kNoBlurSigma)
+            return std::nullopt;
         const QPointF shift = transform.map(QPointF(shadow.dx, shadow.dy)) - transform.map(QPointF(0, 0));
-        const QPoint offset(int(std::lround(std::clamp(shift.x(), -1e6, 1e6))),
-                            int(std::lround(std::clamp(shift.y(), -1e6, 1e6))));
-        const int pad = int(std::ceil(3 * sigma)) + 1;
-        if (coverage.isNull()) {
-            area = transform.mapRect(shapeBounds).toAlignedRect().adjusted(-1, -1, 1, 1);
-            // Shape beyond the device still casts into it; far beyond it does not matter.
-            const int reach = pad + std::max(std::abs(offset.x()), std::abs(offset.y()));
-            area &= deviceRect.adjusted(-reach, -reach, reach, reach);
-            if (area.isEmpty())
-                return;
-            coverage = coverageOf(transform, area, drawShape);
-            if (coverage.isNull())
-                return;
+        return Blurred{shadow.color, QPointF(std::clamp(shift.x(), -1e6, 1e6), std::clamp(shift.y(), -1e6, 1e6)), sigma};
+    };
+
+    // The part of the shape whose blurred shadows can reach the device: one coverage serves all.
+    QRect needed;
+    for (const TextShadowSpec &shadow : shadows)
+        if (const auto b = blurredOf(shadow)) {
+            const int s = b->spread();
+            needed |= deviceRect.translated(-b->shift.toPoint()).adjusted(-s, -s, s, s);
         }
-        const int factor = reductionFor(sigma);
-        QImage mask = reduced(coverage, pad, factor);
-        // Reducing and enlarging blur a little themselves (a box and a tent of the factor's width).
-        const double extra = factor > 1 ? factor * factor / 4.0 : 0;
-        blurMask(mask, std::sqrt(std::max(sigma * sigma - extra, 0.25)) / factor);
-        const QImage shade = tinted(mask, shadow.color);
-        const QPoint origin = area.topLeft() + offset - QPoint(pad, pad);
+    const QRect area = shapeRect & needed;
+    QImage coverage; // made on first need
+    constexpr qint64 kMaxCoverage = 64ll << 20;
+
+    // Consecutive blurred shadows are made together on one reduced canvas, enlarged once.
+    std::vector<Blurred> run;
+    auto flush = [&] {
+        if (run.empty() || area.isEmpty() || qint64(area.width()) * area.height() > kMaxCoverage) {
+            run.clear();
+            return;
+        }
+        if (coverage.isNull())
+            coverage = coverageOf(transform, area, drawShape);
+        int factor = 4;
+        int spread = 0;
+        for (const Blurred &b : run) {
+            factor = std::min(factor, reductionFor(b.sigma));
+            spread = std::max(spread, b.spread());
+        }
+        const QImage mask = coverage.isNull() ? QImage() : reduced(coverage, spread, factor);
+        const QPoint maskOrigin = area.topLeft() - QPoint(spread, spread);
+        QRectF reach;
+        for (const Blurred &b : run)
+            reach |= QRectF(QPointF(maskOrigin) + b.shift, QSizeF(mask.size() * factor));
+        const QRect region = reach.toAlignedRect() & deviceRect;
+        if (mask.isNull() || region.isEmpty()) {
+            run.clear();
+            return;
+        }
+        QImage canvas((region.width() + factor - 1) / factor, (region.height() + factor - 1) / factor,
+                      QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter small(&canvas);
+            small.setRenderHint(QPainter::SmoothPixmapTransform);
+            for (const Blurred &b : run) {
+                QImage blurred = mask;
+                // Reducing and enlarging blur a little themselves (a box and a tent of the factor's width).
+                const double extra = factor > 1 ? factor * factor / 4.0 : 0;
+                blurMask(blurred, std::sqrt(std::max(b.sigma * b.sigma - extra, 0.25)) / factor);
+                small.drawImage((QPointF(maskOrigin - region.topLeft()) + b.shift) / factor, tinted(blurred, b.color));
+            }
+        }
         painter.save();
         painter.resetTransform();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(origin, QSizeF(shade.width() * factor, shade.height() * factor)), shade);
+        painter.drawImage(QRectF(region.topLeft(), QSizeF(canvas.size() * factor)), canvas);
+        painter.restore();
+        run.clear();
+    };
+
+    for (const TextShadowSpec &shadow : shadows) {
+        if (const auto b = blurredOf(shadow)) {
+            run.push_back(*b);
+            continue;
+        }
+        flush();
+        if (alphaOf(shadow.color) == 0 || !std::isfinite(shadow.dx) || !std::isfinite(shadow.dy))
+            continue;
+        painter.save();
+        painter.setWorldTransform(QTransform::fromTranslate(shadow.dx, shadow.dy) * transform);
+        drawShape(painter, QBrush(toQColor(shadow.color)));
         painter.restore();
     }
+    flush();
 }
 
 } // namespace lumetra
