@@ -40,10 +40,15 @@ void drawPasses(QPainter &painter, const std::vector<TextPass> &passes, const QR
                 const std::function<void(QPainter &, const TextPass &, const QBrush &)> &drawShape)
 {
     for (const TextPass &pass : passes) {
+        std::optional<ShapeCoverage> coverage;
         if (!pass.shadows.empty())
-            drawTextShadows(painter, pass.shadows, shapeBounds,
-                            [&](QPainter &target, const QBrush &brush) { drawShape(target, pass, brush); });
-        drawShape(painter, pass, pass.brush);
+            coverage = drawTextShadows(painter, pass.shadows, shapeBounds,
+                                       [&](QPainter &target, const QBrush &brush) { drawShape(target, pass, brush); });
+        // The shadows already rasterised the shape: a plain colour pass is drawn from that.
+        if (coverage && pass.brush.style() == Qt::SolidPattern)
+            drawCoverage(painter, *coverage, pass.brush.color().rgba());
+        else
+            drawShape(painter, pass, pass.brush);
     }
 }
 

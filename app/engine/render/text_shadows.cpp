@@ -91,14 +91,15 @@ double shadowSigma(double blurRadius) { return blurRadius > 0 ? 0.57735 * blurRa
 
 double shadowReach(double blurRadius) { return 3 * shadowSigma(blurRadius); }
 
-void drawTextShadows(QPainter &painter, const std::vector<TextShadowSpec> &shadows, const QRectF &shapeBounds,
-                     const std::function<void(QPainter &, const QBrush &)> &drawShape)
+std::optional<ShapeCoverage> drawTextShadows(QPainter &painter, const std::vector<TextShadowSpec> &shadows,
+                                             const QRectF &shapeBounds,
+                                             const std::function<void(QPainter &, const QBrush &)> &drawShape)
 {
     const QTransform transform = painter.worldTransform();
     const double scale = deviceScale(transform);
     const QPaintDevice *device = painter.device();
     if (!device)
-        return;
+        return std::nullopt;
     const QRect deviceRect(0, 0, device->width(), device->height());
     const QRect shapeRect = transform.mapRect(shapeBounds).toAlignedRect().adjusted(-1, -1, 1, 1);
 
@@ -191,6 +192,17 @@ void drawTextShadows(QPainter &painter, const std::vector<TextShadowSpec> &shado
         painter.restore();
     }
     flush();
+    if (coverage.isNull() || !area.contains(shapeRect & deviceRect))
+        return std::nullopt;
+    return ShapeCoverage{coverage, area};
+}
+
+void drawCoverage(QPainter &painter, const ShapeCoverage &coverage, Color color)
+{
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(coverage.area.topLeft(), tinted(coverage.mask, color));
+    painter.restore();
 }
 
 } // namespace lumetra
