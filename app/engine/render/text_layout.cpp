@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPainterPathStroker>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -61,6 +62,11 @@ FaceKey faceKey(const QRawFont &raw)
     return {raw.familyName(), raw.styleName(), raw.weight(), int(raw.style()), int(raw.pixelSize() * 64)};
 }
 
+size_t qHash(const FaceKey &face, size_t seed = 0)
+{
+    return qHashMulti(seed, face.family, face.style, face.weight, face.slant, face.pixelSize64);
+}
+
 struct GlyphKey {
     FaceKey face;
     quint32 glyph;
@@ -70,6 +76,16 @@ struct GlyphKey {
 size_t qHash(const GlyphKey &key, size_t seed = 0)
 {
     return qHashMulti(seed, key.face.family, key.face.style, key.face.weight, key.face.slant, key.face.pixelSize64, key.glyph);
+}
+
+// A number that stands for one glyph of one face for as long as the process runs.
+quint64 glyphIdentity(const FaceKey &face, quint32 glyph)
+{
+    thread_local QHash<FaceKey, quint32> faces;
+    auto found = faces.constFind(face);
+    if (found == faces.constEnd())
+        found = faces.insert(face, quint32(faces.size() + 1));
+    return (quint64(*found) << 32) | glyph;
 }
 
 const QPainterPath &glyphOutline(const QRawFont &raw, const FaceKey &face, quint32 glyph)
@@ -149,8 +165,11 @@ LaidOutText _painter(const TextLayer &layer, const QString &text, const TextStyl
             if (outline.isEmpty())
                 continue;
             GlyphShape glyph;
-            glyph.path = toSize.map(outline.translated(positions[i]));
+            glyph.reference = outline;
+            glyph.placement = QTransform::fromTranslate(positions[i].x(), positions[i].y()) * toSize;
+            glyph.path = glyph.placement.map(outline);
             glyph.bounds = glyph.path.controlPointRect();
+            glyph.identity = glyphIdentity(face, indexes[i]);
             glyph.emboldened = emboldened;
             result.glyphs.push_back(std::move(glyph));
         }
@@ -174,7 +193,40 @@ void LaidOutText::translate(QPointF offset)
     for (GlyphShape &glyph : glyphs) {
         glyph.path.translate(offset);
         glyph.bounds.translate(offset);
+        glyph.placement *= QTransform::fromTranslate(offset.x(), offset.y());
     }
+}
+
+QPainterPath glyphStroke(const GlyphShape &glyph, double width)
+{
+    // The placement scales uniformly: a stroke of the placed glyph is the placed stroke of the
+    // reference glyph with the width scaled back.
+    const double scale = std::sqrt(std::abs(glyph.placement.determinant()));
+    if (!(scale > 0) || !(width > 0))
+        return {};
+    const double referenceWidth = width / scale;
+    struct Kept {
+        QPainterPath outline;
+        bool simplified = false;
+    };
+    constexpr qsizetype kMaxKept = 4000;
+    thread_local QHash<QPair<quint64, qint64>, Kept> kept;
+    const QPair<quint64, qint64> key(glyph.identity, qint64(std::llround(referenceWidth * 256)));
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        if (kept.size() >= kMaxKept)
+            kept.clear();
+        QPainterPathStroker stroker;
+        stroker.setWidth(referenceWidth);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        found = kept.insert(key, {stroker.createStroke(glyph.reference), false});
+    } else if (!found->simplified) {
+        // Asked for again: the width is settled (not a slider passing through), worth simplifying.
+        found->outline = found->outline.simplified();
+        found->simplified = true;
+    }
+    return glyph.placement.map(found->outline);
 }
 
 QStringList userCharacters(const QString &text)

@@ -8,6 +8,7 @@
 
 #include <QPainterPath>
 #include <QSizeF>
+#include <QTransform>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -18,6 +19,11 @@ namespace lumetra {
 struct GlyphShape {
     QPainterPath path;
     QRectF bounds;
+    // The outline at the reference size and where it goes (scale, then position in the block):
+    // strokes are made, and kept, at the reference size.
+    QPainterPath reference;
+    QTransform placement;
+    quint64 identity = 0; // the same glyph of the same face has the same identity
     // The face lacks the requested weight: the glyph is drawn grown by emboldenWidth.
     bool emboldened = false;
 };
@@ -37,6 +43,11 @@ struct LaidOutText {
 // Lays out text (an empty text measures as a single space) in style with the layer's alignment
 // and, when the layer's text is right-to-left, that direction.
 LaidOutText _painter(const TextLayer &layer, const QString &text, const TextStyle &style);
+
+// The outline of a stroke of the given width (round caps and joins) around a glyph, in the
+// glyph's block coordinates. Strokes asked for twice are kept simplified: overlapping stroke
+// outlines rasterise several times slower than simple ones.
+QPainterPath glyphStroke(const GlyphShape &glyph, double width);
 
 // The text's user-perceived characters (grapheme clusters), in logical order.
 QStringList userCharacters(const QString &text);

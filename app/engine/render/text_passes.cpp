@@ -2,7 +2,6 @@
 
 #include <QLinearGradient>
 #include <QPaintDevice>
-#include <QPen>
 
 namespace lumetra {
 
@@ -15,11 +14,6 @@ TextPass strokePass(Color color, double width)
     pass.strokeWidth = 2 * width;
     pass.brush = QBrush(toQColor(color));
     return pass;
-}
-
-QPen roundPen(const QBrush &brush, double width)
-{
-    return QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 } // namespace
@@ -62,12 +56,12 @@ void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &p
             continue;
         const double grow = glyph.emboldened ? text.emboldenWidth : 0;
         if (stroke) {
-            painter.strokePath(glyph.path, roundPen(brush, pass.strokeWidth + grow));
+            painter.fillPath(glyphStroke(glyph, pass.strokeWidth + grow), brush);
             continue;
         }
         painter.fillPath(glyph.path, brush);
         if (grow > 0)
-            painter.strokePath(glyph.path, roundPen(brush, grow));
+            painter.fillPath(glyphStroke(glyph, grow), brush);
     }
 }
 
