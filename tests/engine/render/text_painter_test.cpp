@@ -1,6 +1,7 @@
 // Pixels painted by the text painter: gradient, box, passes, shadows, layer opacity and zoom.
 
 #include "models/text_presets.h"
+#include "render/renderer.h"
 #include "text_test_support.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,34 @@ TEST(TextPainter, CurvedTextDrawsOnAnArcAndRightToLeftTextDoesNot)
     arabic.curve = 0.5;
     EXPECT_EQ(paintCentred(arabic), straight);
     EXPECT_GT(inkCount(straight), 1000);
+}
+
+TEST(TextPainter, DocumentRendererDrawsTextLayersWithTheirBlendMode)
+{
+    registerBundledFonts();
+    auto text = std::make_shared<TextLayer>(1, QStringLiteral("t"), QStringLiteral("Texte"));
+    text->font = QStringLiteral("Arial");
+    text->x = 300;
+    text->y = 150;
+    text->color = 0xFF0000FF;
+    const Image plain = renderToImage(0xFFFFFFFF, {text}, QSizeF(600, 300));
+    EXPECT_NE(text->layoutSize, QSizeF(10, 10)); // painting measured it
+    long blue = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 600; ++x)
+            blue += plain.qimage().pixel(x, y) == qRgba(0, 0, 255, 255);
+    EXPECT_GT(blue, 1000);
+
+    // Multiply over grey: blue text times grey gives dark blue, not pure blue.
+    text->blend = QStringLiteral("Produit");
+    const Image multiplied = renderToImage(0xFF808080, {text}, QSizeF(600, 300));
+    long darkBlue = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const QRgb p = multiplied.qimage().pixel(x, y);
+            darkBlue += qBlue(p) >= 126 && qBlue(p) <= 130 && qRed(p) == 0 && qGreen(p) == 0;
+        }
+    EXPECT_GT(darkBlue, 1000);
 }
 
 } // namespace
