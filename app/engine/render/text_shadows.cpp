@@ -20,7 +20,21 @@ double deviceScale(const QTransform &transform) { return std::sqrt(std::abs(tran
 
 // Wide blurs are made on a mask reduced by this factor and drawn enlarged: the result differs
 // from a full-size blur by far less than the blur itself, at a fraction of the cost.
-int reductionFor(double sigma) { return sigma >= 8 ? 4 : sigma >= 3 ? 2 : 1; }
+int reductionFor(double sigma)
+{
+    if (sigma < 3)
+        return 1;
+    if (sigma < 8)
+        return 2;
+    int factor = 4;
+    while (sigma / (2 * factor) >= 3 && factor < 64)
+        factor *= 2;
+    return factor;
+}
+
+// Above this many pixels the shape's coverage is drawn directly at the reduced size (a text
+// seen through a strong zoom), never at full size.
+constexpr qint64 kMaxFullCoverage = 4ll << 20;
 
 // The casting shape's coverage in device pixels (Format_Alpha8), over area.
 QImage coverageOf(const QTransform &transform, const QRect &area,
@@ -128,26 +142,37 @@ std::optional<ShapeCoverage> drawTextShadows(QPainter &painter, const std::vecto
             needed |= deviceRect.translated(-b->shift.toPoint()).adjusted(-s, -s, s, s);
         }
     const QRect area = shapeRect & needed;
-    QImage coverage; // made on first need
-    constexpr qint64 kMaxCoverage = 64ll << 20;
+    const bool fullCoverage = qint64(area.width()) * area.height() <= kMaxFullCoverage;
+    QImage coverage; // made on first need, at full size when that is affordable
 
     // Consecutive blurred shadows are made together on one reduced canvas, enlarged once.
     std::vector<Blurred> run;
     auto flush = [&] {
-        if (run.empty() || area.isEmpty() || qint64(area.width()) * area.height() > kMaxCoverage) {
+        if (run.empty() || area.isEmpty()) {
             run.clear();
             return;
         }
-        if (coverage.isNull())
-            coverage = coverageOf(transform, area, drawShape);
-        int factor = 4;
+        int factor = 64;
         int spread = 0;
         for (const Blurred &b : run) {
             factor = std::min(factor, reductionFor(b.sigma));
             spread = std::max(spread, b.spread());
         }
-        const QImage mask = coverage.isNull() ? QImage() : reduced(coverage, spread, factor);
-        const QPoint maskOrigin = area.topLeft() - QPoint(spread, spread);
+        QImage mask;
+        QPoint maskOrigin = area.topLeft() - QPoint(spread, spread);
+        if (fullCoverage) {
+            if (coverage.isNull())
+                coverage = coverageOf(transform, area, drawShape);
+            if (!coverage.isNull())
+                mask = reduced(coverage, spread, factor);
+        } else {
+            const QRect grown = area.adjusted(-spread, -spread, spread, spread);
+            const QRect small(QPoint(int(std::floor(double(grown.left()) / factor)), int(std::floor(double(grown.top()) / factor))),
+                              QPoint(int(std::ceil(double(grown.right() + 1) / factor)) - 1,
+                                     int(std::ceil(double(grown.bottom() + 1) / factor)) - 1));
+            mask = coverageOf(transform * QTransform::fromScale(1.0 / factor, 1.0 / factor), small, drawShape);
+            maskOrigin = small.topLeft() * factor;
+        }
         QRectF reach;
         for (const Blurred &b : run)
             reach |= QRectF(QPointF(maskOrigin) + b.shift, QSizeF(mask.size() * factor));
