@@ -30,11 +30,19 @@ void ImageView::showLoading()
     update();
 }
 
-void ImageView::showPicture(const QImage &full, const QImage &screen)
+void ImageView::showPicture(const QImage &full)
 {
     m_full = full;
-    m_screen = screen;
+    m_screen = QImage();
     m_error.clear();
+    update();
+}
+
+void ImageView::setScreenCopy(const QImage &full, const QImage &copy)
+{
+    if (full.cacheKey() != m_full.cacheKey())
+        return;
+    m_screen = copy;
     update();
 }
 

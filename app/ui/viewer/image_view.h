@@ -21,9 +21,10 @@ public:
 
     // Nothing shown while the picture decodes.
     void showLoading();
-    // full is the decoded picture; screen, when not null, is a copy already reduced to about the
-    // screen's size, drawn instead of full whenever it holds enough pixels.
-    void showPicture(const QImage &full, const QImage &screen);
+    void showPicture(const QImage &full);
+    // A copy of full reduced to about the screen's size, drawn instead of full whenever it holds
+    // enough pixels. Ignored when full is no longer the shown picture.
+    void setScreenCopy(const QImage &full, const QImage &copy);
     void showUnreadable(const QString &text);
 
     void setQuarterTurns(int turns);

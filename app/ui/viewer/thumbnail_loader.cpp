@@ -43,9 +43,15 @@ void ThumbnailLoader::keepOnly(const QSet<QString> &paths)
                   m_queue.end());
 }
 
+void ThumbnailLoader::setPaused(bool paused)
+{
+    m_paused = paused;
+    startNext();
+}
+
 void ThumbnailLoader::startNext()
 {
-    if (m_running || m_queue.isEmpty())
+    if (m_running || m_paused || m_queue.isEmpty())
         return;
     const QString path = m_queue.takeLast();
     m_running = true;

@@ -29,6 +29,8 @@ public:
     // Drops queued requests for paths no longer on screen.
     void keepOnly(const QSet<QString> &paths);
     int pending() const { return int(m_queue.size()) + (m_running ? 1 : 0); }
+    // While paused no new decode starts, so the shown picture's decode has the processor.
+    void setPaused(bool paused);
 
 signals:
     void ready(const QString &path);
@@ -42,6 +44,7 @@ private:
     QSet<QString> m_failed;
     QStringList m_queue; // newest at the back
     bool m_running = false;
+    bool m_paused = false;
 };
 
 } // namespace lumetra

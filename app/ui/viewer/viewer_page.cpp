@@ -5,6 +5,7 @@
 #include "ui/viewer/elided_label.h"
 #include "ui/viewer/image_view.h"
 #include "ui/viewer/info_line.h"
+#include "ui/viewer/screen_copy.h"
 #include "ui/viewer/thumbnail_strip.h"
 #include "ui/viewer/viewer_colors.h"
 #include "ui/viewer/viewer_folder.h"
@@ -41,12 +42,6 @@ QThreadPool &decodePool()
     (void)configured;
     return pool;
 }
-
-struct Decoded {
-    QImage full;
-    QImage screen;
-    bool ok = false;
-};
 
 } // namespace
 
@@ -277,41 +272,46 @@ void ViewerPage::_info()
 
     const int generation = ++d->generation;
     d->latest->store(generation);
+    d->strip->loader().setPaused(true);
     auto latest = d->latest;
     auto decoder = d->options.decoder;
     QSize screen(2560, 1600);
     if (QScreen *s = this->screen())
         screen = (QSizeF(s->size()) * s->devicePixelRatio()).toSize();
 
-    QtConcurrent::run(&decodePool(), [decoder, path, generation, latest, screen]() -> Decoded {
+    QtConcurrent::run(&decodePool(), [decoder, path, generation, latest]() -> QImage {
         // A picture the user has already left is not worth decoding.
         if (latest->load() != generation)
             return {};
         try {
-            Decoded out;
-            out.full = decoder(path).qimage();
-            out.ok = !out.full.isNull();
-            // A copy reduced to the screen, so drawing the fitted picture costs screen pixels only.
-            if (out.ok && (out.full.width() > screen.width() || out.full.height() > screen.height()))
-                out.screen = out.full.scaled(screen, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            return out;
+            return decoder(path).qimage();
         } catch (...) {
             return {};
         }
-    }).then(this, [this, generation](const Decoded &decoded) {
-        showDecoded(generation, decoded.full, decoded.screen, decoded.ok);
-    });
+    }).then(this, [this, generation, screen](const QImage &picture) { showDecoded(generation, picture, screen); });
 }
 
-void ViewerPage::showDecoded(int generation, const QImage &full, const QImage &screen, bool ok)
+void ViewerPage::showDecoded(int generation, const QImage &picture, QSize screen)
 {
     if (generation != d->generation)
         return;
-    if (ok) {
-        d->dimensions = full.size();
-        d->view->showPicture(full, screen);
+    if (!picture.isNull()) {
+        d->dimensions = picture.size();
+        // Shown at once, drawn from the whole picture; a reduced copy follows for cheaper,
+        // smoother redraws.
+        d->view->showPicture(picture);
+        auto latest = d->latest;
+        QtConcurrent::run(&decodePool(), [picture, screen, latest, generation]() -> QImage {
+            return latest->load() == generation ? screenCopy(picture, screen) : QImage();
+        }).then(this, [this, generation, picture](const QImage &copy) {
+            if (generation != d->generation)
+                return;
+            if (!copy.isNull())
+                d->view->setScreenCopy(picture, copy);
+            d->strip->loader().setPaused(false);
+        });
     } else {
+        d->strip->loader().setPaused(false);
         d->view->showUnreadable(lumetra::tr(QStringLiteral("Image illisible"), QStringLiteral("Unreadable image")));
     }
     refresh();

@@ -75,7 +75,7 @@ private:
     void build();
     void applyColors();
     void refresh();
-    void showDecoded(int generation, const QImage &full, const QImage &screen, bool ok);
+    void showDecoded(int generation, const QImage &picture, QSize screen);
 
     std::unique_ptr<_ViewerPageState> d;
 };
