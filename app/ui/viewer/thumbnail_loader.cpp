@@ -1,5 +1,6 @@
 #include "ui/viewer/thumbnail_loader.h"
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace lumetra {
@@ -8,21 +9,28 @@ namespace {
 // A thumbnail is decoded 160 wide; taller pictures are bounded so a strip of panoramas stays small.
 const QSize kThumbBound(160, 240);
 constexpr int kCacheKilobytes = 64 * 1024;
+
+// Shared by every loader and never waited for: closing the viewer while a big picture's thumbnail
+// decodes must not block the window. The decode finishes on its own and its result is dropped.
+QThreadPool &thumbnailPool()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(1);
+        pool.setThreadPriority(QThread::LowPriority);
+        return true;
+    }();
+    (void)configured;
+    return pool;
+}
 } // namespace
 
 ThumbnailLoader::ThumbnailLoader(Decoder decoder, QObject *parent)
     : QObject(parent), m_decoder(std::move(decoder)), m_cache(kCacheKilobytes)
 {
-    m_pool.setMaxThreadCount(1);
-    m_pool.setThreadPriority(QThread::LowPriority);
 }
 
-ThumbnailLoader::~ThumbnailLoader()
-{
-    // At most one small decode is running; waiting for it keeps the decoder's captures alive.
-    m_queue.clear();
-    m_pool.waitForDone();
-}
+ThumbnailLoader::~ThumbnailLoader() = default;
 
 QImage ThumbnailLoader::thumbnail(const QString &path, bool *failed)
 {
@@ -56,7 +64,7 @@ void ThumbnailLoader::startNext()
     const QString path = m_queue.takeLast();
     m_running = true;
     Decoder decoder = m_decoder;
-    QtConcurrent::run(&m_pool, [decoder, path]() -> QImage {
+    QtConcurrent::run(&thumbnailPool(), [decoder, path]() -> QImage {
         try {
             // Converted on the worker to the screen's own format, so painting never converts.
             return decoder(path, kThumbBound).qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);

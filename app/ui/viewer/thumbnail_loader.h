@@ -1,6 +1,8 @@
 #pragma once
 // Decodes small thumbnails off the UI thread, one at a time on a pool of their own so the shown
 // picture's decode never waits behind them, most recent request first, and keeps them cached.
+// The decoder runs on a worker and may finish after the loader is gone: it must not refer to
+// anything shorter-lived than itself.
 
 #include "models/image.h"
 
@@ -10,7 +12,6 @@
 #include <QSet>
 #include <QSize>
 #include <QStringList>
-#include <QThreadPool>
 #include <functional>
 
 namespace lumetra {
@@ -38,8 +39,7 @@ signals:
 private:
     void startNext();
 
-    Decoder m_decoder;
-    QThreadPool m_pool;
+    Decoder m_decoder; // copied into each task, so it may outlive this loader
     QCache<QString, QImage> m_cache; // cost in kilobytes
     QSet<QString> m_failed;
     QStringList m_queue; // newest at the back
