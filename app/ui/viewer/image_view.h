@@ -32,6 +32,7 @@ public:
     const QTransform &viewTransform() const { return m_transform; }
 
     bool isShowingPicture() const { return !m_full.isNull(); }
+    const QImage &picture() const { return m_full; }
     bool isShowingError() const { return !m_error.isEmpty(); }
     const QString &errorText() const { return m_error; }
 

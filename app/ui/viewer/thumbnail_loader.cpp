@@ -10,18 +10,17 @@ namespace {
 const QSize kThumbBound(160, 240);
 constexpr int kCacheKilobytes = 64 * 1024;
 
-// Shared by every loader and never waited for: closing the viewer while a big picture's thumbnail
-// decodes must not block the window. The decode finishes on its own and its result is dropped.
+// Shared by every loader and never waited for, not even at exit: closing the viewer while a big
+// picture's thumbnail decodes must not block. The decode finishes on its own and is dropped.
 QThreadPool &thumbnailPool()
 {
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(1);
-        pool.setThreadPriority(QThread::LowPriority);
-        return true;
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setThreadPriority(QThread::LowPriority);
+        return p;
     }();
-    (void)configured;
-    return pool;
+    return *pool;
 }
 } // namespace
 

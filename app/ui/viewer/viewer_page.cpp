@@ -31,16 +31,16 @@ namespace {
 constexpr QRgb kBackground = 0xFF0B0A0E;
 
 // The shown picture decodes on a pool of its own: thumbnails never queue ahead of it, and two
-// threads let the newest picture start while a stale decode finishes.
+// threads let the newest picture start while a stale decode finishes. Never destroyed, so that
+// quitting during the decode of a huge picture does not wait for it.
 QThreadPool &decodePool()
 {
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(2);
-        return true;
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        return p;
     }();
-    (void)configured;
-    return pool;
+    return *pool;
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
+#include <atomic>
 #include <QWheelEvent>
 
 using namespace lumetra;
@@ -256,6 +258,7 @@ TEST_F(ViewerFolder, ALateDecodeNeverSetsThePictureNowShown)
     QTest::qWait(100);
     QCoreApplication::processEvents();
     EXPECT_EQ(*page->dimensions(), QSize(20, 20));
+    EXPECT_EQ(page->findChild<ImageView *>()->picture().size(), QSize(20, 20));
     EXPECT_EQ(QFileInfo(page->current()).fileName(), QStringLiteral("b.png"));
     EXPECT_TRUE(page->infoText().contains(QStringLiteral("20 × 20 px")));
 }
@@ -279,4 +282,42 @@ TEST_F(ViewerFolder, ButtonsCallTheShell)
     EXPECT_EQ(closed, 1);
     // The focus stays with the page, so the keys keep working after a click.
     EXPECT_EQ(edit->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ViewerFolder, DecodingNeverHoldsTheKeysInAFolderOfHundreds)
+{
+    // 300 entries, a third of them corrupt; the decoder of the shown picture is stuck.
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0'));
+        if (i % 3 == 0)
+            file(name, QByteArray("\x89PNG\r\n\x1a\n broken"));
+        else
+            picture(name, QSize(6, 4));
+    }
+    QSemaphore stuck;
+    std::atomic<bool> onUiThread{false};
+    std::atomic<int> started{0};
+    QThread *ui = QThread::currentThread();
+    ViewerOptions options;
+    options.decoder = [&](const QString &path) {
+        onUiThread = onUiThread || QThread::currentThread() == ui;
+        ++started;
+        stuck.acquire();
+        return decodeFile(path);
+    };
+    auto page = open(dir.filePath(QStringLiteral("p000.png")), options);
+    EXPECT_EQ(page->files().size(), 300);
+    for (int i = 0; i < 50; ++i)
+        QTest::keyClick(page.get(), Qt::Key_Right);
+    QTest::keyClick(page.get(), Qt::Key_End);
+    EXPECT_EQ(page->index(), 299);
+    EXPECT_EQ(page->infoText().right(9), QStringLiteral("300 / 300"));
+    EXPECT_FALSE(page->dimensions().has_value());
+
+    // Pictures the user left before their decode started are never decoded.
+    stuck.release(1000);
+    ASSERT_TRUE(decoded(*page));
+    EXPECT_EQ(*page->dimensions(), QSize(6, 4));
+    EXPECT_FALSE(onUiThread.load());
+    EXPECT_LE(started.load(), 4);
 }
