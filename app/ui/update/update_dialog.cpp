@@ -40,6 +40,7 @@ UpdateDialog::UpdateDialog(const QString &displayName, const QString &remote, co
     setObjectName(QStringLiteral("update-dialog"));
     setWindowTitle(offer.title);
     setModal(true);
+    setMinimumWidth(460);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 18);
