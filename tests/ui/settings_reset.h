@@ -7,7 +7,12 @@ namespace lumetra::test {
 
 inline void resetSettings(const QString &lang = QStringLiteral("fr"), bool dark = true)
 {
-    Settings::instance().update({.accent = QStringLiteral("violet"), .dark = dark, .lang = lang, .sidebar = true});
+    SettingsUpdate all;
+    all.accent = QStringLiteral("violet");
+    all.dark = dark;
+    all.lang = lang;
+    all.sidebar = true;
+    Settings::instance().update(all);
 }
 
 } // namespace lumetra::test

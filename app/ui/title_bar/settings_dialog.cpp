@@ -1,4 +1,5 @@
 #include "ui/title_bar/settings_dialog.h"
+#include "ui/title_bar/settings_actions.h"
 
 #include "services/settings.h"
 #include "ui/theme/theme.h"
@@ -30,8 +31,8 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
         b->setMinimumHeight(34);
         segments->addWidget(b, 1);
     }
-    connect(m_fr, &QPushButton::clicked, this, [] { Settings::instance().update({.lang = QStringLiteral("fr")}); });
-    connect(m_en, &QPushButton::clicked, this, [] { Settings::instance().update({.lang = QStringLiteral("en")}); });
+    connect(m_fr, &QPushButton::clicked, this, [] { setLanguage(QStringLiteral("fr")); });
+    connect(m_en, &QPushButton::clicked, this, [] { setLanguage(QStringLiteral("en")); });
     column->addLayout(segments);
 
     column->addSpacing(20);

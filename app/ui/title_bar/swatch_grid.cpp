@@ -1,4 +1,5 @@
 #include "ui/title_bar/swatch_grid.h"
+#include "ui/title_bar/settings_actions.h"
 
 #include "services/settings.h"
 #include "ui/theme/icons.h"
@@ -103,7 +104,7 @@ void SwatchGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     const int index = event->button() == Qt::LeftButton ? swatchAt(event->position().toPoint()) : -1;
     if (index >= 0)
-        Settings::instance().update({.accent = accentPalette()[index].name});
+        setAccent(accentPalette()[index].name);
 }
 
 } // namespace lumetra

@@ -1,4 +1,5 @@
 #include "ui/title_bar/title_bar.h"
+#include "ui/title_bar/settings_actions.h"
 
 #include "services/assets.h"
 #include "services/settings.h"
@@ -108,11 +109,11 @@ TitleBar::TitleBar(TitleBarOptions options, QWidget *parent) : QWidget(parent), 
     m_en = new Chip(QSize(22, 15), flagPainter(paintUkFlag, QStringLiteral("en")), group);
     m_fr->setToolTip(QStringLiteral("Français"));
     m_en->setToolTip(QStringLiteral("English"));
-    m_fr->setAction([] { Settings::instance().update({.lang = QStringLiteral("fr")}); });
-    m_en->setAction([] { Settings::instance().update({.lang = QStringLiteral("en")}); });
+    m_fr->setAction([] { setLanguage(QStringLiteral("fr")); });
+    m_en->setAction([] { setLanguage(QStringLiteral("en")); });
     m_color = new Chip(QSize(18, 18), iconPainter(icons::palette, Qt::white, 18), group);
     m_mode = new Chip(QSize(18, 18), {}, group);
-    m_mode->setAction([] { Settings::instance().update({.dark = !Settings::instance().dark}); });
+    m_mode->setAction([] { setDark(!Settings::instance().dark); });
     m_settings = new Chip(QSize(18, 18), iconPainter(icons::settings, Qt::white, 18), group);
     m_settings->setAction([this] {
         if (m_options.onSettings)

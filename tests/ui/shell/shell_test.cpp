@@ -1,4 +1,5 @@
 #include "ui/settings_reset.h"
+#include "ui/title_bar/settings_actions.h"
 #include "ui/shell/editor_frame.h"
 #include "ui/shell/open_request.h"
 #include "ui/shell/shell.h"
@@ -121,7 +122,7 @@ TEST(EditorFrame, ShowsTheUntitledTitleInTheCurrentLanguage)
     OpenRequest request;
     EditorFrame frame(&request);
     EXPECT_EQ(frame.titleBar()->title(), QStringLiteral("Sans titre"));
-    Settings::instance().update({.lang = QStringLiteral("en")});
+    setLanguage(QStringLiteral("en"));
     EXPECT_EQ(frame.titleBar()->title(), QStringLiteral("Untitled"));
 }
 

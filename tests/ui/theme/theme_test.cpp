@@ -1,4 +1,5 @@
 #include "ui/settings_reset.h"
+#include "ui/title_bar/settings_actions.h"
 #include "ui/shell/lumetra_app.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/theme_animator.h"
@@ -36,7 +37,7 @@ TEST(Theme, SettingsChangeFadesThePaletteToTheNewThemeIn200ms)
 
     QElapsedTimer clock;
     clock.start();
-    Settings::instance().update({.dark = false});
+    setDark(false);
     EXPECT_TRUE(app.themeAnimator()->isRunning());
     const QColor target = toQColor(themeFor(0xFF8A3FFC, false).colors.page);
     EXPECT_NE(QApplication::palette().color(QPalette::Window), target);

@@ -1,4 +1,5 @@
 #include "services/settings.h"
+#include "ui/title_bar/settings_actions.h"
 #include "ui/settings_reset.h"
 #include "ui/title_bar/settings_dialog.h"
 #include "ui/title_bar/swatch_grid.h"
@@ -34,7 +35,7 @@ TEST(SettingsDialog, ChangesLanguageAndColourAndFollowsTheSettings)
     EXPECT_EQ(Settings::instance().accent, QStringLiteral("caramel"));
 
     // A change made elsewhere shows in the open dialog.
-    Settings::instance().update({.lang = QStringLiteral("fr")});
+    setLanguage(QStringLiteral("fr"));
     EXPECT_TRUE(dialog.frenchButton()->isChecked());
 
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "ui/settings_reset.h"
+#include "ui/title_bar/settings_actions.h"
 #include "ui/title_bar/caption_button.h"
 #include "ui/title_bar/window_buttons.h"
 #include "ui/window/window_listener.h"
@@ -117,7 +118,7 @@ TEST_F(WindowButtonsTest, TooltipsFollowTheLanguage)
 {
     WindowButtons buttons(&window);
     EXPECT_EQ(buttons.closeButton()->toolTip(), QStringLiteral("Close"));
-    Settings::instance().update({.lang = QStringLiteral("fr")});
+    setLanguage(QStringLiteral("fr"));
     EXPECT_EQ(buttons.closeButton()->toolTip(), QStringLiteral("Fermer"));
     EXPECT_EQ(buttons.minimizeButton()->toolTip(), QStringLiteral("Réduire"));
     EXPECT_EQ(buttons.maximizeButton()->toolTip(), QStringLiteral("Agrandir"));
