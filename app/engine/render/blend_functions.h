@@ -49,7 +49,7 @@ inline float lum(float r, float g, float b) { return 0.3f * r + 0.59f * g + 0.11
 inline void clipColor(float &r, float &g, float &b)
 {
     const float l = lum(r, g, b);
-    const float n = std::min({r, g, b}), x = std::max({r, g, b});
+    const float n = std::min(r, std::min(g, b)), x = std::max(r, std::max(g, b));
     const float low = l / std::max(l - n, 1e-9f), high = (1 - l) / std::max(x - l, 1e-9f);
     const float k = n < 0 ? low : (x > 1 ? high : 1.f);
     r = l + (r - l) * k;

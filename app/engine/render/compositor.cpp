@@ -1,3 +1,9 @@
+// The blend loops must stay free of branches to vectorise (set before any header so inlining
+// is not blocked by differing options): no errno from sqrt, no trap concerns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-math-errno", "no-trapping-math")
+#endif
+
 #include "render/compositor.h"
 
 #include "models/image.h"
@@ -46,7 +52,9 @@ LUMETRA_INLINE void blendBlock(uchar *dst, const uchar *src, float opacity)
     const float sScale = opacity * (1.f / 255.f), dScale = 1.f / 255.f;
     for (int k = 0; k < kBlock; ++k) {
         const float as = sp[3][k] * sScale, ad = dp[3][k] * dScale;
-        const float is = as > 0 ? 1.f / as : 0.f, id = ad > 0 ? 1.f / ad : 0.f;
+        // Premultiplied channels are 0 where alpha is 0, so a floor on the divisor is enough (and
+        // keeps the loop free of branches).
+        const float is = 1.f / std::max(as, 1e-6f), id = 1.f / std::max(ad, 1e-6f);
         float cs[3], cd[3], us[3], ud[3], b[3];
         for (int c = 0; c < 3; ++c) {
             cs[c] = sp[c][k] * sScale;
@@ -58,7 +66,7 @@ LUMETRA_INLINE void blendBlock(uchar *dst, const uchar *src, float opacity)
         const float both = as * ad, ao = (as + ad - both) * 255.f;
         for (int c = 0; c < 3; ++c) {
             const float co = (cs[c] * (1 - ad) + cd[c] * (1 - as) + both * b[c]) * 255.f;
-            dp[c][k] = std::clamp(co, 0.f, ao) + 0.5f;
+            dp[c][k] = std::min(std::max(co, 0.f), ao) + 0.5f;
         }
         dp[3][k] = ao + 0.5f;
     }

@@ -143,21 +143,34 @@ struct Filter {
     }
 };
 
-// Rows [begin, end): bytes → horizontal blur → 8.8 fixed point in mid.
+// Rows run kRowBlock at a time, side by side as lanes: one row alone would leave the recursive
+// filter waiting on its own previous result at every pixel.
+constexpr int kRowBlock = 8;
+
+// Row blocks [begin, end): bytes → horizontal blur → 8.8 fixed point in mid.
 template <int C>
 LUMETRA_INLINE void rowsPassImpl(const Filter &f, const QImage &image, uint16_t *mid, int begin,
                                  int end)
 {
-    const int w = image.width(), n = w * C;
-    std::vector<float> in(static_cast<size_t>(n)), out(static_cast<size_t>(n));
-    for (int y = begin; y < end; ++y) {
-        const uchar *src = image.constScanLine(y);
-        for (int i = 0; i < n; ++i)
-            in[size_t(i)] = src[i];
-        f.line<C>(in.data(), out.data(), w);
-        uint16_t *dst = mid + size_t(y) * n;
-        for (int i = 0; i < n; ++i)
-            dst[i] = uint16_t(std::clamp(out[size_t(i)] * 256.f + 0.5f, 0.f, 65535.f));
+    constexpr int L = kRowBlock * C;
+    const int w = image.width(), h = image.height(), n = w * C;
+    std::vector<float> in(static_cast<size_t>(w) * L), out(static_cast<size_t>(w) * L);
+    for (int block = begin; block < end; ++block) {
+        const int y0 = block * kRowBlock, rows = std::min(kRowBlock, h - y0);
+        for (int r = 0; r < kRowBlock; ++r) {
+            const uchar *src = r < rows ? image.constScanLine(y0 + r) : nullptr;
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < C; ++c)
+                    in[size_t(x) * L + size_t(r * C + c)] = src ? src[x * C + c] : 0.f;
+        }
+        f.line<L>(in.data(), out.data(), w);
+        for (int r = 0; r < rows; ++r) {
+            uint16_t *dst = mid + size_t(y0 + r) * n;
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < C; ++c)
+                    dst[x * C + c] = uint16_t(
+                        std::clamp(out[size_t(x) * L + size_t(r * C + c)] * 256.f + 0.5f, 0.f, 65535.f));
+        }
     }
 }
 
@@ -230,7 +243,7 @@ void blurChannels(QImage &image, double sigma, int channels)
 
     const int w = image.width(), h = image.height(), n = w * channels;
     std::vector<uint16_t> mid(size_t(n) * size_t(h));
-    parallelFor(h, 16, [&](int b, int e) {
+    parallelFor((h + kRowBlock - 1) / kRowBlock, 2, [&](int b, int e) {
         channels == 4 ? rowsPass4(f, image, mid.data(), b, e) : rowsPass1(f, image, mid.data(), b, e);
     });
     const int strips = (n + kStripLanes - 1) / kStripLanes;
