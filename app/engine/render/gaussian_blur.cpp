@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace lumetra {
@@ -230,6 +231,20 @@ LUMETRA_HOT_LOOP void stripsPass1(const Filter &f, uchar *bits, qsizetype stride
     stripsPassImpl<1>(f, bits, stride, w, h, mid, b, e);
 }
 
+// The intermediate between the two passes, kept from one blur to the next on the same thread:
+// fresh pages cost more to fault in than the blur itself takes to fill them.
+uint16_t *scratch(size_t count)
+{
+    thread_local std::unique_ptr<uint16_t[]> buffer;
+    thread_local size_t capacity = 0;
+    if (count > capacity) {
+        buffer.reset(); // release first: the old and new buffers may be large
+        buffer.reset(new uint16_t[count]);
+        capacity = count;
+    }
+    return buffer.get();
+}
+
 void blurChannels(QImage &image, double sigma, int channels)
 {
     if (!(sigma > 0) || image.isNull())
@@ -242,17 +257,17 @@ void blurChannels(QImage &image, double sigma, int channels)
         f.weights = kernelFor(sigma);
 
     const int w = image.width(), h = image.height(), n = w * channels;
-    std::vector<uint16_t> mid(size_t(n) * size_t(h));
+    uint16_t *mid = scratch(size_t(n) * size_t(h));
     parallelFor((h + kRowBlock - 1) / kRowBlock, 2, [&](int b, int e) {
-        channels == 4 ? rowsPass4(f, image, mid.data(), b, e) : rowsPass1(f, image, mid.data(), b, e);
+        channels == 4 ? rowsPass4(f, image, mid, b, e) : rowsPass1(f, image, mid, b, e);
     });
     const int strips = (n + kStripLanes - 1) / kStripLanes;
     // Detach once here: scanLine() from several threads would race on the detach bookkeeping.
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     parallelFor(strips, 4, [&](int b, int e) {
-        channels == 4 ? stripsPass4(f, bits, stride, w, h, mid.data(), b, e)
-                      : stripsPass1(f, bits, stride, w, h, mid.data(), b, e);
+        channels == 4 ? stripsPass4(f, bits, stride, w, h, mid, b, e)
+                      : stripsPass1(f, bits, stride, w, h, mid, b, e);
     });
 }
 
