@@ -138,6 +138,7 @@ void vipsComposite(benchmark::State &state, VipsBlendMode mode)
 void oursBlur(benchmark::State &state, double sigma)
 {
     QImage buffer = inputs().layer.copy();
+    gaussianBlur(buffer, sigma); // untimed: the first call faults in the intermediate it keeps
     for (auto _ : state) {
         gaussianBlur(buffer, sigma);
         benchmark::ClobberMemory();
@@ -147,6 +148,9 @@ void oursBlur(benchmark::State &state, double sigma)
 void vipsBlur(benchmark::State &state, double sigma)
 {
     VipsImage *in = vipsImage(inputs().layerBytes);
+    VipsImage *warm = nullptr; // untimed, like ours: starts the worker pool
+    if (!vips_gaussblur(in, &warm, sigma, nullptr))
+        materialise(state, warm);
     for (auto _ : state) {
         VipsImage *out = nullptr;
         if (vips_gaussblur(in, &out, sigma, nullptr))

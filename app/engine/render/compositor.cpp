@@ -1,7 +1,8 @@
-// The blend loops must stay free of branches to vectorise (set before any header so inlining
-// is not blocked by differing options): no errno from sqrt, no trap concerns.
+// The blend loops must stay free of branches to vectorise, and the compiler keeps a branch around
+// any floating-point select it thinks could trap. Set before any header, so that inlining is not
+// blocked by differing options.
 #if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("no-math-errno", "no-trapping-math")
+#pragma GCC optimize("no-trapping-math")
 #endif
 
 #include "render/compositor.h"

@@ -11,6 +11,11 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE3__) || defined(__x86_64__) || defined(_M_X64)
+#include <pmmintrin.h>
+#define LUMETRA_HAS_MXCSR 1
+#endif
+
 namespace lumetra {
 
 namespace {
@@ -212,6 +217,19 @@ LUMETRA_INLINE void stripsPassImpl(const Filter &f, uchar *bits, qsizetype strid
     }
 }
 
+// The recursive filter's state decays towards zero over empty areas; denormal floats there would
+// slow it down a hundredfold. They are flushed to zero for the duration of a pass.
+class FlushDenormals {
+public:
+#ifdef LUMETRA_HAS_MXCSR
+    FlushDenormals() : m_saved(_mm_getcsr()) { _mm_setcsr(m_saved | 0x8040); } // FTZ | DAZ
+    ~FlushDenormals() { _mm_setcsr(m_saved); }
+
+private:
+    unsigned m_saved;
+#endif
+};
+
 LUMETRA_HOT_LOOP void rowsPass4(const Filter &f, const QImage &image, uint16_t *mid, int b, int e)
 {
     rowsPassImpl<4>(f, image, mid, b, e);
@@ -259,6 +277,7 @@ void blurChannels(QImage &image, double sigma, int channels)
     const int w = image.width(), h = image.height(), n = w * channels;
     uint16_t *mid = scratch(size_t(n) * size_t(h));
     parallelFor((h + kRowBlock - 1) / kRowBlock, 2, [&](int b, int e) {
+        FlushDenormals flush;
         channels == 4 ? rowsPass4(f, image, mid, b, e) : rowsPass1(f, image, mid, b, e);
     });
     const int strips = (n + kStripLanes - 1) / kStripLanes;
@@ -266,6 +285,7 @@ void blurChannels(QImage &image, double sigma, int channels)
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     parallelFor(strips, 4, [&](int b, int e) {
+        FlushDenormals flush;
         channels == 4 ? stripsPass4(f, bits, stride, w, h, mid, b, e)
                       : stripsPass1(f, bits, stride, w, h, mid, b, e);
     });
