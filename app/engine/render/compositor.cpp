@@ -22,8 +22,6 @@ namespace {
 
 // Pixels handled together: the per-pixel work runs over this many lanes at once.
 constexpr int kBlock = 8;
-// Rows below which threads are not worth starting (per thread).
-constexpr int kRowsPerThread = 32;
 
 template <float (*F)(float, float)>
 struct Separable {
@@ -180,7 +178,7 @@ void composite(QImage &dst, const QImage &src, QPoint at, CompositeOp op, double
     uchar *dbits = dst.bits(); // detach once, before the threads
     const qsizetype dstride = dst.bytesPerLine(), sstride = src.bytesPerLine();
     const uchar *sbits = src.constBits();
-    parallelFor(r.height(), kRowsPerThread, [&](int begin, int end) {
+    parallelForPixels(r.height(), r.width(), [&](int begin, int end) {
         for (int y = r.top() + begin; y < r.top() + end; ++y)
             row(dbits + y * dstride + r.left() * 4,
                 sbits + (y - at.y()) * sstride + (r.left() - at.x()) * 4, r.width(), alpha);
@@ -216,7 +214,7 @@ void compositeTinted(QImage &dst, const QImage &mask, QPoint at, Color tint, dou
     uchar *dbits = dst.bits();
     const qsizetype dstride = dst.bytesPerLine(), mstride = mask.bytesPerLine();
     const uchar *mbits = mask.constBits();
-    parallelFor(r.height(), kRowsPerThread, [&](int begin, int end) {
+    parallelForPixels(r.height(), r.width(), [&](int begin, int end) {
         for (int y = r.top() + begin; y < r.top() + end; ++y)
             tintRow(dbits + y * dstride + r.left() * 4,
                     mbits + (y - at.y()) * mstride + (r.left() - at.x()), r.width(), t);

@@ -276,7 +276,7 @@ void blurChannels(QImage &image, double sigma, int channels)
 
     const int w = image.width(), h = image.height(), n = w * channels;
     uint16_t *mid = scratch(size_t(n) * size_t(h));
-    parallelFor((h + kRowBlock - 1) / kRowBlock, 2, [&](int b, int e) {
+    parallelForPixels((h + kRowBlock - 1) / kRowBlock, (long long)w * kRowBlock, [&](int b, int e) {
         FlushDenormals flush;
         channels == 4 ? rowsPass4(f, image, mid, b, e) : rowsPass1(f, image, mid, b, e);
     });
@@ -284,7 +284,7 @@ void blurChannels(QImage &image, double sigma, int channels)
     // Detach once here: scanLine() from several threads would race on the detach bookkeeping.
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    parallelFor(strips, 4, [&](int b, int e) {
+    parallelForPixels(strips, (long long)h * kStripLanes / channels, [&](int b, int e) {
         FlushDenormals flush;
         channels == 4 ? stripsPass4(f, bits, stride, w, h, mid, b, e)
                       : stripsPass1(f, bits, stride, w, h, mid, b, e);
