@@ -169,3 +169,28 @@ TEST(Renderer, AdjustmentColourMatrixIsApplied)
     EXPECT_NEAR(pixelAt(image, 1, 1)[0], 130.6, 1);
     EXPECT_NEAR(pixelAt(image, 1, 1)[2], 230.6, 1);
 }
+
+// A surface in another pixel format gets the same document (the channel order differs, which
+// matters to the colour and luminosity modes and to shadow tints), and keeps what was under it.
+TEST(Renderer, OtherSurfaceFormatsMatch)
+{
+    auto layer = imageLayer(noise(12, 10), 6, 5);
+    layer->blend = QStringLiteral("Couleur");
+    layer->shadowColor = 0xFF2040E0;
+    layer->shadowDx = 3;
+    layer->shadowDy = 2;
+    layer->shadowBlur = 0;
+    const LayerList layers{layer};
+    const OptColor bg = 0xFF80C040;
+    const Image expected = renderToImage(bg, layers, QSizeF(14, 12));
+
+    QImage argb(16, 12, QImage::Format_ARGB32_Premultiplied);
+    argb.fill(Qt::red);
+    {
+        QPainter p(&argb);
+        paintDocument(p, bg, layers, QSizeF(14, 12));
+    }
+    const Image got(argb.copy(0, 0, 14, 12));
+    EXPECT_LE(maxChannelDifference(got, expected), 1);
+    EXPECT_EQ(argb.pixel(15, 5), QColor(Qt::red).rgba()); // outside the document: untouched
+}
