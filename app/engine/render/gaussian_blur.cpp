@@ -149,6 +149,17 @@ struct Filter {
     }
 };
 
+// Per-thread working lines, kept between the chunks a thread takes: a fresh megabyte per chunk
+// would be paid again in page faults.
+float *lineBuffer(int which, size_t count)
+{
+    thread_local std::vector<float> buffers[2];
+    std::vector<float> &b = buffers[which];
+    if (b.size() < count)
+        b.resize(count);
+    return b.data();
+}
+
 // Rows run kRowBlock at a time, side by side as lanes: one row alone would leave the recursive
 // filter waiting on its own previous result at every pixel.
 constexpr int kRowBlock = 8;
@@ -160,7 +171,7 @@ LUMETRA_INLINE void rowsPassImpl(const Filter &f, const QImage &image, uint16_t 
 {
     constexpr int L = kRowBlock * C;
     const int w = image.width(), h = image.height(), n = w * C;
-    std::vector<float> in(static_cast<size_t>(w) * L), out(static_cast<size_t>(w) * L);
+    float *in = lineBuffer(0, static_cast<size_t>(w) * L), *out = lineBuffer(1, static_cast<size_t>(w) * L);
     for (int block = begin; block < end; ++block) {
         const int y0 = block * kRowBlock, rows = std::min(kRowBlock, h - y0);
         for (int r = 0; r < kRowBlock; ++r) {
@@ -169,7 +180,7 @@ LUMETRA_INLINE void rowsPassImpl(const Filter &f, const QImage &image, uint16_t 
                 for (int c = 0; c < C; ++c)
                     in[size_t(x) * L + size_t(r * C + c)] = src ? src[x * C + c] : 0.f;
         }
-        f.line<L>(in.data(), out.data(), w);
+        f.line<L>(in, out, w);
         for (int r = 0; r < rows; ++r) {
             uint16_t *dst = mid + size_t(y0 + r) * n;
             for (int x = 0; x < w; ++x)
@@ -187,21 +198,21 @@ LUMETRA_INLINE void stripsPassImpl(const Filter &f, uchar *bits, qsizetype strid
 {
     constexpr int L = kStripLanes;
     const int n = w * C;
-    std::vector<float> in(size_t(h) * L), out(size_t(h) * L);
+    float *in = lineBuffer(0, size_t(h) * L), *out = lineBuffer(1, size_t(h) * L);
     for (int s = begin; s < end; ++s) {
         const int first = s * L, lanes = std::min(L, n - first);
         for (int y = 0; y < h; ++y) {
             const uint16_t *src = mid + size_t(y) * n + first;
-            float *row = in.data() + size_t(y) * L;
+            float *row = in + size_t(y) * L;
             for (int j = 0; j < lanes; ++j)
                 row[j] = src[j] * (1.f / 256.f);
             for (int j = lanes; j < L; ++j)
                 row[j] = 0;
         }
-        f.line<L>(in.data(), out.data(), h);
+        f.line<L>(in, out, h);
         for (int y = 0; y < h; ++y) {
             uchar *dst = bits + size_t(y) * stride + first;
-            const float *row = out.data() + size_t(y) * L;
+            const float *row = out + size_t(y) * L;
             for (int j = 0; j < lanes; ++j)
                 dst[j] = uchar(std::clamp(row[j] + 0.5f, 0.f, 255.f));
             if constexpr (C == 4) {
