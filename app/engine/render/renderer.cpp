@@ -77,7 +77,7 @@ QRect deviceClip(const QPainter &surface, const QImage &pixels, const QTransform
     return clip;
 }
 
-// A transparent working buffer for a device rectangle, with a painter mapping local → its pixels.
+// A transparent working buffer covering a device rectangle.
 QImage newBuffer(const QRect &region) { return Image::newPixels(region.width(), region.height()); }
 
 void drawInto(QImage &buffer, const QRect &region, const QTransform &localToDevice,
