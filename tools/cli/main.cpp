@@ -1,6 +1,7 @@
 // lumetra-cli COMMAND ARGS...: runs one engine operation on files.
 
 #include "cli/command.h"
+#include "services/font_registry.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -84,6 +85,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    lumetra::registerBundledFonts();
     QStringList args = QGuiApplication::arguments();
     args.removeFirst();
     if (args.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,8 +51,11 @@ TEST(ThumbnailLoader, NewestRequestFirstAndOffscreenOnesDropped)
     std::atomic<int> calls{0};
     QStringList order;
     QMutex orderLock;
+    QSemaphore firstMayFinish; // keeps "0" decoding while the other requests queue up
     ThumbnailLoader loader([&](const QString &path, QSize) {
         ++calls;
+        if (path == QLatin1String("0"))
+            firstMayFinish.acquire();
         QMutexLocker lock(&orderLock);
         order.append(path);
         QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
@@ -64,6 +68,7 @@ TEST(ThumbnailLoader, NewestRequestFirstAndOffscreenOnesDropped)
         loader.thumbnail(QString::fromLatin1(p), &failed);
     // "0" started at once; of the rest only "2" and "4" are still on screen.
     loader.keepOnly({QStringLiteral("2"), QStringLiteral("4")});
+    firstMayFinish.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return loader.pending() == 0; }, 5000));
     EXPECT_EQ(order, QStringList({QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("2")}));
 }
