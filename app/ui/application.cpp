@@ -2,6 +2,7 @@
 
 #include "platform/window_theme.h"
 #include "services/assets.h"
+#include "services/font_registry.h"
 #include "services/settings.h"
 #include "ui/shell/editor_frame.h"
 #include "ui/shell/initial_path.h"
@@ -9,6 +10,8 @@
 #include "ui/shell/shell.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lumetra_style.h"
+#include "ui/update/orvel_update_check.h"
+#include "ui/viewer/viewer_page.h"
 #include "ui/window/window_service.h"
 
 #include <QApplication>
@@ -16,16 +19,6 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-// The viewer page and the update-check wrapper are separate screens; they are wired in as soon as
-// they are part of the build.
-#if __has_include("ui/viewer/viewer_page.h")
-#include "ui/viewer/viewer_page.h"
-#define LUMETRA_HAS_VIEWER_PAGE 1
-#endif
-#if __has_include("ui/update/orvel_update_check.h")
-#include "ui/update/orvel_update_check.h"
-#define LUMETRA_HAS_UPDATE_CHECK 1
-#endif
 
 namespace lumetra {
 
@@ -33,13 +26,9 @@ namespace {
 
 ViewerFactory viewerFactory()
 {
-#ifdef LUMETRA_HAS_VIEWER_PAGE
     return [](const QString &path, ViewerCallbacks callbacks) -> QWidget * {
         return new ViewerPage(path, std::move(callbacks), nullptr);
     };
-#else
-    return {};
-#endif
 }
 
 EditorFactory editorFactory()
@@ -51,12 +40,8 @@ EditorFactory editorFactory()
 
 QWidget *homeScreen(QWidget *shell)
 {
-#ifdef LUMETRA_HAS_UPDATE_CHECK
     return new OrvelUpdateCheck(QStringLiteral("lumetra"), [] { return Settings::instance().lang == QLatin1String("en"); },
                                 shell, nullptr);
-#else
-    return shell;
-#endif
 }
 
 } // namespace
@@ -77,6 +62,7 @@ int runApplication(const QStringList &arguments)
     QApplication::setStyle(new LumetraStyle);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     icons::registerIconFont();
+    registerBundledFonts();
     QApplication::setWindowIcon(QIcon(assetPath(QStringLiteral("assets/logo.png"))));
 
     Settings::instance().load();
