@@ -1,5 +1,8 @@
 #include "ui/viewer/viewer_page.h"
 
+#include "ui/title_bar/title_bar.h"
+#include "ui/window/window_service.h"
+
 #include "services/image_decoder.h"
 #include "services/settings.h"
 #include "ui/viewer/elided_label.h"
@@ -63,10 +66,7 @@ struct ViewerPage::_ViewerPageState {
     int generation = 0;
     std::shared_ptr<std::atomic<int>> latest = std::make_shared<std::atomic<int>>(0);
 
-    QWidget *header = nullptr;
-    QLabel *title = nullptr;
-    GlyphButton *settingsButton = nullptr;
-    QPushButton *headerEdit = nullptr;
+    TitleBar *titleBar = nullptr;
     QWidget *toolbar = nullptr;
     GlyphButton *previous = nullptr;
     GlyphButton *next = nullptr;
@@ -129,26 +129,18 @@ void ViewerPage::build()
         return button;
     };
 
-    d->header = new QWidget(this);
-    d->header->setFixedHeight(44);
-    d->header->setAutoFillBackground(true);
-    auto *headerRow = new QHBoxLayout(d->header);
-    headerRow->setContentsMargins(14, 0, 8, 0);
-    d->title = new QLabel(d->header);
-    d->settingsButton = glyph(ViewerGlyph::settings, d->header, [this] {
-        if (d->callbacks.onSettings)
-            d->callbacks.onSettings();
-    });
-    d->headerEdit = new QPushButton(d->header);
-    d->headerEdit->setFocusPolicy(Qt::NoFocus);
-    connect(d->headerEdit, &QPushButton::clicked, this, [this] {
+    // The shared title bar: no undo or redo here, its primary button hands the picture to the editor.
+    TitleBarOptions titleOptions;
+    titleOptions.onSave = [this] {
         if (d->callbacks.onEdit)
             d->callbacks.onEdit(current());
-    });
-    headerRow->addWidget(d->title, 1);
-    headerRow->addWidget(d->settingsButton);
-    headerRow->addWidget(d->headerEdit);
-    column->addWidget(d->header);
+    };
+    titleOptions.onSettings = [this] {
+        if (d->callbacks.onSettings)
+            d->callbacks.onSettings();
+    };
+    d->titleBar = new TitleBar(std::move(titleOptions), this);
+    column->addWidget(d->titleBar);
 
     d->toolbar = new QWidget(this);
     d->toolbar->setFixedHeight(48);
@@ -204,12 +196,10 @@ void ViewerPage::applyColors()
     const Accent accent = viewerAccent();
     const QColor panel = toQColor(accent.panel);
     const QColor text = toQColor(accent.text);
-    for (QWidget *bar : {d->header, d->toolbar}) {
-        QPalette pal = bar->palette();
-        pal.setColor(QPalette::Window, panel);
-        pal.setColor(QPalette::WindowText, text);
-        bar->setPalette(pal);
-    }
+    QPalette pal = d->toolbar->palette();
+    pal.setColor(QPalette::Window, panel);
+    pal.setColor(QPalette::WindowText, text);
+    d->toolbar->setPalette(pal);
     d->info->setColor(toQColor(accent.muted));
     const QColor accentColor = toQColor(Settings::instance().color());
     d->strip->setAccent(accentColor);
@@ -220,12 +210,10 @@ void ViewerPage::applyColors()
                                "QPushButton:hover { background: %2; }")
                                .arg(accentColor.name(), accentColor.lighter(115).name());
     d->edit->setStyleSheet(filled);
-    d->headerEdit->setStyleSheet(filled);
     d->close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
                                            " padding: 7px 12px; font-weight: 600; }"
                                            "QPushButton:hover { color: %2; }")
                                 .arg(toQColor(accent.accent).name(), text.name()));
-    d->title->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(text.name()));
 }
 
 void ViewerPage::paintEvent(QPaintEvent *)
@@ -339,8 +327,7 @@ void ViewerPage::goTo(int index)
 void ViewerPage::toggleFull()
 {
     d->full = !d->full;
-    QWidget *top = window();
-    top->setWindowState(d->full ? (top->windowState() | Qt::WindowFullScreen) : (top->windowState() & ~Qt::WindowFullScreen));
+    WindowService::instance().setFullScreen(d->full);
     refresh();
 }
 
@@ -387,9 +374,9 @@ void ViewerPage::rotateRight()
 void ViewerPage::refresh()
 {
     const bool running = d->slideshowTimer != nullptr;
-    d->title->setText(title());
+    d->titleBar->setTitle(title());
     d->info->setText(infoText());
-    d->headerEdit->setText(lumetra::tr(QStringLiteral("Modifier"), QStringLiteral("Edit")));
+    d->titleBar->setSaveLabel(lumetra::tr(QStringLiteral("Modifier"), QStringLiteral("Edit")));
     d->edit->setText(lumetra::tr(QStringLiteral("Modifier"), QStringLiteral("Edit")));
     d->close->setText(lumetra::tr(QStringLiteral("Fermer"), QStringLiteral("Close")));
     d->previous->setToolTip(lumetra::tr(QStringLiteral("Image précédente (←)"), QStringLiteral("Previous image (←)")));
@@ -403,8 +390,7 @@ void ViewerPage::refresh()
                                      : lumetra::tr(QStringLiteral("Diaporama (Espace)"), QStringLiteral("Slideshow (Space)")));
     d->fullScreen->setGlyph(d->full ? ViewerGlyph::fullscreenExit : ViewerGlyph::fullscreen);
     d->fullScreen->setToolTip(lumetra::tr(QStringLiteral("Plein écran (F11)"), QStringLiteral("Full screen (F11)")));
-    d->settingsButton->setToolTip(lumetra::tr(QStringLiteral("Réglages"), QStringLiteral("Settings")));
-    d->header->setVisible(!d->full);
+    d->titleBar->setVisible(!d->full);
     d->toolbar->setVisible(!d->full);
     d->strip->setVisible(!d->full);
     if (d->view->isShowingError())

@@ -3,6 +3,7 @@
 #include "services/image_decoder.h"
 #include "ui/viewer/image_view.h"
 #include "ui/viewer/info_line.h"
+#include "ui/window/window_service.h"
 
 #include <QApplication>
 #include <QDir>
@@ -156,9 +157,16 @@ TEST_F(ViewerFolder, SlideshowTicksWrapAndStop)
     EXPECT_EQ(page->index(), stoppedAt);
 }
 
+// Full screen goes through the window service, which serves one window at a time.
+struct WindowServiceFor {
+    explicit WindowServiceFor(QWidget *window) { WindowService::instance().initialise(window); }
+    ~WindowServiceFor() { WindowService::instance().initialise(nullptr); }
+};
+
 TEST_F(ViewerFolder, FullScreenFollowsF11EscapeAndDoubleClick)
 {
     auto page = open(picture(QStringLiteral("a.png")));
+    const WindowServiceFor service(page->window());
     QWidget *toolbarButton = page->findChildren<QPushButton *>().first();
     QTest::keyClick(page.get(), Qt::Key_Escape); // outside full screen: nothing
     EXPECT_FALSE(page->isFull());
@@ -186,6 +194,7 @@ TEST_F(ViewerFolder, FullScreenTogglesTheTopLevelWindow)
     window.resize(800, 600);
     ViewerCallbacks callbacks;
     auto *page = new ViewerPage(dir.filePath(QStringLiteral("a.png")), callbacks, &window);
+    const WindowServiceFor service(&window);
     window.show();
     page->toggleFull();
     EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
