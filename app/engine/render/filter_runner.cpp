@@ -1,0 +1,35 @@
+#include "render/filter_runner.h"
+
+#include "render/filters/filter_registry.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace lumetra {
+
+RgbaBuffer _runFilter(FilterWork work)
+{
+    const qsizetype expected = static_cast<qsizetype>(work.width) * work.height * 4;
+    if (work.width <= 0 || work.height <= 0 || work.bytes.size() != expected)
+        return work.bytes;
+    const filters::Kernel kernel = filters::findKernel(work.key);
+    if (!kernel)
+        return work.bytes;
+    return kernel(std::move(work.bytes), work.width, work.height, work.value);
+}
+
+QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key, const std::optional<QPainterPath> &selection,
+                           double value)
+{
+    FilterWork work{layer.image.rgbaBytes(), layer.image.width(), layer.image.height(), key, value};
+    // The continuation only builds images from values it owns (a copy of the layer record shares
+    // the old pixels), so it may run wherever the worker finishes.
+    const std::shared_ptr<ImageLayer> before = layer.clone();
+    return QtConcurrent::run(_runFilter, std::move(work)).then([before, selection](const RgbaBuffer &bytes) {
+        const Image image = Image::fromRgbaBytes(bytes, before->image.width(), before->image.height());
+        if (!selection || image.isNull())
+            return image;
+        return mergeInside(*before, image, *selection);
+    });
+}
+
+} // namespace lumetra
