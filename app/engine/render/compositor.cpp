@@ -1,0 +1,217 @@
+#include "render/compositor.h"
+
+#include "models/image.h"
+#include "render/blend_functions.h"
+#include "render/parallel.h"
+#include "render/simd.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace lumetra {
+
+namespace {
+
+// Pixels handled together: the per-pixel work runs over this many lanes at once.
+constexpr int kBlock = 8;
+// Rows below which threads are not worth starting (per thread).
+constexpr int kRowsPerThread = 32;
+
+template <float (*F)(float, float)>
+struct Separable {
+    static LUMETRA_INLINE void apply(const float s[3], const float d[3], float o[3])
+    {
+        o[0] = F(s[0], d[0]);
+        o[1] = F(s[1], d[1]);
+        o[2] = F(s[2], d[2]);
+    }
+};
+
+template <void (*F)(const float *, const float *, float *)>
+struct NonSeparable {
+    static LUMETRA_INLINE void apply(const float s[3], const float d[3], float o[3]) { F(s, d, o); }
+};
+
+// One block of kBlock pixels: un-premultiply, blend, composite source-over, premultiply.
+template <class Mode>
+LUMETRA_INLINE void blendBlock(uchar *dst, const uchar *src, float opacity)
+{
+    float sp[4][kBlock], dp[4][kBlock];
+    for (int k = 0; k < kBlock; ++k)
+        for (int c = 0; c < 4; ++c) {
+            sp[c][k] = src[k * 4 + c];
+            dp[c][k] = dst[k * 4 + c];
+        }
+    const float sScale = opacity * (1.f / 255.f), dScale = 1.f / 255.f;
+    for (int k = 0; k < kBlock; ++k) {
+        const float as = sp[3][k] * sScale, ad = dp[3][k] * dScale;
+        const float is = as > 0 ? 1.f / as : 0.f, id = ad > 0 ? 1.f / ad : 0.f;
+        float cs[3], cd[3], us[3], ud[3], b[3];
+        for (int c = 0; c < 3; ++c) {
+            cs[c] = sp[c][k] * sScale;
+            cd[c] = dp[c][k] * dScale;
+            us[c] = std::min(cs[c] * is, 1.f);
+            ud[c] = std::min(cd[c] * id, 1.f);
+        }
+        Mode::apply(us, ud, b);
+        const float both = as * ad, ao = (as + ad - both) * 255.f;
+        for (int c = 0; c < 3; ++c) {
+            const float co = (cs[c] * (1 - ad) + cd[c] * (1 - as) + both * b[c]) * 255.f;
+            dp[c][k] = std::clamp(co, 0.f, ao) + 0.5f;
+        }
+        dp[3][k] = ao + 0.5f;
+    }
+    for (int k = 0; k < kBlock; ++k)
+        for (int c = 0; c < 4; ++c)
+            dst[k * 4 + c] = uchar(dp[c][k]);
+}
+
+// The one generic loop: the mode is a template parameter, so nothing branches on it per pixel.
+template <class Mode>
+LUMETRA_INLINE void blendRowImpl(uchar *dst, const uchar *src, int n, float opacity)
+{
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        blendBlock<Mode>(dst + i * 4, src + i * 4, opacity);
+    if (i < n) {
+        // The tail goes through a padded copy so the block never reads past the row.
+        std::array<uchar, kBlock * 4> s{}, d{};
+        const size_t bytes = size_t(n - i) * 4;
+        std::memcpy(s.data(), src + i * 4, bytes);
+        std::memcpy(d.data(), dst + i * 4, bytes);
+        blendBlock<Mode>(d.data(), s.data(), opacity);
+        std::memcpy(dst + i * 4, d.data(), bytes);
+    }
+}
+
+template <class Mode>
+LUMETRA_HOT_LOOP void blendRow(uchar *dst, const uchar *src, int n, float opacity)
+{
+    blendRowImpl<Mode>(dst, src, n, opacity);
+}
+
+// Plain source-over needs no division: o = s·opacity + d·(1 − αs·opacity).
+LUMETRA_HOT_LOOP void normalRow(uchar *dst, const uchar *src, int n, float opacity)
+{
+    const int o = int(opacity * 256 + 0.5f); // 0..256
+    for (int i = 0; i < n * 4; i += 4) {
+        const int as = (src[i + 3] * o + 128) >> 8;
+        const int keep = 255 - as;
+        for (int c = 0; c < 4; ++c) {
+            const int s = (src[i + c] * o + 128) >> 8;
+            const int t = dst[i + c] * keep + 128;
+            dst[i + c] = uchar(s + ((t + (t >> 8)) >> 8));
+        }
+    }
+}
+
+LUMETRA_HOT_LOOP void destinationOutRow(uchar *dst, const uchar *src, int n, float opacity)
+{
+    const int o = int(opacity * 256 + 0.5f);
+    for (int i = 0; i < n * 4; i += 4) {
+        const int keep = 255 - ((src[i + 3] * o + 128) >> 8);
+        for (int c = 0; c < 4; ++c) {
+            const int t = dst[i + c] * keep + 128;
+            dst[i + c] = uchar((t + (t >> 8)) >> 8);
+        }
+    }
+}
+
+LUMETRA_HOT_LOOP void clearRow(uchar *dst, const uchar *, int n, float opacity)
+{
+    const int keep = 255 - int(opacity * 255 + 0.5f);
+    for (int i = 0; i < n * 4; ++i) {
+        const int t = dst[i] * keep + 128;
+        dst[i] = uchar((t + (t >> 8)) >> 8);
+    }
+}
+
+using RowFn = void (*)(uchar *dst, const uchar *src, int n, float opacity);
+
+// One table from operator to row function, in CompositeOp's order.
+constexpr std::array<RowFn, 15> kRows{
+    normalRow,
+    blendRow<Separable<blend::multiply>>,
+    blendRow<Separable<blend::overlay>>,
+    blendRow<Separable<blend::screen>>,
+    blendRow<Separable<blend::softLight>>,
+    blendRow<Separable<blend::hardLight>>,
+    blendRow<Separable<blend::colorDodge>>,
+    blendRow<Separable<blend::colorBurn>>,
+    blendRow<Separable<blend::difference>>,
+    blendRow<Separable<blend::lighten>>,
+    blendRow<Separable<blend::darken>>,
+    blendRow<NonSeparable<blend::color>>,
+    blendRow<NonSeparable<blend::luminosity>>,
+    clearRow,
+    destinationOutRow,
+};
+
+QRect targetRect(const QImage &dst, QPoint at, QSize srcSize, QRect clip)
+{
+    QRect r = dst.rect() & QRect(at, srcSize);
+    if (!clip.isEmpty())
+        r &= clip;
+    return r;
+}
+
+} // namespace
+
+void composite(QImage &dst, const QImage &src, QPoint at, CompositeOp op, double opacity, QRect clip)
+{
+    Q_ASSERT(dst.format() == Image::kFormat && src.format() == Image::kFormat);
+    if (!(opacity > 0) || src.isNull() || dst.isNull())
+        return;
+    const QRect r = targetRect(dst, at, src.size(), clip);
+    if (r.isEmpty())
+        return;
+    const RowFn row = kRows[size_t(op)];
+    const float alpha = float(std::min(opacity, 1.0));
+    uchar *dbits = dst.bits(); // detach once, before the threads
+    const qsizetype dstride = dst.bytesPerLine(), sstride = src.bytesPerLine();
+    const uchar *sbits = src.constBits();
+    parallelFor(r.height(), kRowsPerThread, [&](int begin, int end) {
+        for (int y = r.top() + begin; y < r.top() + end; ++y)
+            row(dbits + y * dstride + r.left() * 4,
+                sbits + (y - at.y()) * sstride + (r.left() - at.x()) * 4, r.width(), alpha);
+    });
+}
+
+namespace {
+
+LUMETRA_HOT_LOOP void tintRow(uchar *dst, const uchar *mask, int n, const float tint[4])
+{
+    for (int i = 0; i < n; ++i) {
+        const float as = mask[i] * tint[3];
+        const float keep = 1 - as * (1.f / 255.f);
+        for (int c = 0; c < 3; ++c)
+            dst[i * 4 + c] = uchar(tint[c] * as + dst[i * 4 + c] * keep + 0.5f);
+        dst[i * 4 + 3] = uchar(as + dst[i * 4 + 3] * keep + 0.5f);
+    }
+}
+
+} // namespace
+
+void compositeTinted(QImage &dst, const QImage &mask, QPoint at, Color tint, double opacity, QRect clip)
+{
+    Q_ASSERT(dst.format() == Image::kFormat && mask.format() == QImage::Format_Alpha8);
+    const float a = float(std::clamp(opacity, 0.0, 1.0) * alphaOf(tint) / 255.0);
+    if (!(a > 0) || mask.isNull() || dst.isNull())
+        return;
+    const QRect r = targetRect(dst, at, mask.size(), clip);
+    if (r.isEmpty())
+        return;
+    // Colour per unit of alpha (0..1) and the alpha factor: straight colour × coverage.
+    const float t[4] = {redOf(tint) / 255.f, greenOf(tint) / 255.f, blueOf(tint) / 255.f, a};
+    uchar *dbits = dst.bits();
+    const qsizetype dstride = dst.bytesPerLine(), mstride = mask.bytesPerLine();
+    const uchar *mbits = mask.constBits();
+    parallelFor(r.height(), kRowsPerThread, [&](int begin, int end) {
+        for (int y = r.top() + begin; y < r.top() + end; ++y)
+            tintRow(dbits + y * dstride + r.left() * 4,
+                    mbits + (y - at.y()) * mstride + (r.left() - at.x()), r.width(), t);
+    });
+}
+
+} // namespace lumetra

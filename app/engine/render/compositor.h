@@ -1,0 +1,47 @@
+#pragma once
+// Composites premultiplied RGBA8888 buffers (Image::kFormat) onto one another: the 13 blend
+// modes with source-over alpha, plus clear and destination-out. Both cores share the rows.
+
+#include "models/blend_modes.h"
+#include "models/color.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+namespace lumetra {
+
+// The 13 blend modes in BlendMode's order, then two Porter-Duff operators.
+enum class CompositeOp {
+    normal,
+    multiply,
+    overlay,
+    screen,
+    softLight,
+    hardLight,
+    colorDodge,
+    colorBurn,
+    difference,
+    lighten,
+    darken,
+    color,
+    luminosity,
+    clear,          // erases the destination under the source's rectangle (source pixels ignored)
+    destinationOut, // erases the destination by the source's alpha
+};
+
+constexpr CompositeOp compositeOpFor(BlendMode mode) { return CompositeOp(int(mode)); }
+
+// Draws src onto dst with src's top-left pixel at `at` (dst pixels), only inside clip (dst pixels;
+// an empty clip means all of dst), its alpha scaled by opacity (0..1). For the blend modes:
+//   co = cs·(1 − αd) + cd·(1 − αs) + αs·αd·B(Cs, Cd),  αo = αs + αd − αs·αd
+// (lower case premultiplied, Cs and Cd un-premultiplied). Both must be in Image::kFormat.
+void composite(QImage &dst, const QImage &src, QPoint at, CompositeOp op, double opacity,
+               QRect clip = {});
+
+// Source-in tint then source-over: every pixel of mask (Format_Alpha8) becomes tint with alpha
+// coverage × tint's alpha × opacity, and is drawn over dst. Draws drop shadows.
+void compositeTinted(QImage &dst, const QImage &mask, QPoint at, Color tint, double opacity,
+                     QRect clip = {});
+
+} // namespace lumetra

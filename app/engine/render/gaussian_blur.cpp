@@ -1,0 +1,266 @@
+#include "render/gaussian_blur.h"
+
+#include "models/image.h"
+#include "render/parallel.h"
+#include "render/simd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+namespace lumetra {
+
+namespace {
+
+// Below this sigma the sampled kernel is short and exact; above it the recursive filter is both
+// faster and accurate (its kernel stays within 0.15/255 in L1 of the sampled Gaussian).
+constexpr double kRecursiveFrom = 2.0;
+// Lanes of a vertical strip: 16 RGBA pixels or 64 mask pixels, side by side.
+constexpr int kStripLanes = 64;
+
+// A symmetric kernel made of two damped complex exponentials on each side (a fourth-order
+// recursive Gaussian), run as two complex one-pole filters forwards and two backwards. Starting
+// each direction from a zero state is exactly the transparent edge.
+struct Recursive {
+    float ar[2], ai[2]; // forward gains α
+    float br[2], bi[2]; // backward gains α·p
+    float pr[2], pi[2]; // poles p
+};
+
+Recursive recursiveFor(double sigma)
+{
+    using C = std::complex<double>;
+    // Fitted shape: (a0 cos(w0 t) + a1 sin(w0 t)) e^(−b0 t) + (c0 cos(w1 t) + c1 sin(w1 t)) e^(−b1 t),
+    // t = |n| / sigma.
+    const C alpha[2] = {C(1.680, -3.735), C(-0.6803, 0.2598)};
+    const C pole[2] = {std::exp(C(-1.783, 0.6318) / sigma), std::exp(C(-1.723, 1.997) / sigma)};
+    double sum = 0; // h(0) + 2 Σ h(n), n ≥ 1
+    for (int k = 0; k < 2; ++k)
+        sum += (alpha[k] * (1.0 + pole[k]) / (1.0 - pole[k])).real();
+    Recursive r{};
+    for (int k = 0; k < 2; ++k) {
+        const C a = alpha[k] / sum, b = a * pole[k];
+        r.ar[k] = float(a.real());
+        r.ai[k] = float(a.imag());
+        r.br[k] = float(b.real());
+        r.bi[k] = float(b.imag());
+        r.pr[k] = float(pole[k].real());
+        r.pi[k] = float(pole[k].imag());
+    }
+    return r;
+}
+
+// Weights w[0..radius] of the sampled, normalised Gaussian.
+std::vector<float> kernelFor(double sigma)
+{
+    const int radius = std::max(1, int(std::ceil(4 * sigma)));
+    std::vector<double> w(size_t(radius) + 1);
+    double sum = 0;
+    for (int k = 0; k <= radius; ++k) {
+        w[size_t(k)] = std::exp(-double(k) * k / (2 * sigma * sigma));
+        sum += k == 0 ? w[0] : 2 * w[size_t(k)];
+    }
+    std::vector<float> out(w.size());
+    for (size_t k = 0; k < w.size(); ++k)
+        out[k] = float(w[k] / sum);
+    return out;
+}
+
+// One line of n samples, L lanes side by side (in and out are n × L floats).
+template <int L>
+LUMETRA_INLINE void recursiveLine(const Recursive &f, const float *in, float *out, int n)
+{
+    float sr0[L] = {}, si0[L] = {}, sr1[L] = {}, si1[L] = {};
+    for (int i = 0; i < n; ++i) {
+        const float *x = in + size_t(i) * L;
+        float *y = out + size_t(i) * L;
+        for (int j = 0; j < L; ++j) {
+            const float r0 = f.ar[0] * x[j] + f.pr[0] * sr0[j] - f.pi[0] * si0[j];
+            const float i0 = f.ai[0] * x[j] + f.pr[0] * si0[j] + f.pi[0] * sr0[j];
+            const float r1 = f.ar[1] * x[j] + f.pr[1] * sr1[j] - f.pi[1] * si1[j];
+            const float i1 = f.ai[1] * x[j] + f.pr[1] * si1[j] + f.pi[1] * sr1[j];
+            sr0[j] = r0;
+            si0[j] = i0;
+            sr1[j] = r1;
+            si1[j] = i1;
+            y[j] = r0 + r1;
+        }
+    }
+    // Backwards: s(i) = Σ_{m ≥ 1} α p^m x(i + m); s(n − 1) = 0, s(i − 1) = α p x(i) + p s(i).
+    std::fill(sr0, sr0 + L, 0.f);
+    std::fill(si0, si0 + L, 0.f);
+    std::fill(sr1, sr1 + L, 0.f);
+    std::fill(si1, si1 + L, 0.f);
+    for (int i = n - 1; i >= 0; --i) {
+        const float *x = in + size_t(i) * L;
+        float *y = out + size_t(i) * L;
+        for (int j = 0; j < L; ++j) {
+            y[j] += sr0[j] + sr1[j];
+            const float r0 = f.br[0] * x[j] + f.pr[0] * sr0[j] - f.pi[0] * si0[j];
+            const float i0 = f.bi[0] * x[j] + f.pr[0] * si0[j] + f.pi[0] * sr0[j];
+            const float r1 = f.br[1] * x[j] + f.pr[1] * sr1[j] - f.pi[1] * si1[j];
+            const float i1 = f.bi[1] * x[j] + f.pr[1] * si1[j] + f.pi[1] * sr1[j];
+            sr0[j] = r0;
+            si0[j] = i0;
+            sr1[j] = r1;
+            si1[j] = i1;
+        }
+    }
+}
+
+template <int L>
+LUMETRA_INLINE void kernelLine(const std::vector<float> &w, const float *in, float *out, int n)
+{
+    const int radius = int(w.size()) - 1;
+    for (int i = 0; i < n; ++i) {
+        float *y = out + size_t(i) * L;
+        for (int j = 0; j < L; ++j)
+            y[j] = 0;
+        const int from = std::max(-radius, -i), to = std::min(radius, n - 1 - i);
+        for (int k = from; k <= to; ++k) {
+            const float wk = w[size_t(std::abs(k))];
+            const float *x = in + size_t(i + k) * L;
+            for (int j = 0; j < L; ++j)
+                y[j] += wk * x[j];
+        }
+    }
+}
+
+struct Filter {
+    bool recursive;
+    Recursive poles;
+    std::vector<float> weights;
+
+    template <int L>
+    LUMETRA_INLINE void line(const float *in, float *out, int n) const
+    {
+        if (recursive)
+            recursiveLine<L>(poles, in, out, n);
+        else
+            kernelLine<L>(weights, in, out, n);
+    }
+};
+
+// Rows [begin, end): bytes → horizontal blur → 8.8 fixed point in mid.
+template <int C>
+LUMETRA_INLINE void rowsPassImpl(const Filter &f, const QImage &image, uint16_t *mid, int begin,
+                                 int end)
+{
+    const int w = image.width(), n = w * C;
+    std::vector<float> in(static_cast<size_t>(n)), out(static_cast<size_t>(n));
+    for (int y = begin; y < end; ++y) {
+        const uchar *src = image.constScanLine(y);
+        for (int i = 0; i < n; ++i)
+            in[size_t(i)] = src[i];
+        f.line<C>(in.data(), out.data(), w);
+        uint16_t *dst = mid + size_t(y) * n;
+        for (int i = 0; i < n; ++i)
+            dst[i] = uint16_t(std::clamp(out[size_t(i)] * 256.f + 0.5f, 0.f, 65535.f));
+    }
+}
+
+// Column strips [begin, end) of kStripLanes lanes: mid → vertical blur → bytes.
+template <int C>
+LUMETRA_INLINE void stripsPassImpl(const Filter &f, uchar *bits, qsizetype stride, int w, int h,
+                                   const uint16_t *mid, int begin, int end)
+{
+    constexpr int L = kStripLanes;
+    const int n = w * C;
+    std::vector<float> in(size_t(h) * L), out(size_t(h) * L);
+    for (int s = begin; s < end; ++s) {
+        const int first = s * L, lanes = std::min(L, n - first);
+        for (int y = 0; y < h; ++y) {
+            const uint16_t *src = mid + size_t(y) * n + first;
+            float *row = in.data() + size_t(y) * L;
+            for (int j = 0; j < lanes; ++j)
+                row[j] = src[j] * (1.f / 256.f);
+            for (int j = lanes; j < L; ++j)
+                row[j] = 0;
+        }
+        f.line<L>(in.data(), out.data(), h);
+        for (int y = 0; y < h; ++y) {
+            uchar *dst = bits + size_t(y) * stride + first;
+            const float *row = out.data() + size_t(y) * L;
+            for (int j = 0; j < lanes; ++j)
+                dst[j] = uchar(std::clamp(row[j] + 0.5f, 0.f, 255.f));
+            if constexpr (C == 4) {
+                // Rounding may lift a colour channel a hair above its alpha: keep it premultiplied.
+                for (int j = 0; j < lanes; j += 4) {
+                    const uchar a = dst[j + 3];
+                    dst[j] = std::min(dst[j], a);
+                    dst[j + 1] = std::min(dst[j + 1], a);
+                    dst[j + 2] = std::min(dst[j + 2], a);
+                }
+            }
+        }
+    }
+}
+
+LUMETRA_HOT_LOOP void rowsPass4(const Filter &f, const QImage &image, uint16_t *mid, int b, int e)
+{
+    rowsPassImpl<4>(f, image, mid, b, e);
+}
+LUMETRA_HOT_LOOP void rowsPass1(const Filter &f, const QImage &image, uint16_t *mid, int b, int e)
+{
+    rowsPassImpl<1>(f, image, mid, b, e);
+}
+LUMETRA_HOT_LOOP void stripsPass4(const Filter &f, uchar *bits, qsizetype stride, int w, int h,
+                                  const uint16_t *mid, int b, int e)
+{
+    stripsPassImpl<4>(f, bits, stride, w, h, mid, b, e);
+}
+LUMETRA_HOT_LOOP void stripsPass1(const Filter &f, uchar *bits, qsizetype stride, int w, int h,
+                                  const uint16_t *mid, int b, int e)
+{
+    stripsPassImpl<1>(f, bits, stride, w, h, mid, b, e);
+}
+
+void blurChannels(QImage &image, double sigma, int channels)
+{
+    if (!(sigma > 0) || image.isNull())
+        return;
+    Filter f;
+    f.recursive = sigma >= kRecursiveFrom;
+    if (f.recursive)
+        f.poles = recursiveFor(sigma);
+    else
+        f.weights = kernelFor(sigma);
+
+    const int w = image.width(), h = image.height(), n = w * channels;
+    std::vector<uint16_t> mid(size_t(n) * size_t(h));
+    parallelFor(h, 16, [&](int b, int e) {
+        channels == 4 ? rowsPass4(f, image, mid.data(), b, e) : rowsPass1(f, image, mid.data(), b, e);
+    });
+    const int strips = (n + kStripLanes - 1) / kStripLanes;
+    // Detach once here: scanLine() from several threads would race on the detach bookkeeping.
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    parallelFor(strips, 4, [&](int b, int e) {
+        channels == 4 ? stripsPass4(f, bits, stride, w, h, mid.data(), b, e)
+                      : stripsPass1(f, bits, stride, w, h, mid.data(), b, e);
+    });
+}
+
+} // namespace
+
+void gaussianBlur(QImage &buffer, double sigma)
+{
+    if (!(sigma > 0) || buffer.isNull())
+        return;
+    if (buffer.format() != Image::kFormat)
+        buffer.convertTo(Image::kFormat);
+    blurChannels(buffer, sigma, 4);
+}
+
+void blurMask(QImage &coverage, double sigma)
+{
+    if (!(sigma > 0) || coverage.isNull())
+        return;
+    if (coverage.format() != QImage::Format_Alpha8 && coverage.format() != QImage::Format_Grayscale8)
+        coverage.convertTo(QImage::Format_Alpha8);
+    blurChannels(coverage, sigma, 1);
+}
+
+} // namespace lumetra

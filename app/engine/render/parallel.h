@@ -1,0 +1,13 @@
+#pragma once
+// Splits a range of independent items (rows, column strips) across the machine's cores.
+
+#include <functional>
+
+namespace lumetra {
+
+// Calls work(begin, end) on consecutive chunks of [0, count), on up to one thread per core, and
+// returns when all are done. Runs inline when count is below minPerThread × 2 (thread start-up
+// would cost more than it saves).
+void parallelFor(int count, int minPerThread, const std::function<void(int begin, int end)> &work);
+
+} // namespace lumetra

@@ -1,0 +1,15 @@
+#pragma once
+// Hot pixel loops are compiled twice, for AVX2 and for the baseline, and the loader picks the
+// one the processor runs. Elsewhere the attribute is empty and the baseline build is used.
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define LUMETRA_HOT_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define LUMETRA_HOT_LOOP
+#endif
+
+#if defined(__GNUC__)
+#define LUMETRA_INLINE inline __attribute__((always_inline))
+#else
+#define LUMETRA_INLINE inline
+#endif
