@@ -20,12 +20,12 @@ RgbaBuffer _runFilter(FilterWork work)
 QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key, const std::optional<QPainterPath> &selection,
                            double value)
 {
-    FilterWork work{layer.image.rgbaBytes(), layer.image.width(), layer.image.height(), key, value};
+    FilterWork work{rgba(layer.image), layer.image.width(), layer.image.height(), key, value};
     // The continuation only builds images from values it owns (a copy of the layer record shares
     // the old pixels), so it may run wherever the worker finishes.
     const std::shared_ptr<ImageLayer> before = layer.clone();
     return QtConcurrent::run(_runFilter, std::move(work)).then([before, selection](const RgbaBuffer &bytes) {
-        const Image image = Image::fromRgbaBytes(bytes, before->image.width(), before->image.height());
+        const Image image = fromRgba(bytes, before->image.width(), before->image.height());
         if (!selection || image.isNull())
             return image;
         return mergeInside(*before, image, *selection);

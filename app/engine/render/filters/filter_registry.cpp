@@ -6,6 +6,8 @@ namespace lumetra::filters {
 
 namespace {
 constexpr FilterEntry kTable[] = {
+    {"flou", blur},
+    {"flou+", strongBlur},
     {"nettete", sharpen},
     {"nettete+", strongSharpen},
     {"bruit", gaussianNoise},

@@ -5,6 +5,10 @@
 
 namespace lumetra::filters {
 
+// blur.cpp
+QByteArray blur(QByteArray bytes, int width, int height, double value);
+QByteArray strongBlur(QByteArray bytes, int width, int height, double value);
+
 // convolution.cpp: 3 × 3 kernels, border pixels repeated, alpha kept.
 QByteArray sharpen(QByteArray bytes, int width, int height, double value);
 QByteArray strongSharpen(QByteArray bytes, int width, int height, double value);

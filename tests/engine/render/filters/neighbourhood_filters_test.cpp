@@ -68,3 +68,21 @@ TEST(NeighbourhoodFilters, FlatAreasTurnDarkUnderEdgeFilters)
     for (const char *key : {"nettete", "nettete+", "adoucir"})
         EXPECT_EQ(_runFilter({bytes, 5, 5, QString::fromLatin1(key), 1}), bytes) << key;
 }
+
+TEST(NeighbourhoodFilters, BlurSpreadsAnImpulseAsAGaussianOfSigmaTwo)
+{
+    // One white pixel in the middle of 21 × 21: the centre keeps 255 / (2π σ²) = 10.1, its
+    // neighbour that times e^(−1/8) = 9.0, and the spread is symmetric.
+    const QByteArray impulse = picture(21, 21, [](int x, int y) {
+        return x == 10 && y == 10 ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 0, 0};
+    });
+    const QByteArray out = _runFilter({impulse, 21, 21, QStringLiteral("flou"), 1});
+    EXPECT_NEAR(at(out, 21, 10, 10)[3], 10, 1);
+    EXPECT_NEAR(at(out, 21, 11, 10)[3], 9, 1);
+    EXPECT_EQ(at(out, 21, 11, 10), at(out, 21, 9, 10));
+    EXPECT_EQ(at(out, 21, 10, 13), at(out, 21, 13, 10));
+    // The strong blur spreads further: sigma 6.67 leaves about 0.9 at the centre.
+    const QByteArray strong = _runFilter({impulse, 21, 21, QStringLiteral("flou+"), 1});
+    EXPECT_LT(at(strong, 21, 10, 10)[3], 3);
+    EXPECT_GT(at(strong, 21, 10, 16)[3], at(out, 21, 10, 16)[3]);
+}
