@@ -1,9 +1,8 @@
 // Every pixel filter on a 4000 × 3000 picture, next to libvips and GraphicsMagick doing the same
 // operation on the same pixels in the same run, and next to a plain 48 MB copy.
 //
-// Each side receives its input ready in memory and produces a new picture in memory: for filters
-// that work in place the fresh input copy is made with the clock stopped (for us the worker's copy,
-// for GraphicsMagick a new image from the bytes).
+// Each side receives its input ready in memory and produces a new picture in memory; making that
+// new buffer is timed for everyone (our worker's copy, libvips' output, GraphicsMagick's clone).
 
 // The peers' headers come first: glib names a member "signals", which Qt defines as a keyword.
 #include <magick/api.h>
@@ -41,10 +40,8 @@ const QByteArray &source()
 void ours(benchmark::State &state, const QString &key, double value)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        QByteArray copy = source();
+        QByteArray copy = source(); // the worker's own copy: where the in-place filters write
         copy.detach();
-        state.ResumeTiming();
         QByteArray out = _runFilter({std::move(copy), kWidth, kHeight, key, value});
         benchmark::DoNotOptimize(out.data());
     }
@@ -176,16 +173,17 @@ void runGmMake(benchmark::State &state, const GmMake &op)
 
 void runGmChange(benchmark::State &state, const GmChange &op)
 {
+    ::Image *in = gmInput();
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
     for (auto _ : state) {
-        state.PauseTiming();
-        Image *image = gmInput();
-        state.ResumeTiming();
+        ::Image *image = CloneImage(in, 0, 0, 1, &exception); // the output buffer, as for the others
         op(image);
         benchmark::DoNotOptimize(image);
-        state.PauseTiming();
         DestroyImage(image);
-        state.ResumeTiming();
     }
+    DestroyExceptionInfo(&exception);
+    DestroyImage(in);
 }
 
 GmMake gmConvolve(std::vector<double> kernel)

@@ -13,15 +13,14 @@ namespace lumetra::filters {
 QByteArray chromaticAberration(QByteArray bytes, int width, int height, double)
 {
     const int shift = std::max(3, width / 300);
-    QByteArray out(bytes.size(), Qt::Uninitialized);
-    const uint8_t *src = bytesOf(bytes);
-    uint8_t *dst = bytesOf(out);
+    uint8_t *data = bytesOf(bytes);
     const qsizetype stride = static_cast<qsizetype>(width) * 4;
-    parallelRows(width, height, [&](int y0, int y1) {
+    parallelRows(width, height, [=](int y0, int y1) {
+        std::vector<uint8_t> source(stride); // the row before it changes
         for (int y = y0; y < y1; ++y) {
-            const uint8_t *s = src + y * stride;
-            uint8_t *o = dst + y * stride;
-            std::memcpy(o, s, stride);
+            uint8_t *o = data + y * stride;
+            std::memcpy(source.data(), o, stride);
+            const uint8_t *s = source.data();
             for (int x = 0; x < width; ++x) {
                 o[4 * x] = s[4 * std::min(x + shift, width - 1)];
                 o[4 * x + 2] = s[4 * std::max(x - shift, 0) + 2];
@@ -29,7 +28,7 @@ QByteArray chromaticAberration(QByteArray bytes, int width, int height, double)
             }
         }
     });
-    return out;
+    return bytes;
 }
 
 // Inside the radius r = min side div 2 around the centre, a pixel at squared distance e samples the

@@ -19,13 +19,19 @@ inline int bandCount(int width, int height)
     return static_cast<int>(std::max(1LL, std::min({cores, static_cast<long long>(height), pixels / 65536})));
 }
 
+// The first row of a band (band = bands gives height).
+inline int bandStart(int band, int bands, int height)
+{
+    return static_cast<int>(static_cast<long long>(height) * band / bands);
+}
+
 // Calls work(band, firstRow, endRow) for each of bandCount(width, height) disjoint bands of rows
 // covering [0, height), each on its own thread (the first on the calling thread).
 template <class Work>
 void parallelBands(int width, int height, Work &&work)
 {
     const int bands = bandCount(width, height);
-    auto rowOf = [&](int band) { return static_cast<int>(static_cast<long long>(height) * band / bands); };
+    auto rowOf = [bands, height](int band) { return bandStart(band, bands, height); };
     std::vector<std::thread> threads;
     threads.reserve(bands - 1);
     for (int band = 1; band < bands; ++band)
@@ -66,6 +72,18 @@ inline void limitRowToAlpha(uint8_t *row, int width)
 {
     for (int x = 0; x < width; ++x)
         limitToAlpha(row + 4 * x);
+}
+
+// Puts the source's alpha back into an output row and limits the colours to it.
+inline void keepAlpha(const uint8_t *__restrict source, uint8_t *__restrict row, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const uint8_t a = source[4 * x + 3];
+        row[4 * x] = std::min(row[4 * x], a);
+        row[4 * x + 1] = std::min(row[4 * x + 1], a);
+        row[4 * x + 2] = std::min(row[4 * x + 2], a);
+        row[4 * x + 3] = a;
+    }
 }
 
 // 0.299 R + 0.587 G + 0.114 B in 16-bit fixed point, rounded.

@@ -22,31 +22,27 @@ inline void setPixel(uint8_t *data, qsizetype index, uint32_t v) { std::memcpy(d
 } // namespace
 
 // Blocks of max(4, round(min side / 60)) pixels from the top-left corner; each takes the colour
-// of its top-left pixel.
+// of its top-left pixel. In place: a block's top-left pixel keeps its own colour, so it reads the
+// same whether or not its row was already done.
 QByteArray pixelate(QByteArray bytes, int width, int height, double)
 {
     const int block = std::max(4, static_cast<int>(std::lround(std::min(width, height) / 60.0)));
-    QByteArray out(bytes.size(), Qt::Uninitialized);
-    const uint8_t *src = bytesOf(bytes);
-    uint8_t *dst = bytesOf(out);
+    uint8_t *data = bytesOf(bytes);
     const qsizetype stride = static_cast<qsizetype>(width) * 4;
-    parallelRows(width, height, [&](int y0, int y1) {
+    parallelRows(width, height, [=](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            uint8_t *row = dst + y * stride;
-            if (y % block != 0 && y != y0) {
-                std::memcpy(row, row - stride, stride); // same blocks as the row above
-                continue;
-            }
-            const qsizetype top = static_cast<qsizetype>(y - y % block) * width;
+            uint8_t *row = data + y * stride;
+            const uint8_t *top = data + (y - y % block) * stride;
             for (int x = 0; x < width; x += block) {
-                const uint32_t v = pixelAt(src, top + x);
+                const uint32_t v = pixelAt(top, x);
                 const int end = std::min(width, x + block);
-                for (int i = x; i < end; ++i)
+                // The top-left pixel itself is never written, so bands never race on it.
+                for (int i = (row == top ? x + 1 : x); i < end; ++i)
                     setPixel(row, i, v);
             }
         }
     });
-    return out;
+    return bytes;
 }
 
 // Hexagonal cells of size s = max(6, round(min side / 50)), centred on the picture's centre. The

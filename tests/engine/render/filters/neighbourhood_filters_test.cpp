@@ -3,6 +3,7 @@
 
 #include "filter_test_support.h"
 #include "render/filter_runner.h"
+#include "render/filters/pixel_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +86,31 @@ TEST(NeighbourhoodFilters, BlurSpreadsAnImpulseAsAGaussianOfSigmaTwo)
     const QByteArray strong = _runFilter({impulse, 21, 21, QStringLiteral("flou+"), 1});
     EXPECT_LT(at(strong, 21, 10, 10)[3], 3);
     EXPECT_GT(at(strong, 21, 10, 16)[3], at(out, 21, 10, 16)[3]);
+}
+
+TEST(NeighbourhoodFilters, RowsAtBandSeamsMatchAPictureTooSmallToSplit)
+{
+    // The neighbourhood filters work in place across bands of rows; the rows around a seam must
+    // come out as they do from the same rows filtered whole.
+    const int width = 600, height = 300;
+    if (lumetra::filters::bandCount(width, height) < 2)
+        GTEST_SKIP() << "one core: no seams";
+    const int seam = lumetra::filters::bandStart(1, lumetra::filters::bandCount(width, height), height);
+    const QByteArray big = picture(width, height, [](int x, int y) {
+        return Pixel{(x * 7 + y * 13) % 256, (x * x + y) % 256, (x ^ y) % 256, 255};
+    });
+    const int top = seam - 5, rows = 10;
+    const QByteArray strip = big.mid(qsizetype(top) * width * 4, qsizetype(rows) * width * 4);
+    ASSERT_LT(lumetra::filters::bandCount(width, rows), 2);
+    for (const char *key : {"nettete", "nettete+", "relief", "adoucir", "contours", "lueur", "croquis", "mosaique"}) {
+        const QByteArray whole = _runFilter({big, width, height, QString::fromLatin1(key), 1});
+        const QByteArray part = _runFilter({strip, width, rows, QString::fromLatin1(key), 1});
+        // Rows 2..7 of the strip are far enough from its own edges. The pixelate's blocks (5 rows
+        // here) line up with the strip's only when top is a multiple of 5.
+        if (QLatin1String(key) == QLatin1String("mosaique") && top % 5 != 0)
+            continue;
+        for (int y = 2; y < 8; ++y)
+            ASSERT_EQ(whole.mid(qsizetype(top + y) * width * 4, width * 4), part.mid(qsizetype(y) * width * 4, width * 4))
+                << key << " row " << top + y;
+    }
 }
