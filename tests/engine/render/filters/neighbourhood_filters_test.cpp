@@ -102,13 +102,10 @@ TEST(NeighbourhoodFilters, RowsAtBandSeamsMatchAPictureTooSmallToSplit)
     const int top = seam - 5, rows = 10;
     const QByteArray strip = big.mid(qsizetype(top) * width * 4, qsizetype(rows) * width * 4);
     ASSERT_LT(lumetra::filters::bandCount(width, rows), 2);
-    for (const char *key : {"nettete", "nettete+", "relief", "adoucir", "contours", "lueur", "croquis", "mosaique"}) {
+    for (const char *key : {"nettete", "nettete+", "relief", "adoucir", "contours", "lueur", "croquis"}) {
         const QByteArray whole = _runFilter({big, width, height, QString::fromLatin1(key), 1});
         const QByteArray part = _runFilter({strip, width, rows, QString::fromLatin1(key), 1});
-        // Rows 2..7 of the strip are far enough from its own edges. The pixelate's blocks (5 rows
-        // here) line up with the strip's only when top is a multiple of 5.
-        if (QLatin1String(key) == QLatin1String("mosaique") && top % 5 != 0)
-            continue;
+        // Rows 2..7 of the strip are far enough from its own edges.
         for (int y = 2; y < 8; ++y)
             ASSERT_EQ(whole.mid(qsizetype(top + y) * width * 4, width * 4), part.mid(qsizetype(y) * width * 4, width * 4))
                 << key << " row " << top + y;
