@@ -3,6 +3,8 @@
 //
 // Each side receives its input ready in memory and produces a new picture in memory; making that
 // new buffer is timed for everyone (our worker's copy, libvips' output, GraphicsMagick's clone).
+// On this kind of virtual machine the first touch of each fresh page is expensive: "copy/fresh"
+// shows what a plain copy into a new 48 MB buffer costs, page faults included.
 
 // The peers' headers come first: glib names a member "signals", which Qt defines as a keyword.
 #include <magick/api.h>
@@ -10,6 +12,7 @@
 
 #include "render/filter_runner.h"
 #include "render/filters/filter_registry.h"
+#include "render/filters/fresh_buffer.h"
 #include "support/bench_images.h"
 
 #include <benchmark/benchmark.h>
@@ -29,9 +32,15 @@ namespace {
 constexpr int kWidth = 4000, kHeight = 3000;
 constexpr int kBlock = 50; // mosaique: max(4, round(3000 / 60))
 
+const lumetra::Image &sourceImage()
+{
+    static const lumetra::Image image = lumetra::bench::photoLike(kWidth, kHeight);
+    return image;
+}
+
 const QByteArray &source()
 {
-    static const QByteArray bytes = lumetra::bench::photoLike(kWidth, kHeight).rgbaBytes();
+    static const QByteArray bytes = sourceImage().rgbaBytes();
     return bytes;
 }
 
@@ -40,9 +49,8 @@ const QByteArray &source()
 void ours(benchmark::State &state, const QString &key, double value)
 {
     for (auto _ : state) {
-        QByteArray copy = source(); // the worker's own copy: where the in-place filters write
-        copy.detach();
-        QByteArray out = _runFilter({std::move(copy), kWidth, kHeight, key, value});
+        // As in the editor: the worker's own copy of the layer's pixels, then the filter.
+        QByteArray out = _runFilter({filters::copyPixels(sourceImage()), kWidth, kHeight, key, value});
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -55,6 +63,15 @@ void plainCopy(benchmark::State &state)
         std::memcpy(to.data(), source().constData(), source().size());
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
+    }
+}
+
+void freshCopy(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QByteArray to(source().size(), Qt::Uninitialized);
+        std::memcpy(to.data(), source().constData(), source().size());
+        benchmark::DoNotOptimize(to.data());
     }
 }
 
@@ -275,7 +292,7 @@ void printTable(const std::map<std::string, double> &ms)
                     std::isnan(peer) ? "-" : std::to_string(o / peer).substr(0, 5).c_str(),
                     isPointFilter(key) ? std::to_string(o / copy).substr(0, 5).c_str() : "");
     }
-    std::printf("plain copy of 48 MB: %.1f ms\n", copy);
+    std::printf("plain copy of 48 MB: %.1f ms; into a fresh buffer: %.1f ms\n", copy, find("copy/fresh_48MB"));
 }
 
 } // namespace
@@ -291,6 +308,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(3)->ReportAggregatesOnly(false);
     };
     add("copy/memcpy_48MB", plainCopy);
+    add("copy/fresh_48MB", freshCopy);
     for (const auto &entry : filters::filterTable()) {
         const std::string key = entry.key;
         const QString qkey = QString::fromLatin1(entry.key);

@@ -1,6 +1,7 @@
 #include "render/filter_runner.h"
 
 #include "render/filters/filter_registry.h"
+#include "render/filters/fresh_buffer.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -20,16 +21,22 @@ RgbaBuffer _runFilter(FilterWork work)
 QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key, const std::optional<QPainterPath> &selection,
                            double value)
 {
-    FilterWork work{rgba(layer.image), layer.image.width(), layer.image.height(), key, value};
+    // The worker makes its own copy of the bytes, on both cores, so that the UI thread does not
+    // stall on copying a large picture; the image itself is immutable and safe to read there.
     // The continuation only builds images from values it owns (a copy of the layer record shares
     // the old pixels), so it may run wherever the worker finishes.
     const std::shared_ptr<ImageLayer> before = layer.clone();
-    return QtConcurrent::run(_runFilter, std::move(work)).then([before, selection](const RgbaBuffer &bytes) {
-        const Image image = fromRgba(bytes, before->image.width(), before->image.height());
-        if (!selection || image.isNull())
-            return image;
-        return mergeInside(*before, image, *selection);
-    });
+    return QtConcurrent::run([before, key, value] {
+               const Image &image = before->image;
+               const int width = image.width(), height = image.height();
+               return filters::adoptPixels(_runFilter({filters::copyPixels(image), width, height, key, value}),
+                                           width, height);
+           })
+        .then([before, selection](const Image &image) {
+            if (!selection || image.isNull())
+                return image;
+            return mergeInside(*before, image, *selection);
+        });
 }
 
 } // namespace lumetra

@@ -1,6 +1,7 @@
 // Lens-like effects: chromatic aberration, bulge and vignette.
 
 #include "render/filters/kernels.h"
+#include "render/filters/fresh_buffer.h"
 #include "render/filters/pixel_rows.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ QByteArray bulge(QByteArray bytes, int width, int height, double)
     if (r2 <= 0)
         return bytes;
     const double cx = width / 2.0, cy = height / 2.0;
-    QByteArray out(bytes.size(), Qt::Uninitialized);
+    QByteArray out = freshBuffer(bytes.size());
     const uint8_t *src = bytesOf(bytes);
     uint8_t *dst = bytesOf(out);
     parallelRows(width, height, [&](int y0, int y1) {

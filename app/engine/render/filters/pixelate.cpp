@@ -1,6 +1,7 @@
 // Pixelation in square blocks and in hexagonal cells.
 
 #include "render/filters/kernels.h"
+#include "render/filters/fresh_buffer.h"
 #include "render/filters/pixel_rows.h"
 
 #include <cmath>
@@ -54,7 +55,7 @@ QByteArray hexagonPixelate(QByteArray bytes, int width, int height, double)
     const double size = std::max(6L, std::lround(std::min(width, height) / 50.0));
     const double rowStep = size * std::sqrt(3.0) / 2; // lattice rows: (size, 0) and (size / 2, rowStep)
     const double cx = width / 2.0, cy = height / 2.0;
-    QByteArray out(bytes.size(), Qt::Uninitialized);
+    QByteArray out = freshBuffer(bytes.size());
     const uint8_t *src = bytesOf(bytes);
     uint8_t *dst = bytesOf(out);
     parallelRows(width, height, [&](int y0, int y1) {
