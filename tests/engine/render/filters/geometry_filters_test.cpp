@@ -32,7 +32,7 @@ TEST(GeometryFilters, PixelateBlockSizeFollowsTheShorterSide)
         EXPECT_EQ(at(out, c.width, b, 0), coords(b, 0)) << c.width;
         EXPECT_EQ(at(out, c.width, b + 1, std::min(c.height - 1, b - 1)), coords(b, 0)) << c.width;
         // Every pixel, in whichever band of rows, takes its block's top-left colour.
-        for (const auto [x, y] : {std::pair{c.width - 1, c.height - 1}, std::pair{c.width / 2, c.height / 2 + 1}})
+        for (const auto &[x, y] : {std::pair{c.width - 1, c.height - 1}, std::pair{c.width / 2, c.height / 2 + 1}})
             EXPECT_EQ(at(out, c.width, x, y), coords(x - x % b, y - y % b)) << c.width << " at " << x << "," << y;
         if (c.height > b) {
             EXPECT_EQ(at(out, c.width, 2 * b - 1, b), coords(b, b)) << c.width;
