@@ -108,11 +108,13 @@ vips::VImage conv3(vips::VImage in, std::initializer_list<double> values, double
         .cast(VIPS_FORMAT_UCHAR);
 }
 
-vips::VImage recomb(vips::VImage in, int rows, std::vector<double> matrix)
+// Red, green and blue recombined by a 3 × 3 matrix, alpha joined back: the same RGBA output as ours.
+vips::VImage recomb(vips::VImage in, std::vector<double> matrix)
 {
     return in.extract_band(0, vips::VImage::option()->set("n", 3))
-        .recomb(vips::VImage::new_matrix(3, rows, matrix.data(), static_cast<int>(matrix.size())))
-        .cast(VIPS_FORMAT_UCHAR);
+        .recomb(vips::VImage::new_matrix(3, 3, matrix.data(), static_cast<int>(matrix.size())))
+        .cast(VIPS_FORMAT_UCHAR)
+        .bandjoin(in.extract_band(3));
 }
 
 vips::VImage vipsGamma(vips::VImage in, double exponent)
@@ -131,10 +133,13 @@ const std::map<std::string, std::function<vips::VImage(vips::VImage)>> &vipsOps(
         {"relief", [](vips::VImage in) { return conv3(in, {3, 0, 0, 0, 0, 0, 0, 0, -3}, 2, 127); }},
         {"adoucir", [](vips::VImage in) { return conv3(in, {1, 1, 1, 1, 4, 1, 1, 1, 1}, 12); }},
         {"contours", [](vips::VImage in) { return in.sobel(); }},
-        {"gris", [](vips::VImage in) { return recomb(in, 1, {0.299, 0.587, 0.114}); }},
+        {"gris", [](vips::VImage in) {
+             return recomb(in, {0.299, 0.587, 0.114, 0.299, 0.587, 0.114, 0.299, 0.587, 0.114});
+         }},
         {"sepia", [](vips::VImage in) {
-             return recomb(in, 3, {0.299, 0.587, 0.114, 0.299, 0.587, 0.114, 0.299, 0.587, 0.114}) +
-                    std::vector<double>{38, 18, -31};
+             return (recomb(in, {0.299, 0.587, 0.114, 0.299, 0.587, 0.114, 0.299, 0.587, 0.114}) +
+                     std::vector<double>{38, 18, -31, 0})
+                 .cast(VIPS_FORMAT_UCHAR);
          }},
         {"negatif", [](vips::VImage in) { return in.invert(); }},
         {"gamma", [](vips::VImage in) { return vipsGamma(in, 2.2); }},
@@ -305,7 +310,7 @@ int main(int argc, char **argv)
     source();
 
     auto add = [](const std::string &name, auto fn) {
-        benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(3)->ReportAggregatesOnly(false);
+        benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(false);
     };
     add("copy/memcpy_48MB", plainCopy);
     add("copy/fresh_48MB", freshCopy);
