@@ -11,6 +11,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -79,6 +80,52 @@ public:
     // The current document as a history record.
     Snapshot snapshot() const;
 
+    // Layers (layer_operations.cpp). Positions are document points; "centred" is the document centre.
+    void addImage(const Image &image, const QString &name, std::optional<QPointF> at = std::nullopt, bool fit = true);
+    std::shared_ptr<TextLayer> addText(const QString &text, std::optional<QPointF> at = std::nullopt);
+    std::shared_ptr<ImageLayer> addBlankLayer();
+    void duplicateSelected();
+    void deleteSelected();
+    void select(std::optional<int> id);
+    void selectNextLayer(int step);
+    void reorder(int from, int to);
+    void moveSelected(int step);
+    void selectedToFront();
+    void selectedToBack();
+    void centerSelected();
+    void fitSelected();
+    void transformSelected(bool flipH = false, bool flipV = false, double rotate = 0);
+    void mergeDown();
+    void flattenAll();
+    void rasterizeSelected();
+    void bakeAdjust();
+
+    // The whole document (document_operations.cpp). Layers are moved and scaled, never resampled.
+    void resizeDocument(QSizeF size, bool scaleLayers);
+    void cropTo(const QRectF &rect);
+    void applyCrop();
+    void autoCrop();
+    void flipDocument(bool horizontal);
+    void rotateDocument(int quarterTurns);
+    void outerFrame(double width, OptColor color);
+
+    // Selection and clipboard (selection_operations.cpp, clipboard_operations.cpp).
+    void selectAll();
+    void deselect();
+    void invertSelection();
+    void growSelection(double amount);
+    void selectLayerShape();
+    void addSelection(const QPainterPath &path, bool add, bool subtract);
+    void moveSelection(QPointF offset);
+    LayerPtr hitTest(QPointF point) const;
+    std::shared_ptr<ImageLayer> paintTarget();
+    QFuture<void> fillSelection(Color color);
+    QFuture<void> eraseSelection();
+    QFuture<void> strokeAndFill(OptColor fill, OptColor stroke, double width);
+    bool copy(bool merged = false);
+    QFuture<void> cut();
+    void paste();
+
     void notify() { emit changed(); }
 
 signals:
@@ -88,6 +135,17 @@ private:
     void restore(Snapshot snapshot);
     void resetDocument(QSizeF size, OptColor background);
     std::shared_ptr<ImageLayer> imageLayerById(int id) const;
+    // Position of the selected layer in layers, or -1.
+    int selectedIndex() const;
+    QRectF docRect() const { return QRectF(QPointF(0, 0), docSize); }
+    QPointF docCenter() const { return {docSize.width() / 2, docSize.height() / 2}; }
+    // An exact copy with a new identifier and the given name.
+    LayerPtr copyLayer(const Layer &layer, const QString &name);
+    // A new image layer centred on the document.
+    std::shared_ptr<ImageLayer> centredLayer(const Image &image, const QString &name);
+    // Draws on the layer's image through editPixels, in document coordinates.
+    QFuture<void> drawOnImageLayer(const std::shared_ptr<ImageLayer> &layer,
+                                   std::function<void(QPainter &)> draw, std::optional<QPainterPath> clip);
 
     History m_history;
 };

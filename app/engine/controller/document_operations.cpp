@@ -1,0 +1,115 @@
+// Operations on the whole document: size, crop, orientation and frame. Layers are moved and
+// scaled, never resampled, so every change stays lossless.
+
+#include "controller/editor_controller.h"
+#include "render/raster.h"
+#include "services/settings.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace lumetra {
+
+void EditorController::resizeDocument(QSizeF size, bool scaleLayers)
+{
+    checkpoint();
+    const double sx = size.width() / docSize.width(), sy = size.height() / docSize.height();
+    for (const LayerPtr &layer : layers) {
+        if (scaleLayers) {
+            layer->x *= sx;
+            layer->y *= sy;
+            layer->scale *= (sx + sy) / 2; // the mean ratio: layers are never distorted
+        } else {
+            layer->x += (size.width() - docSize.width()) / 2;
+            layer->y += (size.height() - docSize.height()) / 2;
+        }
+    }
+    docSize = size;
+    selection.reset();
+    emit changed();
+}
+
+void EditorController::cropTo(const QRectF &rect)
+{
+    const QRectF area = rect.normalized().intersected(docRect());
+    if (area.width() < 2 || area.height() < 2)
+        return;
+    checkpoint();
+    for (const LayerPtr &layer : layers) {
+        layer->x -= area.left();
+        layer->y -= area.top();
+    }
+    docSize = QSizeF(std::round(area.width()), std::round(area.height()));
+    selection.reset();
+    cropRect.reset();
+    tool = Tool::move;
+    emit changed();
+}
+
+void EditorController::applyCrop()
+{
+    if (cropRect)
+        cropTo(*cropRect);
+}
+
+void EditorController::autoCrop()
+{
+    if (const auto bounds = opaqueBounds(flatten(docSize, layers)))
+        cropTo(QRectF(*bounds));
+}
+
+void EditorController::flipDocument(bool horizontal)
+{
+    checkpoint();
+    for (const LayerPtr &layer : layers) {
+        if (horizontal) {
+            layer->x = docSize.width() - layer->x;
+            layer->flipH = !layer->flipH;
+        } else {
+            layer->y = docSize.height() - layer->y;
+            layer->flipV = !layer->flipV;
+        }
+        layer->rotation = -layer->rotation;
+    }
+    selection.reset();
+    emit changed();
+}
+
+void EditorController::rotateDocument(int quarterTurns)
+{
+    checkpoint();
+    const double w = docSize.width(), h = docSize.height();
+    const int t = ((quarterTurns % 4) + 4) % 4;
+    for (const LayerPtr &layer : layers) {
+        const double x = layer->x, y = layer->y;
+        if (t == 1) {
+            layer->x = h - y;
+            layer->y = x;
+        } else if (t == 2) {
+            layer->x = w - x;
+            layer->y = h - y;
+        } else if (t == 3) {
+            layer->x = y;
+            layer->y = w - x;
+        }
+        layer->rotation += quarterTurns * std::numbers::pi / 2;
+    }
+    if (quarterTurns % 2 != 0)
+        docSize = QSizeF(h, w);
+    selection.reset();
+    emit changed();
+}
+
+void EditorController::outerFrame(double width, OptColor color)
+{
+    const QSizeF size(docSize.width() + 2 * width, docSize.height() + 2 * width);
+    const Image frame = blankImage(int(std::lround(size.width())), int(std::lround(size.height())), color);
+    {
+        const QSignalBlocker oneNotification(this);
+        resizeDocument(size, false);
+    }
+    layers.insert(layers.begin(), centredLayer(frame, lumetra::tr(QStringLiteral("Cadre"), QStringLiteral("Frame"))));
+    emit changed();
+}
+
+} // namespace lumetra

@@ -1,0 +1,148 @@
+// Finished gestures turned into pixels. Each committed stroke, shape or fill is one undo step,
+// produced inside editPixels on the paint target.
+
+#include "controller/paint_ops.h"
+
+#include "render/gaussian_blur.h"
+#include "render/raster.h"
+
+#include <QFuture>
+#include <cmath>
+
+namespace lumetra {
+
+namespace {
+
+// The integer pixel rectangle of a document-space area on the layer's image, cut to the image.
+QRect pixelBounds(const ImageLayer &layer, const QRectF &docArea)
+{
+    const QRectF mapped = layer.docToPixels().mapRect(docArea);
+    return mapped.toAlignedRect().intersected(QRect(QPoint(0, 0), layer.image.size()));
+}
+
+QFuture<Image> ready(Image image) { return QtFuture::makeReadyFuture(std::move(image)); }
+
+// The image with area (pixel space) replaced by what draw paints from the old image.
+Image replaceInside(const Image &image, const QPainterPath &area, const std::function<void(QPainter &)> &draw)
+{
+    QImage out = image.qimage().copy();
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipPath(area);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    draw(p);
+    p.end();
+    return Image(out);
+}
+
+Image blurInside(const ImageLayer &layer, const QPainterPath &area, double sigma)
+{
+    // Blur only the area's neighbourhood: pixels inside still see every neighbour within 3 sigma.
+    const QRect bounds = area.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    const int margin = int(std::ceil(3 * sigma)) + 1;
+    const QRect region = bounds.adjusted(-margin, -margin, margin, margin)
+                             .intersected(QRect(QPoint(0, 0), layer.image.size()));
+    if (region.isEmpty())
+        return layer.image;
+    QImage patch = layer.image.qimage().copy(region);
+    gaussianBlur(patch, sigma);
+    return replaceInside(layer.image, area, [&](QPainter &p) { p.drawImage(region.topLeft(), patch); });
+}
+
+} // namespace
+
+Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPainterPath &path,
+                  const std::optional<QPainterPath> &clip)
+{
+    const QTransform toPixels = layer.docToPixels();
+    const double pixelSigma = paint.blurSigma / layer.scale; // the soft edge scales with the layer
+    const double reach = paint.width / 2 + 3 * paint.blurSigma + 2;
+    const QRect region = pixelBounds(layer, path.boundingRect().adjusted(-reach, -reach, reach, reach));
+    if (region.isEmpty())
+        return layer.image;
+
+    // The stroke's coverage in its colour, drawn once as one path so crossings do not build up.
+    QImage stroke = Image::newPixels(region.width(), region.height());
+    {
+        QPainter p(&stroke);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-region.left(), -region.top());
+        p.setTransform(toPixels, true);
+        p.strokePath(path, QPen(paint.color, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    if (pixelSigma > 0)
+        gaussianBlur(stroke, pixelSigma);
+
+    QImage out = layer.image.qimage().copy();
+    QPainter p(&out);
+    if (clip) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipPath(toPixels.map(*clip));
+    }
+    p.setCompositionMode(paint.erase ? QPainter::CompositionMode_DestinationOut
+                                     : QPainter::CompositionMode_SourceOver);
+    p.drawImage(region.topLeft(), stroke);
+    p.end();
+    return Image(out);
+}
+
+namespace PaintOps {
+
+QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPointF> &points)
+{
+    if (points.empty())
+        return QtFuture::makeReadyFuture();
+    const auto target = c.paintTarget();
+    const std::optional<QPainterPath> selection = c.selection;
+
+    if (tool == Tool::blur || tool == Tool::clone) {
+        if (tool == Tool::clone && !c.cloneSource)
+            return QtFuture::makeReadyFuture();
+        const QTransform toPixels = target->docToPixels();
+        QPainterPath area = toPixels.map(brushArea(points, c.brushSize));
+        if (selection)
+            area = area.intersected(toPixels.map(*selection));
+        if (tool == Tool::blur) {
+            const double sigma = std::max(c.brushSize / 6, 2.0) / target->scale;
+            return c.editPixels(target, [target, area, sigma] { return ready(blurInside(*target, area, sigma)); });
+        }
+        const QPointF offset = target->toPixel(points.front()) - target->toPixel(*c.cloneSource);
+        return c.editPixels(target, [target, area, offset] {
+            const Image before = target->image;
+            return ready(replaceInside(before, area, [&](QPainter &p) {
+                // Where the shifted picture does not reach, the old pixels stay.
+                p.drawImage(offset, before.qimage());
+            }));
+        });
+    }
+
+    const StrokePaint paint = strokePaint(c, tool);
+    const QPainterPath path = pointsPath(points);
+    return c.editPixels(target, [target, paint, path, selection] {
+        return ready(paintStroke(*target, paint, path, selection));
+    });
+}
+
+QFuture<void> commitShape(EditorController &c, Tool tool, QPointF start, QPointF end)
+{
+    const auto target = c.paintTarget();
+    const std::optional<QPainterPath> selection = c.selection;
+    // editPixels runs the producer at once, so the options read are those of this moment.
+    return c.editPixels(target, [&c, target, selection, tool, start, end] {
+        return ready(drawOnLayer(
+            *target, [&](QPainter &p) { drawShape(p, c, tool, start, end); }, selection));
+    });
+}
+
+void pipette(EditorController &c, QPointF point, bool background)
+{
+    const std::optional<Color> color = pickColor(c.docSize, c.background, c.layers, point);
+    if (!color)
+        return;
+    (background ? c.secondary : c.primary) = *color;
+    c.notify();
+}
+
+} // namespace PaintOps
+
+} // namespace lumetra

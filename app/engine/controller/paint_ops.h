@@ -1,0 +1,48 @@
+#pragma once
+// Paint operations of the editor: finished pointer gestures turned into pixels, and the shared
+// geometry and paints the canvas preview reuses so that it shows exactly the final result.
+
+#include "controller/editor_controller.h"
+
+#include <QColor>
+#include <QFuture>
+#include <QPainterPath>
+#include <QPointF>
+#include <vector>
+
+namespace lumetra {
+
+// How a brush, airbrush or eraser stroke is drawn.
+struct StrokePaint {
+    QColor color;       // primary with the opacity factor applied, or black at that alpha (eraser)
+    double width;       // document units
+    double blurSigma;   // soft edge in document units; 0 for a hard edge
+    bool erase = false; // destination-out: removes alpha in proportion to coverage
+};
+
+StrokePaint strokePaint(const EditorController &controller, Tool tool);
+// An open polyline; a single point becomes a tiny segment so it leaves a round dot.
+QPainterPath pointsPath(const std::vector<QPointF> &points);
+// Circles of the brush's diameter stamped along the points, never more than a quarter size apart.
+QPainterPath brushArea(const std::vector<QPointF> &points, double size);
+// The end point moved to honour the Shift constraint of the tool.
+QPointF constrain(QPointF start, QPointF end, Tool tool);
+// Draws a line, rectangle, ellipse or gradient in document coordinates.
+void drawShape(QPainter &surface, const EditorController &controller, Tool tool, QPointF start, QPointF end);
+
+// Draws a stroke with its soft edge onto a copy of the layer's image, clipped to clip (document
+// space). The canvas preview and the committed stroke both use it.
+Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPainterPath &path,
+                  const std::optional<QPainterPath> &clip);
+
+namespace PaintOps {
+
+QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPointF> &points);
+QFuture<void> commitShape(EditorController &c, Tool tool, QPointF start, QPointF end);
+QFuture<void> commitBucket(EditorController &c, QPointF point);
+QFuture<void> commitWand(EditorController &c, QPointF point, bool add, bool subtract);
+void pipette(EditorController &c, QPointF point, bool background = false);
+
+} // namespace PaintOps
+
+} // namespace lumetra

@@ -1,0 +1,163 @@
+// Building the selection, hit testing, and the pixel operations limited to the selection.
+
+#include "controller/editor_controller.h"
+#include "render/raster.h"
+
+#include <QFuture>
+#include <cmath>
+
+namespace lumetra {
+
+namespace {
+QPainterPath rectPath(const QRectF &rect)
+{
+    QPainterPath path;
+    path.addRect(rect);
+    return path;
+}
+
+// Large enough to cover any layer image in document space.
+const QRectF kEverywhere(QPointF(-1e6, -1e6), QPointF(1e6, 1e6));
+} // namespace
+
+void EditorController::selectAll()
+{
+    selection = rectPath(docRect());
+    emit changed();
+}
+
+void EditorController::deselect()
+{
+    selection.reset();
+    emit changed();
+}
+
+void EditorController::invertSelection()
+{
+    selection = selection ? rectPath(docRect()).subtracted(*selection) : rectPath(docRect());
+    emit changed();
+}
+
+void EditorController::growSelection(double amount)
+{
+    if (!selection)
+        return;
+    const QRectF b = selection->boundingRect();
+    // A degenerate selection (a line) has no scale to grow by: leave it as it is.
+    if (b.width() <= 0 || b.height() <= 0)
+        return;
+    QTransform t;
+    t.translate(b.center().x(), b.center().y());
+    t.scale((b.width() + 2 * amount) / b.width(), (b.height() + 2 * amount) / b.height());
+    t.translate(-b.center().x(), -b.center().y());
+    selection = t.map(*selection);
+    emit changed();
+}
+
+void EditorController::selectLayerShape()
+{
+    const LayerPtr layer = selected();
+    if (!layer)
+        return;
+    const auto c = layer->corners();
+    QPainterPath path;
+    path.addPolygon(QPolygonF({c[0], c[1], c[2], c[3], c[0]}));
+    path.closeSubpath();
+    selection = path;
+    emit changed();
+}
+
+void EditorController::addSelection(const QPainterPath &path, bool add, bool subtract)
+{
+    if (selection && add)
+        selection = selection->united(path);
+    else if (selection && subtract)
+        selection = selection->subtracted(path);
+    else
+        selection = path;
+    emit changed();
+}
+
+void EditorController::moveSelection(QPointF offset)
+{
+    if (!selection)
+        return;
+    selection = selection->translated(offset);
+    emit changed();
+}
+
+LayerPtr EditorController::hitTest(QPointF point) const
+{
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        const Layer &layer = **it;
+        if (!layer.visible)
+            continue;
+        const QPointF q = layer.toLocal(point);
+        const QSizeF size = layer.geometrySize();
+        if (std::abs(q.x()) <= size.width() / 2 && std::abs(q.y()) <= size.height() / 2)
+            return *it;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ImageLayer> EditorController::paintTarget()
+{
+    const LayerPtr layer = selected();
+    if (layer && layer->asImage() && layer->visible)
+        return std::static_pointer_cast<ImageLayer>(layer);
+    return addBlankLayer();
+}
+
+QFuture<void> EditorController::drawOnImageLayer(const std::shared_ptr<ImageLayer> &layer,
+                                                 std::function<void(QPainter &)> draw,
+                                                 std::optional<QPainterPath> clip)
+{
+    return editPixels(layer, [layer, draw = std::move(draw), clip = std::move(clip)] {
+        return QtFuture::makeReadyFuture(drawOnLayer(*layer, draw, clip));
+    });
+}
+
+QFuture<void> EditorController::fillSelection(Color color)
+{
+    return drawOnImageLayer(paintTarget(), [color](QPainter &p) { p.fillRect(kEverywhere, toQColor(color)); },
+                            selection);
+}
+
+QFuture<void> EditorController::eraseSelection()
+{
+    const LayerPtr layer = selected();
+    if (layer && layer->asImage()) {
+        return drawOnImageLayer(
+            std::static_pointer_cast<ImageLayer>(layer),
+            [](QPainter &p) {
+                p.setCompositionMode(QPainter::CompositionMode_Clear);
+                p.fillRect(kEverywhere, Qt::transparent);
+            },
+            selection);
+    }
+    if (!selection)
+        deleteSelected();
+    return QtFuture::makeReadyFuture();
+}
+
+QFuture<void> EditorController::strokeAndFill(OptColor fill, OptColor stroke, double width)
+{
+    if (!selection)
+        return QtFuture::makeReadyFuture();
+    const QPainterPath path = *selection;
+    return drawOnImageLayer(
+        paintTarget(),
+        [path, fill, stroke, width](QPainter &p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            if (fill)
+                p.fillPath(path, toQColor(*fill));
+            if (stroke) {
+                QPen pen(toQColor(*stroke), width);
+                pen.setJoinStyle(Qt::RoundJoin);
+                p.strokePath(path, pen);
+            }
+        },
+        std::nullopt);
+}
+
+} // namespace lumetra

@@ -1,0 +1,83 @@
+#include "render/text_passes.h"
+
+#include <QLinearGradient>
+#include <QPaintDevice>
+
+namespace lumetra {
+
+namespace {
+
+TextPass strokePass(Color color, double width)
+{
+    TextPass pass;
+    pass.kind = TextPass::Kind::stroke;
+    pass.strokeWidth = 2 * width;
+    pass.brush = QBrush(toQColor(color));
+    return pass;
+}
+
+} // namespace
+
+std::vector<TextPass> _passes(const TextLayer &layer, const QRectF &rect)
+{
+    std::vector<TextPass> passes;
+    if (layer.outline2Width > 0)
+        passes.push_back(strokePass(layer.outline2Color, layer.outlineWidth + layer.outline2Width));
+    if (layer.outlineWidth > 0)
+        passes.push_back(strokePass(layer.outlineColor, layer.outlineWidth));
+
+    TextPass fill;
+    if (layer.color2) {
+        QLinearGradient gradient(QPointF(0, rect.top()), QPointF(0, rect.bottom()));
+        gradient.setColorAt(0, toQColor(layer.color));
+        gradient.setColorAt(1, toQColor(*layer.color2));
+        fill.brush = QBrush(gradient);
+    } else {
+        fill.brush = QBrush(toQColor(layer.color));
+    }
+    passes.push_back(fill);
+
+    passes.front().shadows = layer.shadows;
+    return passes;
+}
+
+void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &pass, const QBrush &brush)
+{
+    // Glyphs wholly outside the painter's device are skipped.
+    const QPaintDevice *device = painter.device();
+    const double reach = passReach(text, pass) + 1;
+    bool invertible = false;
+    const QTransform toLocal = painter.worldTransform().inverted(&invertible);
+    const QRectF visible = invertible && device ? toLocal.mapRect(QRectF(0, 0, device->width(), device->height()))
+                                                : QRectF();
+    const bool stroke = pass.kind == TextPass::Kind::stroke;
+    for (const GlyphShape &glyph : text.glyphs) {
+        if (!visible.isNull() && !visible.intersects(glyph.bounds.adjusted(-reach, -reach, reach, reach)))
+            continue;
+        const double grow = glyph.emboldened ? text.emboldenWidth : 0;
+        if (stroke) {
+            painter.fillPath(glyphStroke(glyph, pass.strokeWidth + grow), brush);
+            continue;
+        }
+        painter.fillPath(glyph.path, brush);
+        if (grow > 0)
+            painter.fillPath(glyphStroke(glyph, grow), brush);
+    }
+}
+
+double passReach(const LaidOutText &text, const TextPass &pass)
+{
+    const double stroke = pass.kind == TextPass::Kind::stroke ? pass.strokeWidth : 0;
+    return (std::max(stroke, 0.0) + text.emboldenWidth) / 2;
+}
+
+void _box(QPainter &surface, const TextLayer &layer, const QRectF &rect)
+{
+    if (!layer.boxColor)
+        return;
+    QPainterPath box;
+    box.addRoundedRect(rect, layer.boxRadius, layer.boxRadius);
+    surface.fillPath(box, toQColor(*layer.boxColor));
+}
+
+} // namespace lumetra

@@ -1,0 +1,116 @@
+// Painting a text layer at 1:1, as the canvas does on every frame. There is no peer that draws
+// these effects; the reference is a plain QPainter::drawText of the same text in the same run,
+// and the variants show which part of the work dominates.
+
+#include "models/layers.h"
+#include "render/text_layout.h"
+#include "render/text_painter.h"
+#include "render/text_style.h"
+#include "services/font_registry.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace lumetra;
+
+namespace {
+
+const QString kThreeLines = QStringLiteral("Bonjour à tous\nune belle journée\nÉlégance");
+const QString kForty = QStringLiteral("Texte en arc pour mesurer chaque lettre."); // 40 characters
+
+QImage &canvas()
+{
+    static QImage image = [] {
+        QImage pixels(1600, 1000, QImage::Format_RGBA8888_Premultiplied);
+        pixels.fill(Qt::transparent);
+        return pixels;
+    }();
+    return image;
+}
+
+TextLayer threeLines(bool outlines, bool glows)
+{
+    TextLayer layer(1, QStringLiteral("t"), kThreeLines);
+    if (outlines) {
+        layer.outlineWidth = 4;
+        layer.outline2Width = 3;
+    }
+    if (glows)
+        layer.shadows = {{0xFFB44DFF, 0, 0, 8}, {0xFFB44DFF, 0, 0, 22}, {0xFF7A00FF, 0, 0, 45}};
+    return layer;
+}
+
+TextLayer curved(bool shadow)
+{
+    TextLayer layer(1, QStringLiteral("c"), kForty);
+    layer.curve = 0.5;
+    if (shadow)
+        layer.shadows = {{0xAA000000, 4, 6, 10}};
+    return layer;
+}
+
+void paintLoop(benchmark::State &state, TextLayer layer)
+{
+    registerBundledFonts();
+    QPainter painter(&canvas());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(800, 500);
+    for (auto _ : state)
+        paintText(painter, layer);
+}
+
+// The reference: the same text drawn once, filled, by QPainter with the same font and size.
+void drawTextLoop(benchmark::State &state, const QString &text)
+{
+    registerBundledFonts();
+    QFont font(QStringLiteral("Great Vibes"));
+    font.setPixelSize(120);
+    QPainter painter(&canvas());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QRect area(0, 0, 1600, 1000);
+    for (auto _ : state)
+        painter.drawText(area, Qt::AlignCenter, text);
+}
+
+void BM_Text_3Lines_2Outlines_3Glows(benchmark::State &s) { paintLoop(s, threeLines(true, true)); }
+void BM_Text_3Lines_2Outlines(benchmark::State &s) { paintLoop(s, threeLines(true, false)); }
+void BM_Text_3Lines_3Glows(benchmark::State &s) { paintLoop(s, threeLines(false, true)); }
+void BM_Text_3Lines_Plain(benchmark::State &s) { paintLoop(s, threeLines(false, false)); }
+void BM_Text_3Lines_LayoutOnly(benchmark::State &s)
+{
+    registerBundledFonts();
+    const TextLayer layer = threeLines(false, false);
+    for (auto _ : s)
+        benchmark::DoNotOptimize(_painter(layer, layer.text, _base(layer)));
+}
+void BM_QtDrawText_3Lines(benchmark::State &s) { drawTextLoop(s, kThreeLines); }
+
+void BM_Text_Curved40_Shadow(benchmark::State &s) { paintLoop(s, curved(true)); }
+void BM_Text_Curved40_Plain(benchmark::State &s) { paintLoop(s, curved(false)); }
+void BM_QtDrawText_40Chars(benchmark::State &s) { drawTextLoop(s, kForty); }
+
+} // namespace
+
+BENCHMARK(BM_Text_3Lines_2Outlines_3Glows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_3Lines_2Outlines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_3Lines_3Glows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_3Lines_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_3Lines_LayoutOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtDrawText_3Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_Curved40_Shadow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_Curved40_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtDrawText_40Chars)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

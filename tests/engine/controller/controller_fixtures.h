@@ -1,0 +1,56 @@
+#pragma once
+// Small documents for the controller tests.
+
+#include "controller/editor_controller.h"
+#include "services/settings.h"
+
+#include <QPainter>
+
+namespace lumetra::test {
+
+inline Image solid(int w, int h, QColor color)
+{
+    QImage pixels = Image::newPixels(w, h);
+    pixels.fill(color);
+    return Image(pixels);
+}
+
+// Pixel (x, y) of an image as 0xAARRGGBB, premultiplied as stored.
+inline QRgb pixelAt(const Image &image, int x, int y) { return image.qimage().pixel(x, y); }
+
+// Sets the interface language for the test's duration.
+class Language {
+public:
+    explicit Language(const char *lang) : m_saved(Settings::instance().lang)
+    {
+        Settings::instance().lang = QString::fromLatin1(lang);
+    }
+    ~Language() { Settings::instance().lang = m_saved; }
+
+private:
+    QString m_saved;
+};
+
+// A document of the given size with image layers of the given sizes, bottom first; the last is selected.
+inline void makeDocument(EditorController &c, QSizeF size, std::initializer_list<QSize> layerSizes)
+{
+    c.newDocument(size, std::nullopt);
+    int n = 0;
+    for (QSize s : layerSizes) {
+        auto layer = std::make_shared<ImageLayer>(c.takeId(), solid(s.width(), s.height(), Qt::red),
+                                                  QStringLiteral("L%1").arg(++n), Adjust{}, 1, size.width() / 2,
+                                                  size.height() / 2);
+        c.layers.push_back(layer);
+        c.selectedId = layer->id;
+    }
+}
+
+inline std::vector<int> ids(const EditorController &c)
+{
+    std::vector<int> out;
+    for (const LayerPtr &l : c.layers)
+        out.push_back(l->id);
+    return out;
+}
+
+} // namespace lumetra::test

@@ -1,0 +1,119 @@
+#include "controller_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <numbers>
+
+using namespace lumetra;
+using namespace lumetra::test;
+
+namespace {
+std::shared_ptr<ImageLayer> layerAt(EditorController &c, double x, double y)
+{
+    auto layer = std::make_shared<ImageLayer>(c.takeId(), solid(10, 10, Qt::red), QStringLiteral("l"), Adjust{}, 1, x, y);
+    c.layers.push_back(layer);
+    c.selectedId = layer->id;
+    return layer;
+}
+} // namespace
+
+TEST(DocumentOperations, ResizeMovesOrScalesLayers)
+{
+    EditorController c;
+    c.newDocument({1000, 800}, std::nullopt);
+    auto l = layerAt(c, 500, 400);
+    c.resizeDocument({1200, 800}, false);
+    EXPECT_EQ(l->x, 600);
+    EXPECT_EQ(l->y, 400);
+    c.newDocument({1000, 800}, std::nullopt);
+    l = layerAt(c, 500, 400);
+    c.resizeDocument({500, 400}, true);
+    EXPECT_EQ(QPointF(l->x, l->y), QPointF(250, 200));
+    EXPECT_EQ(l->scale, 0.5);
+    c.resizeDocument({500, 100}, true); // not proportional: the mean ratio
+    EXPECT_EQ(l->scale, 0.5 * 0.625);
+}
+
+TEST(DocumentOperations, CropClipsToTheDocumentAndIgnoresTinyAreas)
+{
+    struct Case {
+        QRectF rect;
+        QSizeF size;
+        QPointF layer;
+    };
+    const Case cases[] = {
+        {QRectF(QPointF(-50, -50), QPointF(300, 200)), {300, 200}, {100, 100}},
+        {QRectF(QPointF(10.4, 10.4), QPointF(20.4, 20.4)), {10, 10}, {89.6, 89.6}},
+        {QRectF(5, 5, 1.5, 100), {1000, 800}, {100, 100}}, // under 2 wide: ignored
+    };
+    for (const Case &cs : cases) {
+        EditorController c;
+        c.newDocument({1000, 800}, std::nullopt);
+        auto l = layerAt(c, 100, 100);
+        c.setTool(Tool::crop);
+        c.cropRect = cs.rect;
+        c.applyCrop();
+        EXPECT_EQ(c.docSize, cs.size);
+        EXPECT_NEAR(l->x, cs.layer.x(), 1e-9);
+        EXPECT_NEAR(l->y, cs.layer.y(), 1e-9);
+    }
+}
+
+TEST(DocumentOperations, AutoCropFindsTheContent)
+{
+    EditorController c;
+    c.newDocument({100, 80}, 0xFFFFFFFF);
+    layerAt(c, 30, 40); // 10 × 10 centred at (30, 40)
+    c.autoCrop();
+    EXPECT_EQ(c.docSize, QSizeF(10, 10));
+    EXPECT_EQ(c.selected()->x, 5);
+
+    EditorController empty;
+    empty.newDocument({100, 80}, std::nullopt);
+    empty.autoCrop();
+    EXPECT_FALSE(empty.canUndo());
+}
+
+TEST(DocumentOperations, QuarterTurnsAndMirrors)
+{
+    EditorController c;
+    c.newDocument({1000, 600}, std::nullopt);
+    auto l = layerAt(c, 100, 50);
+    c.rotateDocument(1);
+    EXPECT_EQ(c.docSize, QSizeF(600, 1000));
+    EXPECT_EQ(QPointF(l->x, l->y), QPointF(550, 100));
+    EXPECT_DOUBLE_EQ(l->rotation, std::numbers::pi / 2);
+    for (int i = 0; i < 3; ++i)
+        c.rotateDocument(1);
+    EXPECT_EQ(c.docSize, QSizeF(1000, 600));
+    EXPECT_NEAR(l->x, 100, 1e-9);
+    EXPECT_NEAR(l->y, 50, 1e-9);
+    EXPECT_NEAR(l->rotation, 2 * std::numbers::pi, 1e-9);
+
+    l->rotation = 0.3;
+    c.flipDocument(true);
+    EXPECT_EQ(l->x, 900);
+    EXPECT_TRUE(l->flipH);
+    EXPECT_EQ(l->rotation, -0.3);
+    c.flipDocument(true);
+    EXPECT_EQ(l->x, 100);
+    EXPECT_FALSE(l->flipH);
+    EXPECT_EQ(l->rotation, 0.3);
+}
+
+TEST(DocumentOperations, OuterFrameAddsAFrameLayerUnderEverything)
+{
+    const Language french("fr");
+    EditorController c;
+    c.newDocument({800, 600}, std::nullopt);
+    auto l = layerAt(c, 100, 100);
+    c.outerFrame(20, 0xFF00FF00);
+    EXPECT_EQ(c.docSize, QSizeF(840, 640));
+    ASSERT_EQ(c.layers.size(), 2u);
+    EXPECT_EQ(c.layers.front()->name, QStringLiteral("Cadre"));
+    EXPECT_EQ(c.layers.front()->asImage()->image.size(), QSize(840, 640));
+    EXPECT_EQ(QPointF(l->x, l->y), QPointF(120, 120));
+    EXPECT_EQ(c.selected(), l);
+    c.undo();
+    EXPECT_EQ(c.layers.size(), 1u);
+    EXPECT_EQ(c.docSize, QSizeF(800, 600));
+}

@@ -1,0 +1,196 @@
+#include "controller/paint_ops.h"
+#include "controller_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace lumetra;
+using namespace lumetra::test;
+
+namespace {
+
+// A 100 × 100 document with one transparent 100 × 100 image layer, selected.
+void blankCanvas(EditorController &c)
+{
+    c.newDocument({100, 100}, std::nullopt);
+    auto layer = std::make_shared<ImageLayer>(c.takeId(), solid(100, 100, Qt::transparent), QStringLiteral("l"),
+                                              Adjust{}, 1, 50, 50);
+    c.layers.push_back(layer);
+    c.selectedId = layer->id;
+}
+
+const Image &imageOf(const EditorController &c) { return c.selected()->asImage()->image; }
+
+} // namespace
+
+TEST(PaintOps, SingleClickPaintsARoundDot)
+{
+    EditorController c;
+    blankCanvas(c);
+    c.hardness = 1;
+    c.brushSize = 20;
+    PaintOps::commitStroke(c, Tool::brush, {{50, 50}}).waitForFinished();
+    EXPECT_EQ(pixelAt(imageOf(c), 50, 50), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 50 + 8, 50)), 255);   // inside the radius
+    EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 50 + 12, 50)), 0);    // outside
+    // Round, not square (pixel centres are at +0.5): 9.2 from the centre is in, 12 is out.
+    EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 56, 56)), 255);
+    EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 58, 58)), 0);
+    EXPECT_EQ(c.history().undoStack().size(), 1u);
+}
+
+TEST(PaintOps, SelfCrossingStrokeDoesNotBuildUp)
+{
+    EditorController c;
+    blankCanvas(c);
+    c.opacity = 0.5;
+    c.hardness = 1;
+    PaintOps::commitStroke(c, Tool::brush, {{10, 50}, {90, 50}, {50, 10}, {50, 90}}).waitForFinished();
+    const int crossing = qAlpha(pixelAt(imageOf(c), 50, 50));
+    const int plain = qAlpha(pixelAt(imageOf(c), 25, 50));
+    EXPECT_NEAR(plain, 128, 1);
+    EXPECT_EQ(crossing, plain);
+}
+
+TEST(PaintOps, EraserAndAirbrushStrengths)
+{
+    struct Case {
+        const char *name;
+        Tool tool;
+        double opacity, hardness;
+        int maxAlphaAtCentre, minAlphaAtCentre;
+    };
+    const Case cases[] = {
+        {"eraser full", Tool::eraser, 1, 1, 0, 0},
+        {"eraser half", Tool::eraser, 0.5, 1, 128, 127},
+        {"airbrush", Tool::airbrush, 1, 1, 103, 60}, // at most 40 % of 255, soft
+    };
+    for (const Case &cs : cases) {
+        SCOPED_TRACE(cs.name);
+        EditorController c;
+        blankCanvas(c);
+        c.selected()->asImage()->image = solid(100, 100, QColor(255, 0, 0));
+        if (cs.tool == Tool::airbrush)
+            c.selected()->asImage()->image = solid(100, 100, Qt::transparent);
+        c.opacity = cs.opacity;
+        c.hardness = cs.hardness;
+        c.brushSize = 20;
+        PaintOps::commitStroke(c, cs.tool, {{20, 50}, {80, 50}}).waitForFinished();
+        const int alpha = qAlpha(pixelAt(imageOf(c), 50, 50));
+        EXPECT_LE(alpha, cs.maxAlphaAtCentre);
+        EXPECT_GE(alpha, cs.minAlphaAtCentre);
+    }
+    EditorController soft; // the airbrush edge fades whatever the hardness
+    blankCanvas(soft);
+    soft.hardness = 1;
+    PaintOps::commitStroke(soft, Tool::airbrush, {{20, 50}, {80, 50}}).waitForFinished();
+    const int edge = qAlpha(pixelAt(imageOf(soft), 50, 50 + 9));
+    EXPECT_GT(edge, 0);
+    EXPECT_LT(edge, qAlpha(pixelAt(imageOf(soft), 50, 50)));
+}
+
+TEST(PaintOps, RectangleFillAndOutlineOptions)
+{
+    struct Case {
+        bool fill, stroke;
+        QRgb inside, edge;
+    };
+    const QRgb black = qRgba(0, 0, 0, 255), white = qRgba(255, 255, 255, 255), none = 0;
+    const Case cases[] = {{false, false, none, black}, {true, false, black, black}, {true, true, white, black}};
+    for (const Case &cs : cases) {
+        EditorController c;
+        blankCanvas(c);
+        c.fillShapes = cs.fill;
+        c.strokeShapes = cs.stroke;
+        c.brushSize = 8; // outline width 2
+        PaintOps::commitShape(c, Tool::rect, {20, 20}, {80, 80}).waitForFinished();
+        EXPECT_EQ(pixelAt(imageOf(c), 50, 50), cs.inside) << cs.fill << cs.stroke;
+        EXPECT_EQ(pixelAt(imageOf(c), 20, 50), cs.edge) << cs.fill << cs.stroke;
+    }
+}
+
+TEST(PaintOps, ShiftConstraints)
+{
+    const QPointF line = constrain({0, 0}, {100, 30}, Tool::line);
+    EXPECT_NEAR(line.x(), std::hypot(100, 30), 1e-9);
+    EXPECT_NEAR(line.y(), 0, 1e-9);
+    EXPECT_EQ(constrain({0, 0}, {100, -30}, Tool::rect), QPointF(100, -100));
+    EXPECT_EQ(constrain({0, 0}, {0, 40}, Tool::ellipse), QPointF(0, 40)); // flat drag stays flat
+    const QPointF diagonal = constrain({0, 0}, {50, 45}, Tool::gradient);
+    EXPECT_NEAR(diagonal.x(), diagonal.y(), 1e-9);
+}
+
+TEST(PaintOps, GradientCoversTheSelectionOnly)
+{
+    EditorController c;
+    blankCanvas(c);
+    QPainterPath sel;
+    sel.addRect(0, 0, 50, 100);
+    c.selection = sel;
+    PaintOps::commitShape(c, Tool::gradient, {0, 0}, {100, 0}).waitForFinished();
+    EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 25, 50)), 255);
+    EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 75, 50)), 0);
+    c.selection.reset();
+    PaintOps::commitShape(c, Tool::gradient, {0, 0}, {100, 0}).waitForFinished();
+    EXPECT_GE(qRed(pixelAt(imageOf(c), 99, 50)), 253); // secondary at the end
+    EXPECT_LE(qRed(pixelAt(imageOf(c), 0, 50)), 2);    // primary at the start
+    EXPECT_NEAR(qRed(pixelAt(imageOf(c), 50, 50)), 128, 2);
+}
+
+TEST(PaintOps, PaintingATextLayerAddsAnImageLayerAbove)
+{
+    EditorController c;
+    c.newDocument({50, 50}, std::nullopt);
+    c.addText(QStringLiteral("t"));
+    PaintOps::commitStroke(c, Tool::brush, {{25, 25}}).waitForFinished();
+    ASSERT_EQ(c.layers.size(), 2u);
+    EXPECT_EQ(c.selected(), c.layers.back());
+    EXPECT_EQ(c.selected()->kind(), Layer::Kind::image);
+    EXPECT_GT(qAlpha(pixelAt(imageOf(c), 25, 25)), 0);
+}
+
+TEST(PaintOps, CloneStrokesStartFromTheSourceEachTime)
+{
+    EditorController c;
+    blankCanvas(c);
+    QImage pattern = Image::newPixels(100, 100);
+    pattern.fill(Qt::white);
+    QPainter(&pattern).fillRect(QRect(0, 0, 10, 10), Qt::blue);
+    c.selected()->asImage()->image = Image(pattern);
+    c.brushSize = 6;
+    PaintOps::commitStroke(c, Tool::clone, {{50, 50}}).waitForFinished(); // no source: nothing
+    EXPECT_FALSE(c.canUndo());
+    c.cloneSource = QPointF(5, 5);
+    PaintOps::commitStroke(c, Tool::clone, {{50, 50}}).waitForFinished();
+    PaintOps::commitStroke(c, Tool::clone, {{80, 20}}).waitForFinished();
+    EXPECT_EQ(pixelAt(imageOf(c), 50, 50), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(pixelAt(imageOf(c), 80, 20), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(pixelAt(imageOf(c), 60, 60), qRgba(255, 255, 255, 255));
+}
+
+TEST(PaintOps, BlurBrushSoftensOnlyUnderTheBrush)
+{
+    EditorController c;
+    blankCanvas(c);
+    QImage halves = Image::newPixels(100, 100);
+    halves.fill(Qt::white);
+    QPainter(&halves).fillRect(QRect(50, 0, 50, 100), Qt::black);
+    c.selected()->asImage()->image = Image(halves);
+    c.brushSize = 20;
+    PaintOps::commitStroke(c, Tool::blur, {{50, 20}}).waitForFinished();
+    const int blurred = qRed(pixelAt(imageOf(c), 50, 20));
+    EXPECT_GT(blurred, 20);
+    EXPECT_LT(blurred, 235);
+    EXPECT_EQ(qRed(pixelAt(imageOf(c), 50, 80)), 0); // far from the brush
+}
+
+TEST(PaintOps, PipetteSetsForegroundOrBackground)
+{
+    EditorController c;
+    c.newDocument({10, 10}, 0xFF336699);
+    PaintOps::pipette(c, {2, 2});
+    EXPECT_EQ(c.primary, 0xFF336699u);
+    PaintOps::pipette(c, {20, 2}, true); // outside: nothing
+    EXPECT_EQ(c.secondary, 0xFFFFFFFFu);
+    EXPECT_FALSE(c.canUndo());
+}

@@ -1,0 +1,178 @@
+#include "controller_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <numbers>
+
+using namespace lumetra;
+using namespace lumetra::test;
+
+namespace {
+QPainterPath rect(double x, double y, double w, double h)
+{
+    QPainterPath p;
+    p.addRect(x, y, w, h);
+    return p;
+}
+QPainterPath ellipse(double x, double y, double w, double h)
+{
+    QPainterPath p;
+    p.addEllipse(x, y, w, h);
+    return p;
+}
+} // namespace
+
+TEST(SelectionOperations, CombiningShapes)
+{
+    EditorController c;
+    c.addSelection(ellipse(0, 0, 10, 10), false, true); // Alt with no selection: selects the ellipse
+    EXPECT_TRUE(c.selection->contains(QPointF(5, 5)));
+    c.addSelection(rect(0, 0, 100, 100), false, false);
+    c.addSelection(ellipse(150, 0, 40, 40), true, false);
+    EXPECT_TRUE(c.selection->contains(QPointF(170, 20)));
+    c.addSelection(ellipse(40, 40, 20, 20), false, true);
+    EXPECT_FALSE(c.selection->contains(QPointF(50, 50)));
+    EXPECT_TRUE(c.selection->contains(QPointF(10, 10)));
+    c.addSelection(ellipse(40, 40, 20, 20), true, true); // both keys: add wins
+    EXPECT_TRUE(c.selection->contains(QPointF(50, 50)));
+}
+
+TEST(SelectionOperations, InvertGrowAndMove)
+{
+    EditorController c;
+    c.invertSelection();
+    EXPECT_EQ(c.selection->boundingRect(), QRectF(0, 0, 1080, 1350));
+    c.addSelection(rect(100, 100, 50, 50), false, false);
+    c.invertSelection();
+    EXPECT_FALSE(c.selection->contains(QPointF(120, 120)));
+    c.invertSelection();
+    EXPECT_TRUE(c.selection->contains(QPointF(120, 120)));
+    EXPECT_FALSE(c.selection->contains(QPointF(300, 300)));
+
+    c.addSelection(rect(0, 0, 100, 50), false, false);
+    c.growSelection(10);
+    EXPECT_EQ(c.selection->boundingRect(), QRectF(-10, -10, 120, 70));
+    c.addSelection(rect(0, 0, 100, 50), false, false);
+    c.growSelection(-10);
+    EXPECT_EQ(c.selection->boundingRect(), QRectF(10, 10, 80, 30));
+
+    QPainterPath line;
+    line.moveTo(0, 0);
+    line.lineTo(10, 0);
+    c.selection = line;
+    c.growSelection(10); // degenerate: unchanged
+    EXPECT_EQ(c.selection->boundingRect(), QRectF(0, 0, 10, 0));
+
+    c.addSelection(rect(0, 0, 10, 10), false, false);
+    c.moveSelection({5, -5});
+    EXPECT_EQ(c.selection->boundingRect(), QRectF(5, -5, 10, 10));
+    c.deselect();
+    c.moveSelection({5, 5});
+    EXPECT_FALSE(c.selection.has_value());
+    EXPECT_FALSE(c.canUndo()); // selection changes are not recorded by themselves
+}
+
+TEST(SelectionOperations, HitTestSkipsHiddenLayersAndFollowsRotation)
+{
+    EditorController c;
+    makeDocument(c, {200, 200}, {{100, 20}, {100, 100}});
+    c.layers[1]->visible = false;
+    EXPECT_EQ(c.hitTest({100, 100}), c.layers[0]);
+    EXPECT_EQ(c.hitTest({100, 140}), nullptr);
+    c.layers[0]->rotation = std::numbers::pi / 2;
+    EXPECT_EQ(c.hitTest({100, 140}), c.layers[0]);
+    c.select(c.layers[0]->id);
+    c.selectLayerShape();
+    EXPECT_TRUE(c.selection->contains(QPointF(100, 140)));
+    EXPECT_FALSE(c.selection->contains(QPointF(140, 100)));
+}
+
+TEST(SelectionOperations, FillClipsToTheSelectionAndHiddenLayersGetANewOne)
+{
+    EditorController c;
+    makeDocument(c, {20, 20}, {{20, 20}});
+    const auto layer = c.selected()->asImage();
+    c.addSelection(rect(0, 0, 10, 20), false, false);
+    c.fillSelection(0xFF0000FF).waitForFinished();
+    EXPECT_EQ(pixelAt(layer->image, 2, 2), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(pixelAt(layer->image, 15, 2), qRgba(255, 0, 0, 255));
+
+    c.selected()->visible = false;
+    c.fillSelection(0xFF00FF00).waitForFinished();
+    ASSERT_EQ(c.layers.size(), 2u);
+    EXPECT_EQ(c.selected(), c.layers[1]);
+    EXPECT_EQ(pixelAt(c.selected()->asImage()->image, 2, 2), qRgba(0, 255, 0, 255));
+
+    EditorController empty; // no layer at all: a blank target is made
+    empty.newDocument({10, 10}, std::nullopt);
+    empty.fillSelection(0xFF000000).waitForFinished();
+    ASSERT_EQ(empty.layers.size(), 1u);
+    EXPECT_EQ(pixelAt(empty.selected()->asImage()->image, 5, 5), qRgba(0, 0, 0, 255));
+}
+
+TEST(SelectionOperations, EraseAndStroke)
+{
+    EditorController c;
+    makeDocument(c, {20, 20}, {{20, 20}});
+    c.eraseSelection().waitForFinished();
+    EXPECT_EQ(qAlpha(pixelAt(c.selected()->asImage()->image, 10, 10)), 0);
+
+    c.strokeAndFill(0xFFFFFFFF, std::nullopt, 2).waitForFinished(); // no selection: nothing
+    EXPECT_EQ(c.layers.size(), 1u);
+    EXPECT_EQ(qAlpha(pixelAt(c.selected()->asImage()->image, 10, 10)), 0);
+
+    c.addText(QStringLiteral("t"));
+    c.addSelection(rect(0, 0, 5, 5), false, false);
+    c.eraseSelection().waitForFinished(); // text layer with a selection: nothing
+    EXPECT_EQ(c.layers.size(), 2u);
+    c.deselect();
+    c.eraseSelection().waitForFinished(); // text layer without a selection: deleted
+    EXPECT_EQ(c.layers.size(), 1u);
+}
+
+TEST(ClipboardOperations, CopyPasteOfARotatedLayerLandsInPlace)
+{
+    const Language english("en");
+    EditorController c;
+    makeDocument(c, {200, 200}, {{40, 40}});
+    c.selected()->rotation = std::numbers::pi / 4;
+    ASSERT_TRUE(c.copy());
+    const QRectF bounds = c.selected()->docBounds();
+    EXPECT_EQ(c.clip->image.width(), int(std::ceil(bounds.width())));
+    EXPECT_EQ(c.clip->center, bounds.center());
+    EXPECT_EQ(qAlpha(pixelAt(c.clip->image, 1, 1)), 0); // transparent corner
+    EXPECT_EQ(qAlpha(pixelAt(c.clip->image, c.clip->image.width() / 2, c.clip->image.height() / 2)), 255);
+    c.paste();
+    EXPECT_EQ(c.selected()->name, QStringLiteral("Pasted"));
+    EXPECT_EQ(c.selected()->rotation, 0);
+    EXPECT_EQ(c.selected()->scale, 1);
+    EXPECT_EQ(QPointF(c.selected()->x, c.selected()->y), bounds.center());
+}
+
+TEST(ClipboardOperations, MergedCopyTakesTheBackgroundAndNothingCopiesNothing)
+{
+    EditorController c;
+    c.newDocument({10, 10}, std::nullopt);
+    EXPECT_FALSE(c.copy());
+    ASSERT_TRUE(c.copy(true));
+    EXPECT_EQ(qAlpha(pixelAt(c.clip->image, 5, 5)), 0);
+    c.background = 0xFFFFFFFF;
+    ASSERT_TRUE(c.copy(true));
+    EXPECT_EQ(pixelAt(c.clip->image, 5, 5), qRgba(255, 255, 255, 255));
+    c.addSelection(rect(20, 20, 5, 5), false, false); // outside the document
+    EXPECT_FALSE(c.copy(true));
+}
+
+TEST(ClipboardOperations, CutOfATextLayer)
+{
+    EditorController c;
+    c.newDocument({100, 100}, std::nullopt);
+    auto text = c.addText(QStringLiteral("abc"));
+    text->layoutSize = {40, 20};
+    c.addSelection(rect(45, 45, 10, 10), false, false);
+    c.cut().waitForFinished();
+    EXPECT_EQ(c.layers.size(), 1u); // with a selection the text stays
+    c.deselect();
+    c.cut().waitForFinished();
+    EXPECT_TRUE(c.layers.empty());
+    EXPECT_TRUE(c.clip.has_value());
+}
