@@ -288,14 +288,17 @@ void printTable(const std::map<std::string, double> &ms)
         return it == ms.end() ? NAN : it->second;
     };
     const double copy = find("copy/memcpy_48MB");
-    std::printf("\n%-15s %9s %9s %9s %8s %10s\n", "filter", "ours ms", "vips ms", "gm ms", "ratio", "vs copy");
+    const double fresh = find("copy/fresh_48MB");
+    std::printf("\n%-15s %9s %9s %9s %8s %10s %10s\n", "filter", "ours ms", "vips ms", "gm ms", "ratio", "vs copy",
+                "vs fresh");
     for (const auto &entry : filters::filterTable()) {
         const std::string key = entry.key;
         const double o = find("ours/" + key), v = find("vips/" + key), g = find("gm/" + key);
         const double peer = std::fmin(v, g); // fmin ignores a missing peer
-        std::printf("%-15s %9.1f %9.1f %9.1f %8s %10s\n", key.c_str(), o, v, g,
+        std::printf("%-15s %9.1f %9.1f %9.1f %8s %10s %10s\n", key.c_str(), o, v, g,
                     std::isnan(peer) ? "-" : std::to_string(o / peer).substr(0, 5).c_str(),
-                    isPointFilter(key) ? std::to_string(o / copy).substr(0, 5).c_str() : "");
+                    isPointFilter(key) ? std::to_string(o / copy).substr(0, 5).c_str() : "",
+                    isPointFilter(key) ? std::to_string(o / fresh).substr(0, 5).c_str() : "");
     }
     std::printf("plain copy of 48 MB: %.1f ms; into a fresh buffer: %.1f ms\n", copy, find("copy/fresh_48MB"));
 }
