@@ -1,13 +1,39 @@
-// The ORVEL LUMETRA program: creates the Qt application and hands the arguments on.
+// The ORVEL LUMETRA program: creates the Qt application and hands the arguments on. The
+// application shows the window once its first frame is ready.
 
 #include "ui/application.h"
 
 #include <QApplication>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <cstdio>
+#include <io.h>
+#endif
+
+#ifdef Q_OS_WIN
+namespace {
+
+// Output reaches the console of a parent shell when there is one; a debugged run gets its own.
+void attachConsole()
+{
+    if (AttachConsole(ATTACH_PARENT_PROCESS) || (IsDebuggerPresent() && AllocConsole())) {
+        FILE *stream = nullptr;
+        if (freopen_s(&stream, "CONOUT$", "w", stdout) != 0)
+            stream = nullptr;
+        if (freopen_s(&stream, "CONOUT$", "w", stderr) != 0)
+            _dup2(_fileno(stdout), 2);
+    }
+}
+
+} // namespace
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    attachConsole();
+#endif
     QApplication qtApp(argc, argv);
-    QStringList arguments = QApplication::arguments(); // decoded to Unicode by Qt
-    arguments.removeFirst();
-    return lumetra::runApplication(arguments);
+    return lumetra::runApplication(lumetra::applicationArguments(QApplication::arguments()));
 }

@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" "$root/scripts/packages.txt" "$root/scripts/packages-bench.txt"
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DLUMETRA_BUILD_BENCH=ON -DLUMETRA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build-bench" --parallel
+cmake --build "$root/build-bench" --parallel "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build-bench/bin"
 programs=("$@")

@@ -6,4 +6,4 @@ build="$root/build"
 if [ ! -f "$build/build.ninja" ] || [ $# -gt 0 ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 fi
-cmake --build "$build" --parallel
+cmake --build "$build" --parallel "$(nproc)"

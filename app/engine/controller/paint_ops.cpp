@@ -3,8 +3,10 @@
 
 #include "controller/paint_ops.h"
 
+#include "render/flood_fill.h"
 #include "render/gaussian_blur.h"
 #include "render/raster.h"
+#include "render/wand.h"
 
 #include <QFuture>
 #include <cmath>
@@ -132,6 +134,37 @@ QFuture<void> commitShape(EditorController &c, Tool tool, QPointF start, QPointF
         return ready(drawOnLayer(
             *target, [&](QPainter &p) { drawShape(p, c, tool, start, end); }, selection));
     });
+}
+
+QFuture<void> commitBucket(EditorController &c, QPointF point)
+{
+    const auto target = c.paintTarget();
+    const std::optional<QPainterPath> selection = c.selection;
+    const Color color = withAlpha(c.primary, alphaOf(c.primary) / 255.0 * c.opacity);
+    const double tolerance = c.tolerance;
+    return c.editPixels(target, [target, point, color, selection, tolerance] {
+        return ready(bucketFill(*target, target->toPixel(point), color, selection, tolerance));
+    });
+}
+
+QFuture<void> commitWand(EditorController &c, QPointF point, bool add, bool subtract)
+{
+    const LayerPtr layer = c.selected();
+    const ImageLayer *image = layer ? layer->asImage() : nullptr;
+    if (!image)
+        return QtFuture::makeReadyFuture();
+    c.busy = true;
+    c.notify();
+    try {
+        const QPainterPath region = magicWand(*image, image->toPixel(point), c.tolerance);
+        c.busy = false;
+        c.addSelection(region, add, subtract); // notifies
+    } catch (...) {
+        c.busy = false;
+        c.notify();
+        return QtFuture::makeExceptionalFuture(std::current_exception());
+    }
+    return QtFuture::makeReadyFuture();
 }
 
 void pipette(EditorController &c, QPointF point, bool background)

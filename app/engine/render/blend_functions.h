@@ -21,9 +21,20 @@ inline float hardLight(float s, float d)
 // Hard light with the roles swapped.
 inline float overlay(float s, float d) { return hardLight(d, s); }
 
+// √x for x in 0.25..1 by two Newton steps from a line (error below 1e-5): the library square root
+// keeps an error path for negative input that stops the loop from vectorising.
+inline float sqrtQuarterToOne(float x)
+{
+    float y = 0.4f + 0.6f * x;
+    y = 0.5f * (y + x / y);
+    return 0.5f * (y + x / y);
+}
+
 inline float softLight(float s, float d)
 {
-    const float dd = d <= 0.25f ? ((16 * d - 12) * d + 4) * d : std::sqrt(d);
+    // Both sides computed, then selected: a branch here would stop the loop from vectorising.
+    const float root = sqrtQuarterToOne(std::max(d, 0.25f)), poly = ((16 * d - 12) * d + 4) * d;
+    const float dd = d <= 0.25f ? poly : root;
     return s <= 0.5f ? d - (1 - 2 * s) * d * (1 - d) : d + (2 * s - 1) * (dd - d);
 }
 
@@ -49,7 +60,7 @@ inline float lum(float r, float g, float b) { return 0.3f * r + 0.59f * g + 0.11
 inline void clipColor(float &r, float &g, float &b)
 {
     const float l = lum(r, g, b);
-    const float n = std::min({r, g, b}), x = std::max({r, g, b});
+    const float n = std::min(r, std::min(g, b)), x = std::max(r, std::max(g, b));
     const float low = l / std::max(l - n, 1e-9f), high = (1 - l) / std::max(x - l, 1e-9f);
     const float k = n < 0 ? low : (x > 1 ? high : 1.f);
     r = l + (r - l) * k;

@@ -42,7 +42,7 @@ void applyColorMatrix(QImage &buffer, const ColorMatrix &matrix)
     uchar *bits = buffer.bits();
     const qsizetype stride = buffer.bytesPerLine();
     const int w = buffer.width();
-    parallelFor(buffer.height(), 32, [&](int begin, int end) {
+    parallelForPixels(buffer.height(), w, [&](int begin, int end) {
         for (int y = begin; y < end; ++y)
             matrixRow(bits + y * stride, w, m);
     });

@@ -1,3 +1,10 @@
+// The blend loops must stay free of branches to vectorise, and the compiler keeps a branch around
+// any floating-point select it thinks could trap. Set before any header, so that inlining is not
+// blocked by differing options.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-trapping-math")
+#endif
+
 #include "render/compositor.h"
 
 #include "models/image.h"
@@ -15,8 +22,6 @@ namespace {
 
 // Pixels handled together: the per-pixel work runs over this many lanes at once.
 constexpr int kBlock = 8;
-// Rows below which threads are not worth starting (per thread).
-constexpr int kRowsPerThread = 32;
 
 template <float (*F)(float, float)>
 struct Separable {
@@ -46,7 +51,9 @@ LUMETRA_INLINE void blendBlock(uchar *dst, const uchar *src, float opacity)
     const float sScale = opacity * (1.f / 255.f), dScale = 1.f / 255.f;
     for (int k = 0; k < kBlock; ++k) {
         const float as = sp[3][k] * sScale, ad = dp[3][k] * dScale;
-        const float is = as > 0 ? 1.f / as : 0.f, id = ad > 0 ? 1.f / ad : 0.f;
+        // Premultiplied channels are 0 where alpha is 0, so a floor on the divisor is enough (and
+        // keeps the loop free of branches).
+        const float is = 1.f / std::max(as, 1e-6f), id = 1.f / std::max(ad, 1e-6f);
         float cs[3], cd[3], us[3], ud[3], b[3];
         for (int c = 0; c < 3; ++c) {
             cs[c] = sp[c][k] * sScale;
@@ -58,7 +65,7 @@ LUMETRA_INLINE void blendBlock(uchar *dst, const uchar *src, float opacity)
         const float both = as * ad, ao = (as + ad - both) * 255.f;
         for (int c = 0; c < 3; ++c) {
             const float co = (cs[c] * (1 - ad) + cd[c] * (1 - as) + both * b[c]) * 255.f;
-            dp[c][k] = std::clamp(co, 0.f, ao) + 0.5f;
+            dp[c][k] = std::min(std::max(co, 0.f), ao) + 0.5f;
         }
         dp[3][k] = ao + 0.5f;
     }
@@ -171,7 +178,7 @@ void composite(QImage &dst, const QImage &src, QPoint at, CompositeOp op, double
     uchar *dbits = dst.bits(); // detach once, before the threads
     const qsizetype dstride = dst.bytesPerLine(), sstride = src.bytesPerLine();
     const uchar *sbits = src.constBits();
-    parallelFor(r.height(), kRowsPerThread, [&](int begin, int end) {
+    parallelForPixels(r.height(), r.width(), [&](int begin, int end) {
         for (int y = r.top() + begin; y < r.top() + end; ++y)
             row(dbits + y * dstride + r.left() * 4,
                 sbits + (y - at.y()) * sstride + (r.left() - at.x()) * 4, r.width(), alpha);
@@ -207,7 +214,7 @@ void compositeTinted(QImage &dst, const QImage &mask, QPoint at, Color tint, dou
     uchar *dbits = dst.bits();
     const qsizetype dstride = dst.bytesPerLine(), mstride = mask.bytesPerLine();
     const uchar *mbits = mask.constBits();
-    parallelFor(r.height(), kRowsPerThread, [&](int begin, int end) {
+    parallelForPixels(r.height(), r.width(), [&](int begin, int end) {
         for (int y = r.top() + begin; y < r.top() + end; ++y)
             tintRow(dbits + y * dstride + r.left() * 4,
                     mbits + (y - at.y()) * mstride + (r.left() - at.x()), r.width(), t);

@@ -31,6 +31,10 @@ enum class CompositeOp {
 };
 
 constexpr CompositeOp compositeOpFor(BlendMode mode) { return CompositeOp(int(mode)); }
+static_assert(int(CompositeOp::multiply) == int(BlendMode::multiply) &&
+                  int(CompositeOp::colorBurn) == int(BlendMode::colorBurn) &&
+                  int(CompositeOp::luminosity) == int(BlendMode::luminosity),
+              "the blend modes lead CompositeOp in BlendMode's order");
 
 // Draws src onto dst with src's top-left pixel at `at` (dst pixels), only inside clip (dst pixels;
 // an empty clip means all of dst), its alpha scaled by opacity (0..1). For the blend modes:

@@ -8,7 +8,13 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE3__) || defined(__x86_64__) || defined(_M_X64)
+#include <pmmintrin.h>
+#define LUMETRA_HAS_MXCSR 1
+#endif
 
 namespace lumetra {
 
@@ -143,21 +149,45 @@ struct Filter {
     }
 };
 
-// Rows [begin, end): bytes → horizontal blur → 8.8 fixed point in mid.
+// Per-thread working lines, kept between the chunks a thread takes: a fresh megabyte per chunk
+// would be paid again in page faults.
+float *lineBuffer(int which, size_t count)
+{
+    thread_local std::vector<float> buffers[2];
+    std::vector<float> &b = buffers[which];
+    if (b.size() < count)
+        b.resize(count);
+    return b.data();
+}
+
+// Rows run kRowBlock at a time, side by side as lanes: one row alone would leave the recursive
+// filter waiting on its own previous result at every pixel.
+constexpr int kRowBlock = 8;
+
+// Row blocks [begin, end): bytes → horizontal blur → 8.8 fixed point in mid.
 template <int C>
 LUMETRA_INLINE void rowsPassImpl(const Filter &f, const QImage &image, uint16_t *mid, int begin,
                                  int end)
 {
-    const int w = image.width(), n = w * C;
-    std::vector<float> in(static_cast<size_t>(n)), out(static_cast<size_t>(n));
-    for (int y = begin; y < end; ++y) {
-        const uchar *src = image.constScanLine(y);
-        for (int i = 0; i < n; ++i)
-            in[size_t(i)] = src[i];
-        f.line<C>(in.data(), out.data(), w);
-        uint16_t *dst = mid + size_t(y) * n;
-        for (int i = 0; i < n; ++i)
-            dst[i] = uint16_t(std::clamp(out[size_t(i)] * 256.f + 0.5f, 0.f, 65535.f));
+    constexpr int L = kRowBlock * C;
+    const int w = image.width(), h = image.height(), n = w * C;
+    float *in = lineBuffer(0, static_cast<size_t>(w) * L), *out = lineBuffer(1, static_cast<size_t>(w) * L);
+    for (int block = begin; block < end; ++block) {
+        const int y0 = block * kRowBlock, rows = std::min(kRowBlock, h - y0);
+        for (int r = 0; r < kRowBlock; ++r) {
+            const uchar *src = r < rows ? image.constScanLine(y0 + r) : nullptr;
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < C; ++c)
+                    in[size_t(x) * L + size_t(r * C + c)] = src ? src[x * C + c] : 0.f;
+        }
+        f.line<L>(in, out, w);
+        for (int r = 0; r < rows; ++r) {
+            uint16_t *dst = mid + size_t(y0 + r) * n;
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < C; ++c)
+                    dst[x * C + c] = uint16_t(
+                        std::clamp(out[size_t(x) * L + size_t(r * C + c)] * 256.f + 0.5f, 0.f, 65535.f));
+        }
     }
 }
 
@@ -168,21 +198,21 @@ LUMETRA_INLINE void stripsPassImpl(const Filter &f, uchar *bits, qsizetype strid
 {
     constexpr int L = kStripLanes;
     const int n = w * C;
-    std::vector<float> in(size_t(h) * L), out(size_t(h) * L);
+    float *in = lineBuffer(0, size_t(h) * L), *out = lineBuffer(1, size_t(h) * L);
     for (int s = begin; s < end; ++s) {
         const int first = s * L, lanes = std::min(L, n - first);
         for (int y = 0; y < h; ++y) {
             const uint16_t *src = mid + size_t(y) * n + first;
-            float *row = in.data() + size_t(y) * L;
+            float *row = in + size_t(y) * L;
             for (int j = 0; j < lanes; ++j)
                 row[j] = src[j] * (1.f / 256.f);
             for (int j = lanes; j < L; ++j)
                 row[j] = 0;
         }
-        f.line<L>(in.data(), out.data(), h);
+        f.line<L>(in, out, h);
         for (int y = 0; y < h; ++y) {
             uchar *dst = bits + size_t(y) * stride + first;
-            const float *row = out.data() + size_t(y) * L;
+            const float *row = out + size_t(y) * L;
             for (int j = 0; j < lanes; ++j)
                 dst[j] = uchar(std::clamp(row[j] + 0.5f, 0.f, 255.f));
             if constexpr (C == 4) {
@@ -197,6 +227,19 @@ LUMETRA_INLINE void stripsPassImpl(const Filter &f, uchar *bits, qsizetype strid
         }
     }
 }
+
+// The recursive filter's state decays towards zero over empty areas; denormal floats there would
+// slow it down a hundredfold. They are flushed to zero for the duration of a pass.
+class FlushDenormals {
+public:
+#ifdef LUMETRA_HAS_MXCSR
+    FlushDenormals() : m_saved(_mm_getcsr()) { _mm_setcsr(m_saved | 0x8040); } // FTZ | DAZ
+    ~FlushDenormals() { _mm_setcsr(m_saved); }
+
+private:
+    unsigned m_saved;
+#endif
+};
 
 LUMETRA_HOT_LOOP void rowsPass4(const Filter &f, const QImage &image, uint16_t *mid, int b, int e)
 {
@@ -217,6 +260,20 @@ LUMETRA_HOT_LOOP void stripsPass1(const Filter &f, uchar *bits, qsizetype stride
     stripsPassImpl<1>(f, bits, stride, w, h, mid, b, e);
 }
 
+// The intermediate between the two passes, kept from one blur to the next on the same thread:
+// fresh pages cost more to fault in than the blur itself takes to fill them.
+uint16_t *scratch(size_t count)
+{
+    thread_local std::unique_ptr<uint16_t[]> buffer;
+    thread_local size_t capacity = 0;
+    if (count > capacity) {
+        buffer.reset(); // release first: the old and new buffers may be large
+        buffer.reset(new uint16_t[count]);
+        capacity = count;
+    }
+    return buffer.get();
+}
+
 void blurChannels(QImage &image, double sigma, int channels)
 {
     if (!(sigma > 0) || image.isNull())
@@ -229,17 +286,19 @@ void blurChannels(QImage &image, double sigma, int channels)
         f.weights = kernelFor(sigma);
 
     const int w = image.width(), h = image.height(), n = w * channels;
-    std::vector<uint16_t> mid(size_t(n) * size_t(h));
-    parallelFor(h, 16, [&](int b, int e) {
-        channels == 4 ? rowsPass4(f, image, mid.data(), b, e) : rowsPass1(f, image, mid.data(), b, e);
+    uint16_t *mid = scratch(size_t(n) * size_t(h));
+    parallelForPixels((h + kRowBlock - 1) / kRowBlock, (long long)w * kRowBlock, [&](int b, int e) {
+        FlushDenormals flush;
+        channels == 4 ? rowsPass4(f, image, mid, b, e) : rowsPass1(f, image, mid, b, e);
     });
     const int strips = (n + kStripLanes - 1) / kStripLanes;
     // Detach once here: scanLine() from several threads would race on the detach bookkeeping.
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    parallelFor(strips, 4, [&](int b, int e) {
-        channels == 4 ? stripsPass4(f, bits, stride, w, h, mid.data(), b, e)
-                      : stripsPass1(f, bits, stride, w, h, mid.data(), b, e);
+    parallelForPixels(strips, (long long)h * kStripLanes / channels, [&](int b, int e) {
+        FlushDenormals flush;
+        channels == 4 ? stripsPass4(f, bits, stride, w, h, mid, b, e)
+                      : stripsPass1(f, bits, stride, w, h, mid, b, e);
     });
 }
 

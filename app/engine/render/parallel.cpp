@@ -32,4 +32,11 @@ void parallelFor(int count, int minPerThread, const std::function<void(int, int)
         t.join();
 }
 
+void parallelForPixels(int count, long long pixelsPerItem, const std::function<void(int, int)> &work)
+{
+    constexpr long long kPixelsPerThread = 1 << 17;
+    const long long per = std::max(1LL, pixelsPerItem);
+    parallelFor(count, int(std::min<long long>(count + 1LL, (kPixelsPerThread + per - 1) / per)), work);
+}
+
 } // namespace lumetra

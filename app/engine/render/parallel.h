@@ -10,4 +10,8 @@ namespace lumetra {
 // would cost more than it saves).
 void parallelFor(int count, int minPerThread, const std::function<void(int begin, int end)> &work);
 
+// The same for items of about pixelsPerItem pixels each: a thread gets at least ~128 K pixels, so
+// small buffers (the pipette's, a thumbnail's) run inline without starting threads.
+void parallelForPixels(int count, long long pixelsPerItem, const std::function<void(int begin, int end)> &work);
+
 } // namespace lumetra

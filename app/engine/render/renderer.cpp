@@ -77,7 +77,7 @@ QRect deviceClip(const QPainter &surface, const QImage &pixels, const QTransform
     return clip;
 }
 
-// A transparent working buffer for a device rectangle, with a painter mapping local → its pixels.
+// A transparent working buffer covering a device rectangle.
 QImage newBuffer(const QRect &region) { return Image::newPixels(region.width(), region.height()); }
 
 void drawInto(QImage &buffer, const QRect &region, const QTransform &localToDevice,
@@ -219,22 +219,31 @@ void paintDocument(QPainter &surface, OptColor background, const LayerList &laye
     QPaintDevice *device = surface.device();
     if (!device)
         return;
-    if (device->devType() == QInternal::Image) {
-        paintOnImage(surface, *static_cast<QImage *>(device), background, layers, size);
+    QImage *target = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+    if (target && target->format() == Image::kFormat) {
+        paintOnImage(surface, *target, background, layers, size);
         return;
     }
-    // Another kind of surface: compose on an image of its size, then draw that image.
-    QImage pixels = Image::newPixels(device->width(), device->height());
-    if (pixels.isNull())
+    // Another surface: compose on a working copy in our format (starting from the surface's own
+    // pixels when they can be read, so blend modes see what is under them), then put it back.
+    QRect area(0, 0, device->width(), device->height());
+    if (surface.hasClipping())
+        area &= surface.combinedTransform().mapRect(surface.clipBoundingRect()).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    QImage work = target ? target->copy(area).convertToFormat(Image::kFormat)
+                         : Image::newPixels(area.width(), area.height());
+    if (work.isNull())
         return;
     {
-        QPainter p(&pixels);
-        p.setTransform(surface.combinedTransform());
-        paintOnImage(p, pixels, background, layers, size);
+        QPainter p(&work);
+        p.setTransform(surface.combinedTransform() * QTransform::fromTranslate(-area.left(), -area.top()));
+        paintOnImage(p, work, background, layers, size);
     }
     surface.save();
     surface.resetTransform();
-    surface.drawImage(QPoint(0, 0), pixels);
+    surface.setCompositionMode(target ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
+    surface.drawImage(area.topLeft(), work);
     surface.restore();
 }
 

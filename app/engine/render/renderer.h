@@ -11,8 +11,10 @@
 namespace lumetra {
 
 // Draws the document in document coordinates under the surface's current transform and clip.
-// The surface must paint on a QImage (our compositor blends into its pixels). Text layers update
-// their layoutSize as they are painted.
+// Every layer is composed in the surface's pixel space (blur sigmas scale with the transform), and
+// the document's edges round to whole surface pixels like renderToImage's size. Fastest on a
+// QImage in Image::kFormat, whose pixels the compositor blends into directly; any other surface
+// goes through a working copy. Text layers update their layoutSize as they are painted.
 void paintDocument(QPainter &surface, OptColor background, const LayerList &layers, QSizeF size);
 
 // The document rendered at 1:1 into an image of round(width) × round(height) pixels (halves away

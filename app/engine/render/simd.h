@@ -1,9 +1,9 @@
 #pragma once
-// Hot pixel loops are compiled twice, for AVX2 and for the baseline, and the loader picks the
+// Hot pixel loops are compiled for AVX-512, AVX2 and the baseline, and the loader picks the
 // one the processor runs. Elsewhere the attribute is empty and the baseline build is used.
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define LUMETRA_HOT_LOOP __attribute__((target_clones("avx2", "default")))
+#define LUMETRA_HOT_LOOP __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define LUMETRA_HOT_LOOP
 #endif

@@ -1,5 +1,7 @@
 #include "services/image_decoder.h"
 
+#include "services/file_integrity.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
@@ -20,12 +22,35 @@ void raiseAllocationLimit()
     (void)done;
 }
 
-Image readFrame(QImageReader &reader, QSize bound)
+// Some codecs fill what is missing of a truncated file with grey or leave rows blank and only warn;
+// refuse such files before decoding them.
+void checkComplete(const QByteArray &format, const QByteArray &bytes)
 {
+    bool complete = true;
+    if (format == "jpeg" || format == "jpg")
+        complete = jpegIsComplete(bytes);
+    else if (format == "bmp")
+        complete = bmpIsComplete(bytes);
+    else if (format == "gif")
+        complete = gifFirstFrameIsComplete(bytes);
+    if (!complete)
+        throw DecodeError("the file is truncated or damaged (" + format.toUpper().toStdString() + ")");
+}
+
+Image decode(const QByteArray &bytes, QSize bound)
+{
+    if (bytes.isEmpty())
+        throw DecodeError("the file is empty");
     raiseAllocationLimit();
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     if (!reader.canRead())
         throw DecodeError("not a picture in a known format");
+    const QByteArray format = reader.format();
     const QSize announced = reader.size();
     if (announced.isValid() && (announced.width() > kMaxImageSide || announced.height() > kMaxImageSide))
         throw DecodeError(QStringLiteral("the picture is too large (%1 × %2; at most %3 × %3)")
@@ -33,13 +58,14 @@ Image readFrame(QImageReader &reader, QSize bound)
                               .arg(announced.height())
                               .arg(kMaxImageSide)
                               .toStdString());
+    checkComplete(format, bytes);
     if (bound.isValid() && announced.isValid() &&
         (announced.width() > bound.width() || announced.height() > bound.height()))
         reader.setScaledSize(announced.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 
     QImage frame = reader.read();
     if (frame.isNull())
-        throw DecodeError(reader.errorString().toStdString());
+        throw DecodeError("the picture cannot be decoded: " + reader.errorString().toStdString());
     if (frame.colorSpace().isValid() && frame.colorSpace() != QColorSpace::SRgb)
         frame.convertToColorSpace(QColorSpace::SRgb);
     if (bound.isValid() && (frame.width() > bound.width() || frame.height() > bound.height()))
@@ -47,33 +73,23 @@ Image readFrame(QImageReader &reader, QSize bound)
     return Image(frame);
 }
 
-Image decodeFileBounded(const QString &path, QSize bound)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DecodeError(file.errorString().toStdString());
-    if (file.size() == 0)
-        throw DecodeError("the file is empty");
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    return readFrame(reader, bound);
+        throw DecodeError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw DecodeError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
+    return bytes;
 }
 
 } // namespace
 
-Image decodeFile(const QString &path) { return decodeFileBounded(path, QSize()); }
+Image decodeFile(const QString &path) { return decode(readAll(path), QSize()); }
 
-Image decodeThumbnail(const QString &path, QSize bound) { return decodeFileBounded(path, bound); }
+Image decodeThumbnail(const QString &path, QSize bound) { return decode(readAll(path), bound); }
 
-Image decodeBytes(const QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        throw DecodeError("the file is empty");
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return readFrame(reader, QSize());
-}
+Image decodeBytes(const QByteArray &bytes) { return decode(bytes, QSize()); }
 
 } // namespace lumetra

@@ -194,3 +194,35 @@ TEST(PaintOps, PipetteSetsForegroundOrBackground)
     EXPECT_EQ(c.secondary, 0xFFFFFFFFu);
     EXPECT_FALSE(c.canUndo());
 }
+
+TEST(PaintOps, BucketAndWandWorkOnTheSelectedLayer)
+{
+    EditorController c;
+    blankCanvas(c);
+    QImage halves = Image::newPixels(100, 100);
+    halves.fill(Qt::white);
+    QPainter(&halves).fillRect(QRect(50, 0, 50, 100), Qt::black);
+    c.selected()->asImage()->image = Image(halves);
+    c.primary = 0xFFFF0000;
+    PaintOps::commitBucket(c, {10, 10}).waitForFinished();
+    EXPECT_EQ(pixelAt(imageOf(c), 10, 10), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAt(imageOf(c), 60, 10), qRgba(0, 0, 0, 255));
+    EXPECT_EQ(c.history().undoStack().size(), 1u);
+
+    PaintOps::commitWand(c, {75, 50}, false, false).waitForFinished();
+    ASSERT_TRUE(c.selection.has_value());
+    EXPECT_TRUE(c.selection->contains(QPointF(75, 50)));
+    EXPECT_FALSE(c.selection->contains(QPointF(25, 50)));
+    PaintOps::commitWand(c, {25, 50}, true, false).waitForFinished(); // Shift adds
+    EXPECT_TRUE(c.selection->contains(QPointF(25, 50)));
+    PaintOps::commitWand(c, {75, 50}, false, true).waitForFinished(); // Alt subtracts
+    EXPECT_FALSE(c.selection->contains(QPointF(75, 50)));
+    EXPECT_TRUE(c.selection->contains(QPointF(25, 50)));
+    EXPECT_FALSE(c.busy);
+    EXPECT_EQ(c.history().undoStack().size(), 1u); // the wand records nothing
+
+    c.addText(QStringLiteral("t"));
+    const QPainterPath before = *c.selection;
+    PaintOps::commitWand(c, {25, 50}, false, false).waitForFinished(); // text layer: nothing
+    EXPECT_EQ(*c.selection, before);
+}

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <vector>
 
 using namespace lumetra;
@@ -149,6 +150,38 @@ TEST(Compositor, BlendModesFollowTheW3CFormulas)
                         << key.english.toStdString() << " opacity " << opacity << " pair " << i % pairs().size()
                         << " channel " << c;
             }
+        }
+}
+
+// Big enough to be shared between threads: placement and rows stay right in every part.
+TEST(Compositor, LargeBuffersSplitAcrossThreadsStayExact)
+{
+    const int w = 700, h = 420;
+    auto randomImage = [](int w, int h, unsigned seed) {
+        QImage image(w, h, Image::kFormat);
+        std::mt19937 rng(seed);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Px p = premultiplied(int(rng() % 256), int(rng() % 256), int(rng() % 256), int(rng() % 256));
+                for (int c = 0; c < 4; ++c)
+                    image.scanLine(y)[x * 4 + c] = uchar(p[size_t(c)]);
+            }
+        return image;
+    };
+    const QImage src = randomImage(w, h, 1), before = randomImage(w, h, 2);
+    QImage dst = before;
+    const QPoint offset(13, -7);
+    composite(dst, src, offset, CompositeOp::multiply, 0.8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QPoint s(x - offset.x(), y - offset.y());
+            const bool inside = s.x() >= 0 && s.y() < h;
+            const Px d = at(before, x, y);
+            const auto want = inside ? expected(BlendMode::multiply, at(src, s.x(), s.y()), d, 0.8)
+                                     : std::array<double, 4>{double(d[0]), double(d[1]), double(d[2]), double(d[3])};
+            const Px got = at(dst, x, y);
+            for (int c = 0; c < 4; ++c)
+                ASSERT_NEAR(got[size_t(c)], want[size_t(c)], 1.0) << x << "," << y;
         }
 }
 

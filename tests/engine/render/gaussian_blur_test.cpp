@@ -91,8 +91,9 @@ TEST(GaussianBlur, MatchesTrueGaussianWithinOneLevel)
         double sigma;
         int w, h;
     };
+    // The last case is shared between threads, with a partial last column strip.
     for (const Case c : {Case{0.5, 23, 17}, Case{1.0, 23, 17}, Case{1.99, 30, 20}, Case{2.0, 30, 20},
-                         Case{3.7, 41, 29}, Case{10, 90, 70}, Case{30, 120, 64}, Case{60, 160, 90}}) {
+                         Case{3.7, 41, 29}, Case{10, 90, 70}, Case{30, 120, 64}, Case{60, 160, 90}, Case{3, 700, 420}}) {
         const QImage source = testPicture(c.w, c.h, unsigned(c.sigma * 100));
         const auto expected = referenceBlur(channels(source, 4), c.w, c.h, 4, c.sigma);
         QImage blurred = source;

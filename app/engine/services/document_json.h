@@ -1,0 +1,45 @@
+#pragma once
+// A document described as JSON: size, background and layers, image layers pointing at picture
+// files relative to the description's folder. Reader and writer mirror each other field by field.
+//
+// {"width": 1080, "height": 1350, "background": "#FFFFFFFF" or null,
+//  "layers": [{"type": "image", "image": "photo.jpg", "name": ..., "x": ..., "adjust": {...}},
+//             {"type": "text", "text": "Bonjour", "font": ..., "shadows": [{"color", "dx", "dy", "blur"}]}]}
+// Colours are "#AARRGGBB"; a missing field takes the model's default.
+
+#include "models/color.h"
+#include "models/layers.h"
+
+#include <QJsonObject>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace lumetra {
+
+// A description that cannot be read; what() is one line naming the problem.
+class DocumentFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DocumentDescription {
+    QSizeF size;
+    OptColor background;
+    LayerList layers; // bottom first; identifiers 1, 2, 3… in order when read
+};
+
+using ImageLoader = std::function<Image(const QString &relativePath)>;
+using ImageNamer = std::function<QString(const ImageLayer &layer)>;
+
+DocumentDescription documentFromJson(const QJsonObject &json, const ImageLoader &loadImage);
+QJsonObject documentToJson(const DocumentDescription &document, const ImageNamer &imagePath);
+
+// Reads the file and decodes its pictures (decoding failures throw DecodeError).
+DocumentDescription readDocumentFile(const QString &path);
+// Writes the description and, beside it, one PNG per image layer ("<name>-layer<id>.png"), each
+// file atomically.
+void writeDocumentFile(const DocumentDescription &document, const QString &path);
+
+} // namespace lumetra

@@ -1,0 +1,43 @@
+#include "services/file_export.h"
+
+#include "render/renderer.h"
+#include "services/atomic_write.h"
+#include "services/image_encoder.h"
+
+#include <QFileInfo>
+
+namespace lumetra {
+
+ExportTarget exportTargetFor(const QString &chosenPath)
+{
+    ExportTarget target{chosenPath, ExportFormat::png};
+    // The extension is judged on the file name only: dots in folder names do not count.
+    const QString name = QFileInfo(chosenPath).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        target.path += QStringLiteral(".png");
+        return target;
+    }
+    const QString extension = name.mid(dot).toLower();
+    if (extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg"))
+        target.format = ExportFormat::jpeg;
+    return target;
+}
+
+QByteArray encodeDocument(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format)
+{
+    if (format == ExportFormat::jpeg) {
+        const Image rendered = renderToImage(background.value_or(0xFFFFFFFF), layers, size);
+        return encodeJpeg(rendered);
+    }
+    return encodePng(renderToImage(background, layers, size));
+}
+
+QString exportDocumentTo(OptColor background, const LayerList &layers, QSizeF size, const QString &path)
+{
+    const ExportTarget target = exportTargetFor(path);
+    writeFileAtomically(target.path, encodeDocument(background, layers, size, target.format));
+    return target.path;
+}
+
+} // namespace lumetra

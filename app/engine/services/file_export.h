@@ -1,0 +1,31 @@
+#pragma once
+// Exporting a document to a PNG or JPEG file: the format rules and the rendering behind them.
+
+#include "models/color.h"
+#include "models/layers.h"
+
+#include <QByteArray>
+#include <QSizeF>
+#include <QString>
+
+namespace lumetra {
+
+enum class ExportFormat { png, jpeg };
+
+struct ExportTarget {
+    QString path; // the chosen path, with ".png" appended when its file name has no extension
+    ExportFormat format;
+};
+
+// JPEG for a ".jpg" or ".jpeg" extension in any case; PNG for every other one, whatever it says.
+ExportTarget exportTargetFor(const QString &chosenPath);
+
+// The document rendered at round(width) × round(height) and encoded; a JPEG gets white behind it
+// when the document has no background.
+QByteArray encodeDocument(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format);
+
+// Renders, encodes and writes atomically; gives the path written. Failures throw (WriteError, or
+// whatever the renderer throws) and leave an existing file untouched.
+QString exportDocumentTo(OptColor background, const LayerList &layers, QSizeF size, const QString &path);
+
+} // namespace lumetra

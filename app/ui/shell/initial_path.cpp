@@ -1,0 +1,17 @@
+#include "ui/shell/initial_path.h"
+
+#include "services/image_types.h"
+
+#include <QFileInfo>
+
+namespace lumetra {
+
+std::optional<QString> chooseInitialPath(const QStringList &arguments)
+{
+    for (const QString &argument : arguments)
+        if (!argument.isEmpty() && isImagePath(argument) && QFileInfo(argument).isFile())
+            return argument;
+    return std::nullopt;
+}
+
+} // namespace lumetra

@@ -1,0 +1,190 @@
+#include "ui/viewer/image_view.h"
+
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace lumetra {
+
+namespace {
+// How much of the picture must stay inside the view while panning.
+constexpr double kPanKeep = 48.0;
+
+int turnsModulo(int turns) { return ((turns % 4) + 4) % 4; }
+} // namespace
+
+ImageView::ImageView(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(false);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void ImageView::showLoading()
+{
+    m_full = QImage();
+    m_screen = QImage();
+    m_error.clear();
+    update();
+}
+
+void ImageView::showPicture(const QImage &full)
+{
+    m_full = full;
+    m_screen = QImage();
+    m_error.clear();
+    update();
+}
+
+void ImageView::setScreenCopy(const QImage &full, const QImage &copy)
+{
+    if (full.cacheKey() != m_full.cacheKey())
+        return;
+    m_screen = copy;
+    update();
+}
+
+void ImageView::showUnreadable(const QString &text)
+{
+    m_full = QImage();
+    m_screen = QImage();
+    m_error = text;
+    update();
+}
+
+void ImageView::setQuarterTurns(int turns)
+{
+    m_turns = turns;
+    update();
+}
+
+void ImageView::setViewTransform(const QTransform &transform)
+{
+    m_transform = transform;
+    update();
+}
+
+QRectF ImageView::fittedRect() const
+{
+    // The picture's box after turning, fitted whole and centred in the view.
+    if (m_full.isNull() || width() <= 0 || height() <= 0)
+        return {};
+    const bool sideways = turnsModulo(m_turns) % 2 == 1;
+    const QSizeF turned = sideways ? QSizeF(m_full.height(), m_full.width()) : QSizeF(m_full.size());
+    const double scale = std::min(width() / turned.width(), height() / turned.height());
+    const QSizeF size = turned * scale;
+    return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+void ImageView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_error.isEmpty()) {
+        QFont font = p.font();
+        font.setPixelSize(15);
+        p.setFont(font);
+        p.setPen(QColor(255, 255, 255, 150));
+        p.drawText(rect(), Qt::AlignCenter, m_error);
+        return;
+    }
+    const QRectF box = fittedRect();
+    if (box.isEmpty())
+        return;
+    const bool sideways = turnsModulo(m_turns) % 2 == 1;
+    const QSizeF upright = sideways ? box.size().transposed() : box.size();
+
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(m_transform);
+    p.translate(box.center());
+    p.rotate(90.0 * turnsModulo(m_turns));
+    const QRectF target(QPointF(-upright.width() / 2, -upright.height() / 2), upright);
+
+    // The reduced copy is sharp enough until the drawn size exceeds it.
+    const double drawnWidth = upright.width() * std::hypot(m_transform.m11(), m_transform.m12()) * devicePixelRatioF();
+    const QImage &source = (!m_screen.isNull() && drawnWidth <= m_screen.width() * 1.05) ? m_screen : m_full;
+    p.drawImage(target, source);
+}
+
+void ImageView::applyGesture(const QTransform &next)
+{
+    const double scale = std::hypot(next.m11(), next.m12());
+    if (scale < kMinScale - 1e-9 || scale > kMaxScale + 1e-9)
+        return;
+    const QRectF box = fittedRect();
+    if (!box.isEmpty()) {
+        const QRectF keep = QRectF(rect()).adjusted(kPanKeep, kPanKeep, -kPanKeep, -kPanKeep);
+        // Never push a visible picture out of reach; one already out may come back.
+        if (!next.mapRect(box).intersects(keep) && m_transform.mapRect(box).intersects(keep))
+            return;
+    }
+    m_transform = next;
+    update();
+    emit viewTransformChanged(m_transform);
+}
+
+void ImageView::zoomAbout(QPointF at, double factor)
+{
+    const double scale = std::hypot(m_transform.m11(), m_transform.m12());
+    const double bounded = std::clamp(scale * factor, kMinScale, kMaxScale);
+    if (scale <= 0 || std::abs(bounded - scale) < 1e-12)
+        return;
+    const double f = bounded / scale;
+    applyGesture(m_transform * QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(f, f) *
+                 QTransform::fromTranslate(at.x(), at.y()));
+}
+
+void ImageView::wheelEvent(QWheelEvent *event)
+{
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0)
+        zoomAbout(event->position(), std::pow(1.15, steps));
+    event->accept();
+}
+
+void ImageView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_lastDrag = event->position();
+        setCursor(Qt::ClosedHandCursor);
+    }
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    const QPointF delta = event->position() - m_lastDrag;
+    m_lastDrag = event->position();
+    applyGesture(m_transform * QTransform::fromTranslate(delta.x(), delta.y()));
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = false;
+        unsetCursor();
+    }
+}
+
+void ImageView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+bool ImageView::event(QEvent *event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        auto *gesture = static_cast<QNativeGestureEvent *>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            zoomAbout(gesture->position(), 1.0 + gesture->value());
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+} // namespace lumetra

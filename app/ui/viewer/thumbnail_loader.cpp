@@ -1,0 +1,84 @@
+#include "ui/viewer/thumbnail_loader.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace lumetra {
+
+namespace {
+// A thumbnail is decoded 160 wide; taller pictures are bounded so a strip of panoramas stays small.
+const QSize kThumbBound(160, 240);
+constexpr int kCacheKilobytes = 64 * 1024;
+
+// Shared by every loader and never waited for, not even at exit: closing the viewer while a big
+// picture's thumbnail decodes must not block. The decode finishes on its own and is dropped.
+QThreadPool &thumbnailPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setThreadPriority(QThread::LowPriority);
+        return p;
+    }();
+    return *pool;
+}
+} // namespace
+
+ThumbnailLoader::ThumbnailLoader(Decoder decoder, QObject *parent)
+    : QObject(parent), m_decoder(std::move(decoder)), m_cache(kCacheKilobytes)
+{
+}
+
+ThumbnailLoader::~ThumbnailLoader() = default;
+
+QImage ThumbnailLoader::thumbnail(const QString &path, bool *failed)
+{
+    *failed = m_failed.contains(path);
+    if (const QImage *cached = m_cache.object(path))
+        return *cached;
+    if (!*failed) {
+        m_queue.removeAll(path);
+        m_queue.append(path);
+        startNext();
+    }
+    return {};
+}
+
+void ThumbnailLoader::keepOnly(const QSet<QString> &paths)
+{
+    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), [&](const QString &p) { return !paths.contains(p); }),
+                  m_queue.end());
+}
+
+void ThumbnailLoader::setPaused(bool paused)
+{
+    m_paused = paused;
+    startNext();
+}
+
+void ThumbnailLoader::startNext()
+{
+    if (m_running || m_paused || m_queue.isEmpty())
+        return;
+    const QString path = m_queue.takeLast();
+    m_running = true;
+    Decoder decoder = m_decoder;
+    QtConcurrent::run(&thumbnailPool(), [decoder, path]() -> QImage {
+        try {
+            // Converted on the worker to the screen's own format, so painting never converts.
+            return decoder(path, kThumbBound).qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        } catch (...) {
+            return QImage();
+        }
+    }).then(this, [this, path](const QImage &image) {
+        m_running = false;
+        if (image.isNull())
+            m_failed.insert(path);
+        else
+            m_cache.insert(path, new QImage(image), std::max<int>(1, int(image.sizeInBytes() / 1024)));
+        emit ready(path);
+        startNext();
+    });
+}
+
+} // namespace lumetra

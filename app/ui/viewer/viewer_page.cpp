@@ -1,0 +1,479 @@
+#include "ui/viewer/viewer_page.h"
+
+#include "services/image_decoder.h"
+#include "services/settings.h"
+#include "ui/viewer/elided_label.h"
+#include "ui/viewer/image_view.h"
+#include "ui/viewer/info_line.h"
+#include "ui/viewer/screen_copy.h"
+#include "ui/viewer/thumbnail_strip.h"
+#include "ui/viewer/viewer_colors.h"
+#include "ui/viewer/viewer_folder.h"
+#include "ui/viewer/viewer_glyphs.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+
+namespace lumetra {
+
+namespace {
+
+constexpr QRgb kBackground = 0xFF0B0A0E;
+
+// The shown picture decodes on a pool of its own: thumbnails never queue ahead of it, and two
+// threads let the newest picture start while a stale decode finishes. Never destroyed, so that
+// quitting during the decode of a huge picture does not wait for it.
+QThreadPool &decodePool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+struct ViewerPage::_ViewerPageState {
+    QString path;
+    ViewerCallbacks callbacks;
+    ViewerOptions options;
+
+    QStringList files;
+    int index = 0;
+    int quarterTurns = 0;
+    bool full = false;
+    QTimer *slideshowTimer = nullptr;
+    QTransform viewTransform;
+    std::optional<QSize> dimensions;
+    qint64 fileSize = 0;
+
+    // Each _info() starts a new generation; a decode of an older one is dropped.
+    int generation = 0;
+    std::shared_ptr<std::atomic<int>> latest = std::make_shared<std::atomic<int>>(0);
+
+    QWidget *header = nullptr;
+    QLabel *title = nullptr;
+    GlyphButton *settingsButton = nullptr;
+    QPushButton *headerEdit = nullptr;
+    QWidget *toolbar = nullptr;
+    GlyphButton *previous = nullptr;
+    GlyphButton *next = nullptr;
+    ElidedLabel *info = nullptr;
+    GlyphButton *zoomIn = nullptr;
+    GlyphButton *fit = nullptr;
+    GlyphButton *rotateLeft = nullptr;
+    GlyphButton *rotateRight = nullptr;
+    GlyphButton *slideshow = nullptr;
+    GlyphButton *fullScreen = nullptr;
+    QPushButton *edit = nullptr;
+    QPushButton *close = nullptr;
+    ImageView *view = nullptr;
+    ThumbnailStrip *strip = nullptr;
+};
+
+ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, QWidget *parent)
+    : ViewerPage(path, std::move(callbacks), ViewerOptions{}, parent)
+{
+}
+
+ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, ViewerOptions options, QWidget *parent)
+    : QWidget(parent), d(std::make_unique<_ViewerPageState>())
+{
+    if (!options.decoder)
+        options.decoder = [](const QString &p) { return decodeFile(p); };
+    if (!options.thumbnailDecoder)
+        options.thumbnailDecoder = [](const QString &p, QSize bound) { return decodeThumbnail(p, bound); };
+    d->path = path;
+    d->callbacks = std::move(callbacks);
+    d->options = std::move(options);
+    setFocusPolicy(Qt::StrongFocus);
+    build();
+    applyColors();
+    connect(&Settings::instance(), &Settings::changed, this, [this] {
+        applyColors();
+        refresh();
+    });
+    _load(path);
+}
+
+ViewerPage::~ViewerPage()
+{
+    // Later decodes find a newer generation and skip their work.
+    d->latest->fetch_add(1);
+    if (d->slideshowTimer)
+        d->slideshowTimer->stop();
+}
+
+void ViewerPage::build()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const QColor glyphColor(255, 255, 255, 220);
+    auto glyph = [&](ViewerGlyph g, QWidget *parent, auto action) {
+        auto *button = new GlyphButton(g, glyphColor, parent);
+        connect(button, &QToolButton::clicked, this, action);
+        return button;
+    };
+
+    d->header = new QWidget(this);
+    d->header->setFixedHeight(44);
+    d->header->setAutoFillBackground(true);
+    auto *headerRow = new QHBoxLayout(d->header);
+    headerRow->setContentsMargins(14, 0, 8, 0);
+    d->title = new QLabel(d->header);
+    d->settingsButton = glyph(ViewerGlyph::settings, d->header, [this] {
+        if (d->callbacks.onSettings)
+            d->callbacks.onSettings();
+    });
+    d->headerEdit = new QPushButton(d->header);
+    d->headerEdit->setFocusPolicy(Qt::NoFocus);
+    connect(d->headerEdit, &QPushButton::clicked, this, [this] {
+        if (d->callbacks.onEdit)
+            d->callbacks.onEdit(current());
+    });
+    headerRow->addWidget(d->title, 1);
+    headerRow->addWidget(d->settingsButton);
+    headerRow->addWidget(d->headerEdit);
+    column->addWidget(d->header);
+
+    d->toolbar = new QWidget(this);
+    d->toolbar->setFixedHeight(48);
+    d->toolbar->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(d->toolbar);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(2);
+    d->previous = glyph(ViewerGlyph::chevronLeft, d->toolbar, [this] { go(-1); });
+    d->next = glyph(ViewerGlyph::chevronRight, d->toolbar, [this] { go(+1); });
+    d->info = new ElidedLabel(d->toolbar);
+    d->zoomIn = glyph(ViewerGlyph::zoomIn, d->toolbar, [this] { zoomIn(); });
+    d->fit = glyph(ViewerGlyph::fitScreen, d->toolbar, [this] { fitToScreen(); });
+    d->rotateLeft = glyph(ViewerGlyph::rotateLeft, d->toolbar, [this] { rotateLeft(); });
+    d->rotateRight = glyph(ViewerGlyph::rotateRight, d->toolbar, [this] { rotateRight(); });
+    d->slideshow = glyph(ViewerGlyph::play, d->toolbar, [this] { toggleSlideshow(); });
+    d->fullScreen = glyph(ViewerGlyph::fullscreen, d->toolbar, [this] { toggleFull(); });
+    d->edit = new QPushButton(d->toolbar);
+    d->edit->setFocusPolicy(Qt::NoFocus);
+    connect(d->edit, &QPushButton::clicked, this, [this] {
+        if (d->callbacks.onEdit)
+            d->callbacks.onEdit(current());
+    });
+    d->close = new QPushButton(d->toolbar);
+    d->close->setFocusPolicy(Qt::NoFocus);
+    connect(d->close, &QPushButton::clicked, this, [this] {
+        if (d->callbacks.onClose)
+            d->callbacks.onClose();
+    });
+    row->addWidget(d->previous);
+    row->addWidget(d->next);
+    row->addSpacing(8);
+    row->addWidget(d->info, 1);
+    for (QWidget *w : {d->zoomIn, d->fit, d->rotateLeft, d->rotateRight, d->slideshow, d->fullScreen})
+        row->addWidget(w);
+    row->addSpacing(8);
+    row->addWidget(d->edit);
+    row->addWidget(d->close);
+    column->addWidget(d->toolbar);
+
+    d->view = new ImageView(this);
+    d->view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(d->view, &ImageView::viewTransformChanged, this, [this](const QTransform &t) { d->viewTransform = t; });
+    connect(d->view, &ImageView::doubleClicked, this, [this] { toggleFull(); });
+    column->addWidget(d->view, 1);
+
+    d->strip = new ThumbnailStrip(d->options.thumbnailDecoder, QColor(), this);
+    connect(d->strip, &ThumbnailStrip::picked, this, [this](int i) { goTo(i); });
+    column->addWidget(d->strip);
+}
+
+void ViewerPage::applyColors()
+{
+    const Accent accent = viewerAccent();
+    const QColor panel = toQColor(accent.panel);
+    const QColor text = toQColor(accent.text);
+    for (QWidget *bar : {d->header, d->toolbar}) {
+        QPalette pal = bar->palette();
+        pal.setColor(QPalette::Window, panel);
+        pal.setColor(QPalette::WindowText, text);
+        bar->setPalette(pal);
+    }
+    d->info->setColor(toQColor(accent.muted));
+    const QColor accentColor = toQColor(Settings::instance().color());
+    d->strip->setAccent(accentColor);
+
+    const QString filled = QStringLiteral(
+                               "QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
+                               " padding: 7px 14px; font-weight: 600; }"
+                               "QPushButton:hover { background: %2; }")
+                               .arg(accentColor.name(), accentColor.lighter(115).name());
+    d->edit->setStyleSheet(filled);
+    d->headerEdit->setStyleSheet(filled);
+    d->close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
+                                           " padding: 7px 12px; font-weight: 600; }"
+                                           "QPushButton:hover { color: %2; }")
+                                .arg(toQColor(accent.accent).name(), text.name()));
+    d->title->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(text.name()));
+}
+
+void ViewerPage::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), QColor::fromRgba(kBackground));
+}
+
+void ViewerPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void ViewerPage::setPath(const QString &path)
+{
+    if (path == d->path)
+        return;
+    d->path = path;
+    _load(path);
+}
+
+void ViewerPage::_load(const QString &path)
+{
+    const FolderListing listing = listFolder(path);
+    d->files = listing.files;
+    d->index = std::clamp(listing.index, 0, int(d->files.size()) - 1);
+    d->strip->setFiles(d->files, d->index);
+    _info();
+}
+
+void ViewerPage::_info()
+{
+    d->quarterTurns = 0;
+    d->viewTransform = QTransform();
+    d->dimensions.reset();
+    const QString path = current();
+    const QFileInfo file(path);
+    d->fileSize = file.exists() ? file.size() : 0;
+    d->view->setQuarterTurns(0);
+    d->view->setViewTransform(QTransform());
+    d->view->showLoading();
+    d->strip->setCurrent(d->index);
+    refresh();
+
+    const int generation = ++d->generation;
+    d->latest->store(generation);
+    d->strip->loader().setPaused(true);
+    auto latest = d->latest;
+    auto decoder = d->options.decoder;
+    QSize screen(2560, 1600);
+    if (QScreen *s = this->screen())
+        screen = (QSizeF(s->size()) * s->devicePixelRatio()).toSize();
+
+    QtConcurrent::run(&decodePool(), [decoder, path, generation, latest]() -> QImage {
+        // A picture the user has already left is not worth decoding.
+        if (latest->load() != generation)
+            return {};
+        try {
+            return decoder(path).qimage();
+        } catch (...) {
+            return {};
+        }
+    }).then(this, [this, generation, screen](const QImage &picture) { showDecoded(generation, picture, screen); });
+}
+
+void ViewerPage::showDecoded(int generation, const QImage &picture, QSize screen)
+{
+    if (generation != d->generation)
+        return;
+    if (!picture.isNull()) {
+        d->dimensions = picture.size();
+        // Shown at once, drawn from the whole picture; a reduced copy follows for cheaper,
+        // smoother redraws.
+        d->view->showPicture(picture);
+        auto latest = d->latest;
+        QtConcurrent::run(&decodePool(), [picture, screen, latest, generation]() -> QImage {
+            return latest->load() == generation ? screenCopy(picture, screen) : QImage();
+        }).then(this, [this, generation, picture](const QImage &copy) {
+            if (generation != d->generation)
+                return;
+            if (!copy.isNull())
+                d->view->setScreenCopy(picture, copy);
+            d->strip->loader().setPaused(false);
+        });
+    } else {
+        d->strip->loader().setPaused(false);
+        d->view->showUnreadable(lumetra::tr(QStringLiteral("Image illisible"), QStringLiteral("Unreadable image")));
+    }
+    refresh();
+    if (d->strip->isVisible())
+        d->strip->scrollToCurrent();
+}
+
+void ViewerPage::go(int step)
+{
+    const int n = int(d->files.size());
+    if (n == 0)
+        return;
+    d->index = (((d->index + step) % n) + n) % n;
+    _info();
+}
+
+void ViewerPage::goTo(int index)
+{
+    if (d->files.isEmpty())
+        return;
+    d->index = std::clamp(index, 0, int(d->files.size()) - 1);
+    _info();
+}
+
+void ViewerPage::toggleFull()
+{
+    d->full = !d->full;
+    QWidget *top = window();
+    top->setWindowState(d->full ? (top->windowState() | Qt::WindowFullScreen) : (top->windowState() & ~Qt::WindowFullScreen));
+    refresh();
+}
+
+void ViewerPage::toggleSlideshow()
+{
+    if (d->slideshowTimer) {
+        d->slideshowTimer->stop();
+        d->slideshowTimer->deleteLater();
+        d->slideshowTimer = nullptr;
+    } else {
+        d->slideshowTimer = new QTimer(this);
+        d->slideshowTimer->setInterval(d->options.slideshowIntervalMs);
+        connect(d->slideshowTimer, &QTimer::timeout, this, [this] { go(+1); });
+        d->slideshowTimer->start();
+    }
+    refresh();
+}
+
+void ViewerPage::zoomIn()
+{
+    // About the top-left corner of the view's content, and not bound by the gesture limits.
+    d->viewTransform = QTransform::fromScale(1.25, 1.25) * d->viewTransform;
+    d->view->setViewTransform(d->viewTransform);
+}
+
+void ViewerPage::fitToScreen()
+{
+    d->viewTransform = QTransform();
+    d->view->setViewTransform(d->viewTransform);
+}
+
+void ViewerPage::rotateLeft()
+{
+    --d->quarterTurns;
+    d->view->setQuarterTurns(d->quarterTurns);
+}
+
+void ViewerPage::rotateRight()
+{
+    ++d->quarterTurns;
+    d->view->setQuarterTurns(d->quarterTurns);
+}
+
+void ViewerPage::refresh()
+{
+    const bool running = d->slideshowTimer != nullptr;
+    d->title->setText(title());
+    d->info->setText(infoText());
+    d->headerEdit->setText(lumetra::tr(QStringLiteral("Modifier"), QStringLiteral("Edit")));
+    d->edit->setText(lumetra::tr(QStringLiteral("Modifier"), QStringLiteral("Edit")));
+    d->close->setText(lumetra::tr(QStringLiteral("Fermer"), QStringLiteral("Close")));
+    d->previous->setToolTip(lumetra::tr(QStringLiteral("Image précédente (←)"), QStringLiteral("Previous image (←)")));
+    d->next->setToolTip(lumetra::tr(QStringLiteral("Image suivante (→)"), QStringLiteral("Next image (→)")));
+    d->zoomIn->setToolTip(lumetra::tr(QStringLiteral("Zoom avant"), QStringLiteral("Zoom in")));
+    d->fit->setToolTip(lumetra::tr(QStringLiteral("Ajuster à l'écran"), QStringLiteral("Fit to screen")));
+    d->rotateLeft->setToolTip(lumetra::tr(QStringLiteral("Pivoter à gauche"), QStringLiteral("Rotate left")));
+    d->rotateRight->setToolTip(lumetra::tr(QStringLiteral("Pivoter à droite"), QStringLiteral("Rotate right")));
+    d->slideshow->setGlyph(running ? ViewerGlyph::stop : ViewerGlyph::play);
+    d->slideshow->setToolTip(running ? lumetra::tr(QStringLiteral("Arrêter le diaporama"), QStringLiteral("Stop slideshow"))
+                                     : lumetra::tr(QStringLiteral("Diaporama (Espace)"), QStringLiteral("Slideshow (Space)")));
+    d->fullScreen->setGlyph(d->full ? ViewerGlyph::fullscreenExit : ViewerGlyph::fullscreen);
+    d->fullScreen->setToolTip(lumetra::tr(QStringLiteral("Plein écran (F11)"), QStringLiteral("Full screen (F11)")));
+    d->settingsButton->setToolTip(lumetra::tr(QStringLiteral("Réglages"), QStringLiteral("Settings")));
+    d->header->setVisible(!d->full);
+    d->toolbar->setVisible(!d->full);
+    d->strip->setVisible(!d->full);
+    if (d->view->isShowingError())
+        d->view->showUnreadable(lumetra::tr(QStringLiteral("Image illisible"), QStringLiteral("Unreadable image")));
+}
+
+void ViewerPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_PageDown:
+        go(+1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+        go(-1);
+        break;
+    case Qt::Key_Home:
+        goTo(0);
+        break;
+    case Qt::Key_End:
+        goTo(int(d->files.size()) - 1);
+        break;
+    case Qt::Key_Space:
+        toggleSlideshow();
+        break;
+    case Qt::Key_F11:
+        toggleFull();
+        break;
+    case Qt::Key_Escape:
+        if (d->full)
+            toggleFull();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (d->callbacks.onEdit)
+            d->callbacks.onEdit(current());
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+const QStringList &ViewerPage::files() const { return d->files; }
+int ViewerPage::index() const { return d->index; }
+QString ViewerPage::current() const { return d->files.isEmpty() ? d->path : d->files[d->index]; }
+int ViewerPage::quarterTurns() const { return d->quarterTurns; }
+bool ViewerPage::isFull() const { return d->full; }
+bool ViewerPage::isSlideshowRunning() const { return d->slideshowTimer != nullptr; }
+int ViewerPage::slideshowInterval() const { return d->options.slideshowIntervalMs; }
+const QTransform &ViewerPage::viewTransform() const { return d->viewTransform; }
+std::optional<QSize> ViewerPage::dimensions() const { return d->dimensions; }
+qint64 ViewerPage::fileSize() const { return d->fileSize; }
+
+QString ViewerPage::infoText() const
+{
+    return infoLineText(QFileInfo(current()).fileName(), d->dimensions, d->fileSize, d->index, int(d->files.size()));
+}
+
+QString ViewerPage::title() const
+{
+    return QFileInfo(current()).fileName() + QStringLiteral(" – ") +
+           lumetra::tr(QStringLiteral("Visionneuse"), QStringLiteral("Viewer"));
+}
+
+} // namespace lumetra

@@ -1,0 +1,83 @@
+#pragma once
+// The photo viewer: one picture of a folder at a time, stepping, zoom, rotation, slideshow,
+// full screen, and a hand-over to the editor. Leaving goes through the shell's callbacks.
+
+#include "models/image.h"
+#include "ui/viewer/thumbnail_loader.h"
+#include "ui/viewer/viewer_callbacks.h"
+
+#include <QSize>
+#include <QStringList>
+#include <QTransform>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace lumetra {
+
+class ImageView;
+class ThumbnailStrip;
+
+// What a page is built with besides its picture; the defaults are the program's.
+struct ViewerOptions {
+    // Decodes the shown picture; runs on a worker thread and throws on failure.
+    std::function<Image(const QString &path)> decoder;
+    // Decodes a thumbnail within a bound; runs on a worker thread and throws on failure.
+    ThumbnailLoader::Decoder thumbnailDecoder;
+    int slideshowIntervalMs = 3000;
+};
+
+class ViewerPage : public QWidget {
+    Q_OBJECT
+public:
+    ViewerPage(const QString &path, ViewerCallbacks callbacks, QWidget *parent = nullptr);
+    ViewerPage(const QString &path, ViewerCallbacks callbacks, ViewerOptions options, QWidget *parent = nullptr);
+    ~ViewerPage() override;
+
+    // New parameters from the shell: a different path lists its folder again; the slideshow and
+    // full screen stay as they are.
+    void setPath(const QString &path);
+
+    void go(int step);
+    void goTo(int index);
+    void toggleFull();
+    void toggleSlideshow();
+    void zoomIn();
+    void fitToScreen();
+    void rotateLeft();
+    void rotateRight();
+
+    const QStringList &files() const;
+    int index() const;
+    // The shown file, or the given path while the list is empty.
+    QString current() const;
+    int quarterTurns() const;
+    bool isFull() const;
+    bool isSlideshowRunning() const;
+    int slideshowInterval() const;
+    const QTransform &viewTransform() const;
+    std::optional<QSize> dimensions() const;
+    qint64 fileSize() const;
+    QString infoText() const;
+    QString title() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct _ViewerPageState;
+
+    void _load(const QString &path);
+    void _info();
+    void build();
+    void applyColors();
+    void refresh();
+    void showDecoded(int generation, const QImage &picture, QSize screen);
+
+    std::unique_ptr<_ViewerPageState> d;
+};
+
+} // namespace lumetra

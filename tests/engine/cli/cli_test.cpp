@@ -1,0 +1,129 @@
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList &args)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumetra-cli"), args);
+    CliRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.status = process.exitStatus();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+const QString kData = QStringLiteral(LUMETRA_TEST_DATA);
+
+} // namespace
+
+TEST(LumetraCli, FailuresPrintOneLineAndExitNonZero)
+{
+    QTemporaryDir dir;
+    writeText(dir.filePath("bad.json"), "{\"width\": 4,");
+    writeText(dir.filePath("shape.json"), R"({"width": 4, "height": 4, "layers": [{"type": "shape"}]})");
+    writeText(dir.filePath("nopic.json"), R"({"width": 4, "height": 4, "layers": [{"type": "image", "image": "gone.png"}]})");
+    QFile::copy(kData + "/sample.jpg", dir.filePath("cut.jpg"));
+    QFile::resize(dir.filePath("cut.jpg"), 900);
+    const QString out = dir.filePath("out.png");
+    struct Case {
+        QStringList args;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{"render", dir.filePath("bad.json")}, "expected 2 arguments"},
+        {{"render", dir.filePath("bad.json"), out}, "not valid JSON"},
+        {{"render", dir.filePath("shape.json"), out}, "unknown layer type \"shape\""},
+        {{"render", dir.filePath("nopic.json"), out}, "gone.png"},
+        {{"render", dir.filePath("missing.json"), out}, "cannot read"},
+        {{"pick", dir.filePath("shape.json"), "x", "1"}, "X must be a number"},
+        {{"flood", dir.filePath("cut.jpg"), "1", "1", "0.1", out}, "truncated"},
+        {{"flood", kData + "/huge_header.png", "1", "1", "0.1", out}, "too large"},
+        {{"flood", kData + "/short_data_16000.png", "1", "1", "0.1", out}, "cannot be decoded"},
+        {{"flood", kData + "/sample.png", "1", "1", "1.5", out}, "TOLERANCE must be between 0 and 1"},
+        {{"wand", kData + "/sample.png", "1", "1", "0.1", dir.filePath("out.tif")}, "must end in .svg or .png"},
+        {{"wand", kData + "/sample.png", "1", "1", "0.1", dir.filePath("no/such/folder/out.png")}, "could not write"},
+        {{"frobnicate"}, "unknown command"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_NE(run.exitCode, 0);
+        const QString firstLine = run.err.section('\n', 0, 0);
+        EXPECT_TRUE(firstLine.contains(QLatin1String(c.expected))) << run.err.toStdString();
+        if (c.args[0] != QLatin1String("frobnicate")) { // an unknown command also lists the commands
+            EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        }
+    }
+}
+
+TEST(LumetraCli, WandOutlineFillsExactlyTheFloodRegion)
+{
+    QTemporaryDir dir;
+    QImage noise(160, 90, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.bounded(100) < 60 ? qRgb(240, 240, 240) : qRgb(30, 60, 90));
+    noise.setPixel(80, 45, qRgb(240, 240, 240));
+    const QString in = dir.filePath("noise.png");
+    ASSERT_TRUE(noise.save(in));
+
+    const QString flood = dir.filePath("flood.png"), wand = dir.filePath("wand.png"), svg = dir.filePath("wand.svg");
+    ASSERT_EQ(runCli({"flood", in, "80.7", "45.2", "0.1", flood}).exitCode, 0);
+    ASSERT_EQ(runCli({"wand", in, "80.7", "45.2", "0.1", wand}).exitCode, 0);
+    ASSERT_EQ(runCli({"wand", in, "80.7", "45.2", "0.1", svg}).exitCode, 0);
+    const QImage floodMask(flood), wandMask(wand);
+    ASSERT_EQ(floodMask.format(), QImage::Format_Grayscale8);
+    ASSERT_EQ(floodMask.size(), QSize(160, 90));
+    EXPECT_EQ(floodMask, wandMask);
+    EXPECT_EQ(floodMask.pixelColor(80, 45).value(), 255);
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    const QByteArray svgText = svgFile.readAll();
+    EXPECT_TRUE(svgText.contains("fill-rule=\"nonzero\""));
+    EXPECT_TRUE(svgText.contains("d=\"M"));
+}
+
+TEST(LumetraCli, RenderFollowsTheExportRulesAndPickReadsTheDocument)
+{
+    QTemporaryDir dir;
+    QFile::copy(kData + "/sample.png", dir.filePath("sample.png"));
+    writeText(dir.filePath("doc.json"), R"({"width": 48.4, "height": 31.6, "background": null,
+        "layers": [{"type": "image", "image": "sample.png", "x": 24, "y": 16}]})");
+    const CliRun png = runCli({"render", dir.filePath("doc.json"), dir.filePath("carte")});
+    ASSERT_EQ(png.exitCode, 0) << png.err.toStdString();
+    EXPECT_EQ(png.out.trimmed(), dir.filePath("carte.png"));
+    const QImage rendered(dir.filePath("carte.png"));
+    EXPECT_EQ(rendered.size(), QSize(48, 32));
+
+    const CliRun pick = runCli({"pick", dir.filePath("doc.json"), "3.9", "2.1"});
+    ASSERT_EQ(pick.exitCode, 0) << pick.err.toStdString();
+    const QColor expected = QImage(kData + "/sample.png").pixelColor(3, 2);
+    EXPECT_EQ(pick.out.trimmed(), QStringLiteral("#%1").arg(expected.rgba(), 8, 16, QLatin1Char('0')).toUpper());
+    EXPECT_EQ(runCli({"pick", dir.filePath("doc.json"), "48.4", "0"}).out.trimmed(), QStringLiteral("none"));
+}

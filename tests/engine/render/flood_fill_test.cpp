@@ -1,0 +1,165 @@
+#include "render/flood_fill.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <set>
+#include <tuple>
+
+using namespace lumetra;
+
+namespace {
+
+// Straight RGBA rows from a list of 0xAARRGGBB values (stored as given: callers pass
+// premultiplied values).
+QByteArray bytesOf(const std::vector<Color> &pixels)
+{
+    QByteArray out;
+    for (Color c : pixels)
+        for (int v : {redOf(c), greenOf(c), blueOf(c), alphaOf(c)})
+            out.append(char(v));
+    return out;
+}
+
+std::vector<int> maskValues(const FillMask &mask) { return {mask.begin(), mask.end()}; }
+
+std::set<std::tuple<int, int, int, int>> rectsOf(const QPainterPath &path)
+{
+    std::set<std::tuple<int, int, int, int>> out;
+    for (const QPolygonF &polygon : path.toSubpathPolygons()) {
+        const QRect r = polygon.boundingRect().toRect();
+        out.insert({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    }
+    return out;
+}
+
+constexpr Color W = 0xFFFFFFFF;
+constexpr Color K = 0xFF000000;
+
+} // namespace
+
+TEST(FloodMask, RingAroundADifferentCentreIsOneRegion)
+{
+    const FillMask mask = floodMask(bytesOf({W, W, W, W, K, W, W, W, W}), 3, 3, 0, 0, 0);
+    EXPECT_EQ(maskValues(mask), (std::vector<int>{1, 1, 1, 1, 0, 1, 1, 1, 1}));
+}
+
+TEST(FloodMask, DiagonalNeighboursDoNotConnect)
+{
+    // Two white 2 × 2 squares touching at one corner.
+    const FillMask mask = floodMask(bytesOf({W, W, K, K, //
+                                             W, W, K, K, //
+                                             K, K, W, W, //
+                                             K, K, W, W}),
+                                    4, 4, 0, 0, 0);
+    EXPECT_EQ(maskValues(mask), (std::vector<int>{1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(FloodMask, ComparesWithTheSeedSoAGradientStopsAtTheThreshold)
+{
+    std::vector<Color> row;
+    for (int r = 0; r < 256; ++r)
+        row.push_back(argb(255, r, 0, 0));
+    const FillMask mask = floodMask(bytesOf(row), 256, 1, 0, 0, 0.12);
+    for (int x = 0; x < 256; ++x)
+        EXPECT_EQ(mask[x], x <= 61 ? 1 : 0) << "red " << x;
+}
+
+TEST(FloodMask, AlphaAndPremultipliedValuesCountInTheDistance)
+{
+    // Opaque red, then the same red at half alpha as stored premultiplied: 127 + 127 apart.
+    const QByteArray bytes = bytesOf({0xFFFF0000, 0x80800000});
+    EXPECT_EQ(maskValues(floodMask(bytes, 2, 1, 0, 0, 254.0 / 510)), (std::vector<int>{1, 1}));
+    EXPECT_EQ(maskValues(floodMask(bytes, 2, 1, 0, 0, 253.0 / 510)), (std::vector<int>{1, 0}));
+}
+
+TEST(FloodMask, SeedOutsideTheImageGivesAnEmptyMask)
+{
+    const QByteArray bytes = bytesOf(std::vector<Color>(12, W));
+    for (auto [sx, sy] : {std::pair{-1, 2}, {4, 0}, {0, 3}, {0, -1}}) {
+        const FillMask mask = floodMask(bytes, 4, 3, sx, sy, 1);
+        EXPECT_EQ(maskValues(mask), std::vector<int>(12, 0)) << sx << "," << sy;
+    }
+}
+
+// The region by its definition: breadth-first over 4-neighbours within the threshold of the seed.
+FillMask referenceRegion(const QByteArray &bytes, int w, int h, int sx, int sy, double tolerance)
+{
+    FillMask mask(size_t(w) * h, 0);
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const uchar *seed = p + (sy * w + sx) * 4;
+    auto similar = [&](int i) {
+        int d = 0;
+        for (int c = 0; c < 4; ++c)
+            d += std::abs(p[i * 4 + c] - seed[c]);
+        return d <= floodThreshold(tolerance);
+    };
+    std::vector<int> queue{sy * w + sx};
+    mask[size_t(queue[0])] = 1;
+    for (size_t q = 0; q < queue.size(); ++q) {
+        const int i = queue[q], x = i % w, y = i / w;
+        for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+            const int n = ny * w + nx;
+            if (nx >= 0 && ny >= 0 && nx < w && ny < h && !mask[size_t(n)] && similar(n)) {
+                mask[size_t(n)] = 1;
+                queue.push_back(n);
+            }
+        }
+    }
+    return mask;
+}
+
+TEST(FloodMask, MatchesTheRegionsDefinitionOnNoisyPictures)
+{
+    QRandomGenerator random(3);
+    for (int round = 0; round < 6; ++round) {
+        const int w = 40 + round * 13, h = 30 + round * 7;
+        std::vector<Color> pixels;
+        for (int i = 0; i < w * h; ++i) {
+            const int v = int(random.bounded(256));
+            pixels.push_back(argb(255, v, 255 - v, v / 2));
+        }
+        const QByteArray bytes = bytesOf(pixels);
+        const int sx = int(random.bounded(w)), sy = int(random.bounded(h));
+        for (double t : {0.0, 0.2, 0.35, 0.5}) {
+            const FillMask mask = floodMask(bytes, w, h, sx, sy, t);
+            EXPECT_EQ(mask, referenceRegion(bytes, w, h, sx, sy, t)) << "round " << round << ", tolerance " << t;
+        }
+    }
+}
+
+TEST(MaskToPath, IdenticalRunsMergeAndADifferentRunStartsANewRectangle)
+{
+    // L shape: rows 0–1 columns 0–3, rows 2–3 columns 0–1.
+    const FillMask mask{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0};
+    EXPECT_EQ(rectsOf(maskToPath(mask, 4, 4)), (std::set<std::tuple<int, int, int, int>>{{0, 0, 4, 2}, {0, 2, 2, 4}}));
+    // Two runs on one row, one ending at the last column.
+    const FillMask split{1, 0, 1, 1};
+    EXPECT_EQ(rectsOf(maskToPath(split, 4, 1)), (std::set<std::tuple<int, int, int, int>>{{0, 0, 1, 1}, {2, 0, 4, 1}}));
+    EXPECT_TRUE(maskToPath(FillMask(16, 0), 4, 4).isEmpty());
+}
+
+TEST(BucketFill, PaintsTheRegionOverTheOldPixelsInsideTheSelection)
+{
+    // Left half white, right half black, 8 × 4; the layer sits at the document's top-left.
+    QImage pixels(8, 4, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.setPixelColor(x, y, x < 4 ? Qt::white : Qt::black);
+    ImageLayer layer(1, Image(pixels), QStringLiteral("l"), {}, 1, 4, 2);
+
+    const Image filled = bucketFill(layer, QPointF(1.7, 2.2), 0xFF00FF00, std::nullopt, 0);
+    EXPECT_EQ(filled.qimage().pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(filled.qimage().pixelColor(3, 3), QColor(Qt::green));
+    EXPECT_EQ(filled.qimage().pixelColor(4, 0), QColor(Qt::black));
+
+    // A selection over the top two rows limits the paint, not the region; a translucent colour blends.
+    QPainterPath top;
+    top.addRect(0, 0, 8, 2);
+    const Image limited = bucketFill(layer, QPointF(0, 3), 0x800000FF, top, 0);
+    const QColor blended = limited.qimage().pixelColor(1, 0);
+    EXPECT_NEAR(blended.red(), 127, 2);
+    EXPECT_NEAR(blended.blue(), 255, 1);
+    EXPECT_EQ(limited.qimage().pixelColor(1, 3), QColor(Qt::white));
+    EXPECT_EQ(limited.size(), QSize(8, 4));
+}

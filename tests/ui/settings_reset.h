@@ -1,0 +1,18 @@
+#pragma once
+// Puts the shared settings back to a known state before a widget test.
+
+#include "services/settings.h"
+
+namespace lumetra::test {
+
+inline void resetSettings(const QString &lang = QStringLiteral("fr"), bool dark = true)
+{
+    SettingsUpdate all;
+    all.accent = QStringLiteral("violet");
+    all.dark = dark;
+    all.lang = lang;
+    all.sidebar = true;
+    Settings::instance().update(all);
+}
+
+} // namespace lumetra::test

@@ -1,0 +1,323 @@
+#include "viewer_fixture.h"
+
+#include "services/image_decoder.h"
+#include "ui/viewer/image_view.h"
+#include "ui/viewer/info_line.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <QWheelEvent>
+
+using namespace lumetra;
+
+TEST_F(ViewerFolder, ListsThePicturesOfTheFolderCaseInsensitively)
+{
+    picture(QStringLiteral("c.PNG"));
+    const QString b = picture(QStringLiteral("B.jpg"), QSize(4, 3), "JPG");
+    picture(QStringLiteral("a.png"));
+    file(QStringLiteral("notes.txt"), "hello");
+    QDir(dir.path()).mkdir(QStringLiteral("d.png")); // a folder, not a picture
+    auto page = open(b);
+    QStringList names;
+    for (const QString &f : page->files())
+        names.append(QFileInfo(f).fileName());
+    EXPECT_EQ(names, QStringList({QStringLiteral("a.png"), QStringLiteral("B.jpg"), QStringLiteral("c.PNG")}));
+    EXPECT_EQ(page->index(), 1);
+    EXPECT_EQ(page->title(), QStringLiteral("B.jpg – Viewer"));
+}
+
+TEST_F(ViewerFolder, KeysStepWithWrapAround)
+{
+    for (const char *n : {"a.png", "b.png", "c.png"})
+        picture(QString::fromLatin1(n));
+    auto page = open(dir.filePath(QStringLiteral("a.png")));
+    struct Step {
+        Qt::Key key;
+        int index;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, 2},     {Qt::Key_Right, 0}, {Qt::Key_PageDown, 1}, {Qt::Key_PageUp, 0},
+        {Qt::Key_PageUp, 2},   {Qt::Key_Home, 0},  {Qt::Key_End, 2},      {Qt::Key_Right, 0},
+    };
+    for (const Step &s : steps) {
+        QTest::keyClick(page.get(), s.key);
+        EXPECT_EQ(page->index(), s.index) << "after key " << s.key;
+    }
+    // A held key repeats nothing.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(page.get(), &repeat);
+    EXPECT_EQ(page->index(), 0);
+
+    QTest::keyClick(page.get(), Qt::Key_Return);
+    EXPECT_EQ(edited, QStringList({page->files()[0]}));
+}
+
+TEST_F(ViewerFolder, OnePictureStaysOneOfOne)
+{
+    const QString only = picture(QStringLiteral("only.png"), QSize(3, 2));
+    auto page = open(only);
+    ASSERT_TRUE(decoded(*page));
+    QTest::keyClick(page.get(), Qt::Key_Right);
+    QTest::keyClick(page.get(), Qt::Key_Left);
+    EXPECT_EQ(page->current(), only);
+    ASSERT_TRUE(decoded(*page));
+    EXPECT_EQ(page->infoText(), QStringLiteral("only.png   ·   3 × 2 px   ·   0 Ko   ·   1 / 1"));
+}
+
+TEST_F(ViewerFolder, InformationLineShowsDimensionsOnceDecoded)
+{
+    picture(QStringLiteral("a.png"));
+    const QString big = picture(QStringLiteral("b.png"), QSize(300, 200));
+    file(QStringLiteral("c.png"), QByteArray(1572864, 'x')); // not a picture, 1.5 Mo
+
+    QSemaphore release;
+    ViewerOptions options;
+    options.decoder = [&release](const QString &path) {
+        release.acquire();
+        return decodeFile(path);
+    };
+    auto page = open(big, options);
+    const QString size = _size(QFileInfo(big).size());
+    EXPECT_EQ(page->infoText(), QStringLiteral("b.png   ·   ") + size + QStringLiteral("   ·   2 / 3"));
+    release.release();
+    ASSERT_TRUE(decoded(*page));
+    EXPECT_EQ(page->infoText(), QStringLiteral("b.png   ·   300 × 200 px   ·   ") + size + QStringLiteral("   ·   2 / 3"));
+
+    release.release(10);
+    QTest::keyClick(page.get(), Qt::Key_Right);
+    ASSERT_TRUE(unreadable(*page));
+    EXPECT_EQ(page->infoText(), QStringLiteral("c.png   ·   1.5 Mo   ·   3 / 3"));
+    EXPECT_EQ(page->findChild<ImageView *>()->errorText(), QStringLiteral("Unreadable image"));
+}
+
+TEST(ViewerSizeText, KilobytesUpToOneMebibyteThenMegabytes)
+{
+    struct Case {
+        qint64 bytes;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, "0 Ko"},           {511, "0 Ko"},        {512, "1 Ko"},           {1024, "1 Ko"},
+        {1048575, "1024 Ko"},  {1048576, "1024 Ko"}, {1048577, "1.0 Mo"},     {1572864, "1.5 Mo"},
+        {2400000, "2.3 Mo"},   {10433331, "9.9 Mo"}, {10433332, "10.0 Mo"},   {5368709120LL, "5120.0 Mo"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(_size(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+}
+
+TEST_F(ViewerFolder, MissingFileOrFolderShowsThePathAlone)
+{
+    const QString missing = dir.filePath(QStringLiteral("gone/photo.jpg"));
+    auto page = open(missing);
+    EXPECT_EQ(page->files(), QStringList({missing}));
+    ASSERT_TRUE(unreadable(*page));
+    EXPECT_EQ(page->infoText(), QStringLiteral("photo.jpg   ·   0 Ko   ·   1 / 1"));
+
+    Settings::instance().lang = QStringLiteral("fr");
+    auto french = open(dir.filePath(QStringLiteral("readme.txt")));
+    ASSERT_TRUE(unreadable(*french));
+    EXPECT_EQ(french->findChild<ImageView *>()->errorText(), QStringLiteral("Image illisible"));
+    EXPECT_EQ(french->title(), QStringLiteral("readme.txt – Visionneuse"));
+}
+
+TEST_F(ViewerFolder, ANonPictureInAFolderOfPicturesOpensOnTheFirst)
+{
+    picture(QStringLiteral("b.png"));
+    picture(QStringLiteral("a.png"));
+    auto page = open(file(QStringLiteral("notes.txt"), "hi"));
+    EXPECT_EQ(page->index(), 0);
+    EXPECT_EQ(QFileInfo(page->current()).fileName(), QStringLiteral("a.png"));
+}
+
+TEST_F(ViewerFolder, SlideshowTicksWrapAndStop)
+{
+    for (const char *n : {"a.png", "b.png", "c.png"})
+        picture(QString::fromLatin1(n));
+    EXPECT_EQ(open(dir.filePath(QStringLiteral("a.png")))->slideshowInterval(), 3000);
+
+    ViewerOptions options;
+    options.slideshowIntervalMs = 30;
+    auto page = open(dir.filePath(QStringLiteral("b.png")), options);
+    QTest::keyClick(page.get(), Qt::Key_Space);
+    EXPECT_TRUE(page->isSlideshowRunning());
+    // b → c → a (wrapped) → b
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->index() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->index() == 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->index() == 1; }, 2000));
+    QTest::keyClick(page.get(), Qt::Key_Space);
+    EXPECT_FALSE(page->isSlideshowRunning());
+    const int stoppedAt = page->index();
+    QTest::qWait(150);
+    EXPECT_EQ(page->index(), stoppedAt);
+}
+
+TEST_F(ViewerFolder, FullScreenFollowsF11EscapeAndDoubleClick)
+{
+    auto page = open(picture(QStringLiteral("a.png")));
+    QWidget *toolbarButton = page->findChildren<QPushButton *>().first();
+    QTest::keyClick(page.get(), Qt::Key_Escape); // outside full screen: nothing
+    EXPECT_FALSE(page->isFull());
+    EXPECT_FALSE(page->windowState() & Qt::WindowFullScreen);
+
+    QTest::keyClick(page.get(), Qt::Key_F11);
+    EXPECT_TRUE(page->isFull());
+    EXPECT_TRUE(page->window()->windowState() & Qt::WindowFullScreen);
+    EXPECT_FALSE(toolbarButton->isVisible());
+
+    QTest::keyClick(page.get(), Qt::Key_Escape);
+    EXPECT_FALSE(page->isFull());
+    EXPECT_FALSE(page->window()->windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(toolbarButton->isVisible());
+
+    auto *view = page->findChild<ImageView *>();
+    QTest::mouseDClick(view, Qt::LeftButton);
+    EXPECT_TRUE(page->isFull());
+}
+
+TEST_F(ViewerFolder, FullScreenTogglesTheTopLevelWindow)
+{
+    picture(QStringLiteral("a.png"));
+    QWidget window;
+    window.resize(800, 600);
+    ViewerCallbacks callbacks;
+    auto *page = new ViewerPage(dir.filePath(QStringLiteral("a.png")), callbacks, &window);
+    window.show();
+    page->toggleFull();
+    EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
+    page->toggleFull();
+    EXPECT_FALSE(window.windowState() & Qt::WindowFullScreen);
+}
+
+TEST_F(ViewerFolder, ZoomAndRotationAreResetByMovingOn)
+{
+    picture(QStringLiteral("a.png"));
+    picture(QStringLiteral("b.png"));
+    auto page = open(dir.filePath(QStringLiteral("a.png")));
+    page->rotateLeft();
+    EXPECT_EQ(page->quarterTurns(), -1);
+    page->zoomIn();
+    page->zoomIn();
+    EXPECT_NEAR(page->viewTransform().m11(), 1.5625, 1e-9);
+    EXPECT_EQ(page->viewTransform().dx(), 0.0); // about the top-left corner
+    page->fitToScreen();
+    EXPECT_TRUE(page->viewTransform().isIdentity());
+    page->zoomIn();
+    page->go(+1);
+    EXPECT_EQ(page->quarterTurns(), 0);
+    EXPECT_TRUE(page->viewTransform().isIdentity());
+}
+
+TEST_F(ViewerFolder, WheelZoomStaysWithinBounds)
+{
+    auto page = open(picture(QStringLiteral("a.png"), QSize(40, 30)));
+    ASSERT_TRUE(decoded(*page));
+    auto *view = page->findChild<ImageView *>();
+    auto wheel = [&](int notches) {
+        for (int i = 0; i < std::abs(notches); ++i) {
+            const QPointF at = QRectF(view->rect()).center();
+            QWheelEvent event(at, view->mapToGlobal(at), QPoint(),
+                              QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &event);
+        }
+    };
+    wheel(60);
+    EXPECT_NEAR(page->viewTransform().m11(), ImageView::kMaxScale, 1e-6);
+    wheel(-120);
+    EXPECT_NEAR(page->viewTransform().m11(), ImageView::kMinScale, 1e-6);
+    wheel(1);
+    EXPECT_GT(page->viewTransform().m11(), ImageView::kMinScale);
+}
+
+TEST_F(ViewerFolder, ALateDecodeNeverSetsThePictureNowShown)
+{
+    const QString slow = picture(QStringLiteral("a.png"), QSize(10, 10));
+    picture(QStringLiteral("b.png"), QSize(20, 20));
+    QSemaphore slowGo;
+    QSemaphore slowStarted;
+    ViewerOptions options;
+    options.decoder = [&](const QString &path) {
+        if (path == slow) {
+            slowStarted.release();
+            slowGo.acquire();
+        }
+        return decodeFile(path);
+    };
+    auto page = open(slow, options);
+    ASSERT_TRUE(slowStarted.tryAcquire(1, 5000));
+    QTest::keyClick(page.get(), Qt::Key_Right);
+    ASSERT_TRUE(decoded(*page));
+    EXPECT_EQ(*page->dimensions(), QSize(20, 20));
+
+    slowGo.release();
+    // Let the late result arrive and its continuation run.
+    QTest::qWait(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*page->dimensions(), QSize(20, 20));
+    EXPECT_EQ(page->findChild<ImageView *>()->picture().size(), QSize(20, 20));
+    EXPECT_EQ(QFileInfo(page->current()).fileName(), QStringLiteral("b.png"));
+    EXPECT_TRUE(page->infoText().contains(QStringLiteral("20 × 20 px")));
+}
+
+TEST_F(ViewerFolder, ButtonsCallTheShell)
+{
+    auto page = open(picture(QStringLiteral("a.png")));
+    QPushButton *edit = nullptr;
+    QPushButton *close = nullptr;
+    for (QPushButton *b : page->findChildren<QPushButton *>()) {
+        if (b->text() == QStringLiteral("Edit") && b->parentWidget()->height() == 48)
+            edit = b;
+        if (b->text() == QStringLiteral("Close"))
+            close = b;
+    }
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(edited, QStringList({page->current()}));
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(closed, 1);
+    // The focus stays with the page, so the keys keep working after a click.
+    EXPECT_EQ(edit->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ViewerFolder, DecodingNeverHoldsTheKeysInAFolderOfHundreds)
+{
+    // 300 entries, a third of them corrupt; the decoder of the shown picture is stuck.
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0'));
+        if (i % 3 == 0)
+            file(name, QByteArray("\x89PNG\r\n\x1a\n broken"));
+        else
+            picture(name, QSize(6, 4));
+    }
+    QSemaphore stuck;
+    std::atomic<bool> onUiThread{false};
+    std::atomic<int> started{0};
+    QThread *ui = QThread::currentThread();
+    ViewerOptions options;
+    options.decoder = [&](const QString &path) {
+        onUiThread = onUiThread || QThread::currentThread() == ui;
+        ++started;
+        stuck.acquire();
+        return decodeFile(path);
+    };
+    auto page = open(dir.filePath(QStringLiteral("p000.png")), options);
+    EXPECT_EQ(page->files().size(), 300);
+    for (int i = 0; i < 50; ++i)
+        QTest::keyClick(page.get(), Qt::Key_Right);
+    QTest::keyClick(page.get(), Qt::Key_End);
+    EXPECT_EQ(page->index(), 299);
+    EXPECT_EQ(page->infoText().right(9), QStringLiteral("300 / 300"));
+    EXPECT_FALSE(page->dimensions().has_value());
+
+    // Pictures the user left before their decode started are never decoded.
+    stuck.release(1000);
+    ASSERT_TRUE(decoded(*page));
+    EXPECT_EQ(*page->dimensions(), QSize(6, 4));
+    EXPECT_FALSE(onUiThread.load());
+    EXPECT_LE(started.load(), 4);
+}

@@ -1,0 +1,30 @@
+// lumetra-cli pick DOC.json X Y: the colour of the composited document at a point, or none.
+
+#include "cli/cli_args.h"
+#include "cli/command.h"
+#include "render/raster.h"
+#include "services/document_json.h"
+
+#include <cstdio>
+
+namespace lumetra::cli {
+
+namespace {
+
+const QString kUsage = QStringLiteral("DOC.json X Y");
+
+int runPick(const QStringList &args)
+{
+    expectArguments(args, 3, kUsage);
+    const QPointF point(numberArgument(args[1], QStringLiteral("X")), numberArgument(args[2], QStringLiteral("Y")));
+    const DocumentDescription doc = readDocumentFile(args[0]);
+    const std::optional<Color> color = pickColor(doc.size, doc.background, doc.layers, point);
+    std::printf("%s\n", color ? qPrintable(colorToHex(*color)) : "none");
+    return 0;
+}
+
+const CommandRegistration registration({QStringLiteral("pick"), kUsage, runPick});
+
+} // namespace
+
+} // namespace lumetra::cli
