@@ -1,0 +1,42 @@
+#include "render/filter_runner.h"
+
+#include "render/filters/filter_registry.h"
+#include "render/filters/fresh_buffer.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace lumetra {
+
+RgbaBuffer _runFilter(FilterWork work)
+{
+    const qsizetype expected = static_cast<qsizetype>(work.width) * work.height * 4;
+    if (work.width <= 0 || work.height <= 0 || work.bytes.size() != expected)
+        return work.bytes;
+    const filters::Kernel kernel = filters::findKernel(work.key);
+    if (!kernel)
+        return work.bytes;
+    return kernel(std::move(work.bytes), work.width, work.height, work.value);
+}
+
+QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key, const std::optional<QPainterPath> &selection,
+                           double value)
+{
+    // The worker makes its own copy of the bytes, on both cores, so that the UI thread does not
+    // stall on copying a large picture; the image itself is immutable and safe to read there.
+    // The continuation only builds images from values it owns (a copy of the layer record shares
+    // the old pixels), so it may run wherever the worker finishes.
+    const std::shared_ptr<ImageLayer> before = layer.clone();
+    return QtConcurrent::run([before, key, value] {
+               const Image &image = before->image;
+               const int width = image.width(), height = image.height();
+               return filters::adoptPixels(_runFilter({filters::copyPixels(image), width, height, key, value}),
+                                           width, height);
+           })
+        .then([before, selection](const Image &image) {
+            if (!selection || image.isNull())
+                return image;
+            return mergeInside(*before, image, *selection);
+        });
+}
+
+} // namespace lumetra

@@ -1,0 +1,33 @@
+#pragma once
+// Running a named pixel filter on an image layer. The filter's pixel loop runs on a worker thread
+// over a copy of the layer's bytes; the layer and its image are never touched.
+
+#include "models/layers.h"
+#include "render/raster.h"
+
+#include <QFuture>
+#include <QPainterPath>
+#include <QString>
+#include <optional>
+
+namespace lumetra {
+
+// What the worker receives: its own copy of the bytes and nothing else.
+struct FilterWork {
+    RgbaBuffer bytes;
+    int width = 0;
+    int height = 0;
+    QString key;
+    double value = 1.0;
+};
+
+// The filter of work.key over work.bytes: new bytes of the same size. An unknown key gives the
+// bytes unchanged. Touches nothing but its input; safe on any thread.
+RgbaBuffer _runFilter(FilterWork work);
+
+// The layer's image with the filter applied; with a selection (document coordinates), the change
+// is kept inside it with a soft edge. value is the exponent of "gamma" and ignored by other keys.
+QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key,
+                           const std::optional<QPainterPath> &selection = std::nullopt, double value = 1.0);
+
+} // namespace lumetra

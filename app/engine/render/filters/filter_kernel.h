@@ -1,0 +1,13 @@
+#pragma once
+// A filter kernel: a pure function from a picture's RGBA bytes (width × height × 4, premultiplied,
+// values taken as they are) to new bytes of the same size. It touches nothing but its input, so the
+// worker, the command line and the tests all call it the same way. The bytes come by value: a
+// kernel that works pixel by pixel changes them in place and hands them back without a copy.
+
+#include <QByteArray>
+
+namespace lumetra::filters {
+
+using Kernel = QByteArray (*)(QByteArray bytes, int width, int height, double value);
+
+} // namespace lumetra::filters
