@@ -4,8 +4,8 @@
 #include "render/filter_runner.h"
 #include "render/filters/filter_registry.h"
 #include "services/image_decoder.h"
+#include "services/image_encoder.h"
 
-#include <QImageWriter>
 #include <QSaveFile>
 
 namespace lumetra::cli {
@@ -41,14 +41,15 @@ int runFilterCommand(const QStringList &args)
     if (result.isNull())
         throw CliError(QStringLiteral("the filter produced no picture"));
 
+    QByteArray png;
+    try {
+        png = encodePng(result);
+    } catch (const WriteError &error) {
+        throw CliError(QStringLiteral("%1: %2").arg(out, QString::fromUtf8(error.what())));
+    }
     // Written aside and renamed: a failed write leaves whatever was at OUT untouched.
     QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CliError(QStringLiteral("%1: %2").arg(out, file.errorString()));
-    QImageWriter writer(&file, "png");
-    if (!writer.write(result.qimage()))
-        throw CliError(QStringLiteral("%1: %2").arg(out, writer.errorString()));
-    if (!file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
         throw CliError(QStringLiteral("%1: %2").arg(out, file.errorString()));
     return 0;
 }
