@@ -2,6 +2,7 @@
 // scaled, never resampled, so every change stays lossless.
 
 #include "controller/editor_controller.h"
+#include "render/filter_runner.h"
 #include "render/raster.h"
 #include "services/settings.h"
 
@@ -110,6 +111,17 @@ void EditorController::outerFrame(double width, OptColor color)
     }
     layers.insert(layers.begin(), centredLayer(frame, lumetra::tr(QStringLiteral("Cadre"), QStringLiteral("Frame"))));
     emit changed();
+}
+
+QFuture<void> EditorController::runFilter(const QString &key, double value)
+{
+    const LayerPtr layer = selected();
+    if (!layer || !layer->asImage())
+        return QtFuture::makeReadyFuture();
+    lastFilter = key;
+    const auto target = std::static_pointer_cast<ImageLayer>(layer);
+    const std::optional<QPainterPath> limit = selection;
+    return editPixels(target, [target, key, limit, value] { return applyFilter(*target, key, limit, value); });
 }
 
 } // namespace lumetra

@@ -4,7 +4,9 @@
 #include "controller/editor_controller.h"
 #include "services/settings.h"
 
+#include <QFuture>
 #include <QPainter>
+#include <QTest>
 
 namespace lumetra::test {
 
@@ -43,6 +45,13 @@ inline void makeDocument(EditorController &c, QSizeF size, std::initializer_list
         c.layers.push_back(layer);
         c.selectedId = layer->id;
     }
+}
+
+// Waits for an operation whose work runs on a worker: its continuation needs this thread's event loop.
+inline void finish(QFuture<void> future)
+{
+    QTest::qWaitFor([&] { return future.isFinished(); }, 30000);
+    future.waitForFinished(); // rethrows a failure
 }
 
 inline std::vector<int> ids(const EditorController &c)

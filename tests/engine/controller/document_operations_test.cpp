@@ -117,3 +117,23 @@ TEST(DocumentOperations, OuterFrameAddsAFrameLayerUnderEverything)
     EXPECT_EQ(c.layers.size(), 1u);
     EXPECT_EQ(c.docSize, QSizeF(800, 600));
 }
+
+TEST(DocumentOperations, RunFilterWorksOnImageLayersOnly)
+{
+    EditorController c;
+    c.newDocument({10, 10}, std::nullopt);
+    auto image = layerAt(c, 5, 5);
+    QPainterPath left;
+    left.addRect(0, 0, 5, 10);
+    c.selection = left;
+    finish(c.runFilter(QStringLiteral("negatif")));
+    EXPECT_EQ(c.lastFilter, QStringLiteral("negatif"));
+    EXPECT_EQ(pixelAt(image->image, 1, 5), qRgba(0, 255, 255, 255)); // inside the selection
+    EXPECT_EQ(pixelAt(image->image, 8, 5), qRgba(255, 0, 0, 255));   // outside
+    EXPECT_EQ(c.history().undoStack().size(), 1u);
+
+    c.addText(QStringLiteral("t"));
+    finish(c.runFilter(QStringLiteral("gris")));
+    EXPECT_EQ(c.lastFilter, QStringLiteral("negatif"));
+    EXPECT_EQ(c.history().undoStack().size(), 2u); // only the text layer's own step
+}
