@@ -136,6 +136,14 @@ void bucket(benchmark::State &state)
     EditorController c;
     photoDocument(c, flatPhoto());
     c.primary = 0xFF20A040;
+    // Untimed: the fill must reach the far corner of the flat area, or the figure means nothing.
+    finish(PaintOps::commitBucket(c, QPointF(kW / 2.0, kH / 2.0)));
+    const bool filled = c.selected()->asImage()->image.qimage().pixel(210, 160) == 0xFF20A040;
+    c.undo();
+    if (!filled) {
+        state.SkipWithError("the bucket did not fill the flat area");
+        return;
+    }
     timeWithUndo(state, c, [&] { finish(PaintOps::commitBucket(c, QPointF(kW / 2.0, kH / 2.0))); });
 }
 
