@@ -248,7 +248,8 @@ private:
 void registerAll()
 {
     auto add = [](const std::string &name, auto fn) {
-        return benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+        // A few hundred milliseconds per iteration: run long enough for several of them.
+        return benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
     };
     add(kFloor, floorCopy);
     add("Stroke/brush600", [](benchmark::State &s) { stroke(s, Tool::brush); });
