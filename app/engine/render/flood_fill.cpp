@@ -1,5 +1,7 @@
 #include "render/flood_fill.h"
 
+#include "render/parallel.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -19,12 +21,6 @@ inline Pixel pixelAt(const std::uint8_t *bytes, qsizetype index)
     Pixel p;
     std::memcpy(p.c, bytes + index * 4, 4);
     return p;
-}
-
-inline int distance(const Pixel &a, const Pixel &b)
-{
-    return std::abs(a.c[0] - b.c[0]) + std::abs(a.c[1] - b.c[1]) + std::abs(a.c[2] - b.c[2]) +
-           std::abs(a.c[3] - b.c[3]);
 }
 
 } // namespace
@@ -47,29 +43,33 @@ int floodThreshold(double tolerance) { return int(std::lround(tolerance * 510));
 
 namespace {
 
-// Per-pixel state while filling: similarity is computed once per pixel, on first look.
-enum : std::uint8_t { unknown = 0, open = 1, filled = 2, dissimilar = 3 };
+// Per-pixel state while filling.
+enum : std::uint8_t { dissimilar = 0, open = 1, filled = 2 };
+
+// Marks every pixel similar to the seed as open, the others dissimilar: one pass over the bytes
+// that both cores share and the compiler vectorises, so the fill below only reads one byte a pixel.
+void classify(const std::uint8_t *bytes, std::uint8_t *state, int width, int height, Pixel seed, int threshold)
+{
+    parallelForPixels(height, width, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t *p = bytes + qsizetype(y) * width * 4;
+            std::uint8_t *out = state + qsizetype(y) * width;
+            for (int x = 0; x < width; ++x, p += 4) {
+                const int d = std::abs(p[0] - seed.c[0]) + std::abs(p[1] - seed.c[1]) + std::abs(p[2] - seed.c[2]) +
+                              std::abs(p[3] - seed.c[3]);
+                out[x] = d <= threshold ? open : dissimilar;
+            }
+        }
+    });
+}
 
 // A scanline fill: each popped index grows into its whole run of similar pixels, and only the first
 // pixel of each similar run above and below is pushed, so the stack stays small. Indices, not
 // coordinates: the row falls out of one division.
 template <typename Index>
-void fillRegion(const std::uint8_t *bytes, std::uint8_t *state, Index width, Index height, Index seedIndex,
-                int threshold)
+void fillRegion(std::uint8_t *state, Index width, Index height, Index seedIndex)
 {
-    const Pixel seed = pixelAt(bytes, seedIndex);
-    std::uint32_t seedWord;
-    std::memcpy(&seedWord, seed.c, 4);
-    auto ok = [&](Index i) {
-        std::uint8_t s = state[i];
-        if (s == unknown) {
-            std::uint32_t word;
-            std::memcpy(&word, bytes + qsizetype(i) * 4, 4);
-            s = word == seedWord || distance(pixelAt(bytes, i), seed) <= threshold ? open : dissimilar;
-            state[i] = s;
-        }
-        return s == open;
-    };
+    auto ok = [&](Index i) { return state[i] == open; };
 
     std::vector<Index> stack{seedIndex};
     while (!stack.empty()) {
@@ -115,12 +115,12 @@ FillMask floodMask(const QByteArray &rgbaBytes, int width, int height, int sx, i
     if (sx < 0 || sy < 0 || sx >= width || sy >= height || rgbaBytes.size() < count * 4)
         return mask;
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(rgbaBytes.constData());
-    const int threshold = floodThreshold(tolerance);
     const qsizetype seed = qsizetype(sy) * width + sx;
+    classify(bytes, mask.data(), width, height, pixelAt(bytes, seed), floodThreshold(tolerance));
     if (count <= qsizetype(UINT32_MAX))
-        fillRegion<std::uint32_t>(bytes, mask.data(), width, height, std::uint32_t(seed), threshold);
+        fillRegion<std::uint32_t>(mask.data(), width, height, std::uint32_t(seed));
     else
-        fillRegion<qsizetype>(bytes, mask.data(), width, height, seed, threshold);
+        fillRegion<qsizetype>(mask.data(), width, height, seed);
     for (std::uint8_t &m : mask)
         m = m == filled ? 1 : 0;
     return mask;

@@ -111,6 +111,12 @@ GlyphButton::GlyphButton(ViewerGlyph glyph, QColor color, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+void GlyphButton::setColor(QColor color)
+{
+    m_color = color;
+    update();
+}
+
 void GlyphButton::setGlyph(ViewerGlyph glyph)
 {
     m_glyph = glyph;

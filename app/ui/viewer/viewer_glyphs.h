@@ -33,6 +33,8 @@ public:
     GlyphButton(ViewerGlyph glyph, QColor color, QWidget *parent = nullptr);
     void setGlyph(ViewerGlyph glyph);
     ViewerGlyph glyph() const { return m_glyph; }
+    // Follows the theme: the toolbar is light or dark.
+    void setColor(QColor color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

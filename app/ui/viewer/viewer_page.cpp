@@ -201,6 +201,8 @@ void ViewerPage::applyColors()
     pal.setColor(QPalette::WindowText, text);
     d->toolbar->setPalette(pal);
     d->info->setColor(toQColor(accent.muted));
+    for (GlyphButton *button : findChildren<GlyphButton *>())
+        button->setColor(text);
     const QColor accentColor = toQColor(Settings::instance().color());
     d->strip->setAccent(accentColor);
 

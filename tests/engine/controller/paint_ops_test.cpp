@@ -21,6 +21,15 @@ void blankCanvas(EditorController &c)
 
 const Image &imageOf(const EditorController &c) { return c.selected()->asImage()->image; }
 
+// A white 100 × 100 picture with one filled rectangle.
+Image whiteWith(QRect rect, QColor color)
+{
+    QImage pixels = Image::newPixels(100, 100);
+    pixels.fill(Qt::white);
+    QPainter(&pixels).fillRect(rect, color);
+    return Image(pixels);
+}
+
 } // namespace
 
 TEST(PaintOps, SingleClickPaintsARoundDot)
@@ -153,10 +162,7 @@ TEST(PaintOps, CloneStrokesStartFromTheSourceEachTime)
 {
     EditorController c;
     blankCanvas(c);
-    QImage pattern = Image::newPixels(100, 100);
-    pattern.fill(Qt::white);
-    QPainter(&pattern).fillRect(QRect(0, 0, 10, 10), Qt::blue);
-    c.selected()->asImage()->image = Image(pattern);
+    c.selected()->asImage()->image = whiteWith(QRect(0, 0, 10, 10), Qt::blue);
     c.brushSize = 6;
     PaintOps::commitStroke(c, Tool::clone, {{50, 50}}).waitForFinished(); // no source: nothing
     EXPECT_FALSE(c.canUndo());
@@ -172,10 +178,7 @@ TEST(PaintOps, BlurBrushSoftensOnlyUnderTheBrush)
 {
     EditorController c;
     blankCanvas(c);
-    QImage halves = Image::newPixels(100, 100);
-    halves.fill(Qt::white);
-    QPainter(&halves).fillRect(QRect(50, 0, 50, 100), Qt::black);
-    c.selected()->asImage()->image = Image(halves);
+    c.selected()->asImage()->image = whiteWith(QRect(50, 0, 50, 100), Qt::black);
     c.brushSize = 20;
     PaintOps::commitStroke(c, Tool::blur, {{50, 20}}).waitForFinished();
     const int blurred = qRed(pixelAt(imageOf(c), 50, 20));
@@ -199,10 +202,7 @@ TEST(PaintOps, BucketAndWandWorkOnTheSelectedLayer)
 {
     EditorController c;
     blankCanvas(c);
-    QImage halves = Image::newPixels(100, 100);
-    halves.fill(Qt::white);
-    QPainter(&halves).fillRect(QRect(50, 0, 50, 100), Qt::black);
-    c.selected()->asImage()->image = Image(halves);
+    c.selected()->asImage()->image = whiteWith(QRect(50, 0, 50, 100), Qt::black);
     c.primary = 0xFFFF0000;
     PaintOps::commitBucket(c, {10, 10}).waitForFinished();
     EXPECT_EQ(pixelAt(imageOf(c), 10, 10), qRgba(255, 0, 0, 255));
