@@ -20,16 +20,24 @@ bool EditorController::copy(bool merged)
     if (region.width() < 1 || region.height() < 1)
         return false;
 
-    const Image rendered = renderToImage(merged ? background : std::nullopt, sources, docSize);
+    // Only the region is rendered, straight into the clip's pixels.
     QImage pixels = Image::newPixels(int(std::ceil(region.width())), int(std::ceil(region.height())));
     {
         QPainter p(&pixels);
         p.translate(-region.left(), -region.top());
-        if (selection) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setClipPath(*selection);
-        }
-        p.drawImage(QPointF(0, 0), rendered.qimage());
+        paintDocument(p, merged ? background : std::nullopt, sources, docSize);
+    }
+    if (selection) {
+        // Keep what lies inside the selection, with its anti-aliased edge.
+        QImage inside = Image::newPixels(pixels.width(), pixels.height());
+        QPainter m(&inside);
+        m.setRenderHint(QPainter::Antialiasing);
+        m.translate(-region.left(), -region.top());
+        m.fillPath(*selection, Qt::white);
+        m.end();
+        QPainter p(&pixels);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, inside);
     }
     clip = Clip{Image(pixels), region.center()};
     emit changed();

@@ -158,6 +158,12 @@ TEST(ClipboardOperations, MergedCopyTakesTheBackgroundAndNothingCopiesNothing)
     c.background = 0xFFFFFFFF;
     ASSERT_TRUE(c.copy(true));
     EXPECT_EQ(pixelAt(c.clip->image, 5, 5), qRgba(255, 255, 255, 255));
+    c.addSelection(ellipse(1, 2, 8, 6), false, false); // the clip is cut to the selection
+    ASSERT_TRUE(c.copy(true));
+    EXPECT_EQ(c.clip->image.size(), QSize(8, 6));
+    EXPECT_EQ(c.clip->center, QPointF(5, 5));
+    EXPECT_EQ(qAlpha(pixelAt(c.clip->image, 0, 0)), 0); // outside the ellipse
+    EXPECT_EQ(pixelAt(c.clip->image, 4, 3), qRgba(255, 255, 255, 255));
     c.addSelection(rect(20, 20, 5, 5), false, false); // outside the document
     EXPECT_FALSE(c.copy(true));
 }
