@@ -4,6 +4,7 @@
 #include "services/update_check.h"
 #include "ui/update/orvel_apps_table.h"
 #include "ui/update/update_dialog.h"
+#include "ui/when_finished.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -70,7 +71,7 @@ void OrvelUpdateCheck::compare(const std::optional<QString> &remote)
         return;
     }
     // Reading the program file takes a moment: off the UI thread.
-    QtConcurrent::run(m_options.ownVersion).then(this, [this, remote = *remote](const std::optional<QString> &own) {
+    whenFinished(this, QtConcurrent::run(m_options.ownVersion), [this, remote = *remote](const std::optional<QString> &own) {
         const bool offer = own && isNewer(remote, *own) && isVisible();
         if (offer)
             _ask(remote, *own);

@@ -1,5 +1,8 @@
 #include "ui/viewer/thumbnail_loader.h"
 
+#include "ui/wait_at_quit.h"
+#include "ui/when_finished.h"
+
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -10,14 +13,15 @@ namespace {
 const QSize kThumbBound(160, 240);
 constexpr int kCacheKilobytes = 64 * 1024;
 
-// Shared by every loader and never waited for, not even at exit: closing the viewer while a big
-// picture's thumbnail decodes must not block. The decode finishes on its own and is dropped.
+// Shared by every loader. Closing the viewer while a big picture's thumbnail decodes does not
+// block (the decode finishes on its own and is dropped); quitting the program waits for it.
 QThreadPool &thumbnailPool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
         p->setMaxThreadCount(1);
         p->setThreadPriority(QThread::LowPriority);
+        waitAtQuit(p);
         return p;
     }();
     return *pool;
@@ -63,14 +67,15 @@ void ThumbnailLoader::startNext()
     const QString path = m_queue.takeLast();
     m_running = true;
     Decoder decoder = m_decoder;
-    QtConcurrent::run(&thumbnailPool(), [decoder, path]() -> QImage {
+    auto decoding = QtConcurrent::run(&thumbnailPool(), [decoder, path]() -> QImage {
         try {
             // Converted on the worker to the screen's own format, so painting never converts.
             return decoder(path, kThumbBound).qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         } catch (...) {
             return QImage();
         }
-    }).then(this, [this, path](const QImage &image) {
+    });
+    whenFinished(this, decoding, [this, path](const QImage &image) {
         m_running = false;
         if (image.isNull())
             m_failed.insert(path);

@@ -1,6 +1,8 @@
 #include "ui/viewer/viewer_page.h"
 
 #include "ui/title_bar/title_bar.h"
+#include "ui/wait_at_quit.h"
+#include "ui/when_finished.h"
 #include "ui/window/window_service.h"
 
 #include "services/image_decoder.h"
@@ -34,13 +36,14 @@ namespace {
 constexpr QRgb kBackground = 0xFF0B0A0E;
 
 // The shown picture decodes on a pool of its own: thumbnails never queue ahead of it, and two
-// threads let the newest picture start while a stale decode finishes. Never destroyed, so that
-// quitting during the decode of a huge picture does not wait for it.
+// threads let the newest picture start while a stale decode finishes. Closing the viewer never
+// waits for it; quitting the program does.
 QThreadPool &decodePool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
         p->setMaxThreadCount(2);
+        waitAtQuit(p);
         return p;
     }();
     return *pool;
@@ -269,7 +272,7 @@ void ViewerPage::_info()
     if (QScreen *s = this->screen())
         screen = (QSizeF(s->size()) * s->devicePixelRatio()).toSize();
 
-    QtConcurrent::run(&decodePool(), [decoder, path, generation, latest]() -> QImage {
+    auto decoding = QtConcurrent::run(&decodePool(), [decoder, path, generation, latest]() -> QImage {
         // A picture the user has already left is not worth decoding.
         if (latest->load() != generation)
             return {};
@@ -278,7 +281,10 @@ void ViewerPage::_info()
         } catch (...) {
             return {};
         }
-    }).then(this, [this, generation, screen](const QImage &picture) { showDecoded(generation, picture, screen); });
+    });
+    whenFinished(this, decoding, [this, generation, screen](const QImage &picture) {
+        showDecoded(generation, picture, screen);
+    });
 }
 
 void ViewerPage::showDecoded(int generation, const QImage &picture, QSize screen)
@@ -291,9 +297,10 @@ void ViewerPage::showDecoded(int generation, const QImage &picture, QSize screen
         // smoother redraws.
         d->view->showPicture(picture);
         auto latest = d->latest;
-        QtConcurrent::run(&decodePool(), [picture, screen, latest, generation]() -> QImage {
+        auto reducing = QtConcurrent::run(&decodePool(), [picture, screen, latest, generation]() -> QImage {
             return latest->load() == generation ? screenCopy(picture, screen) : QImage();
-        }).then(this, [this, generation, picture](const QImage &copy) {
+        });
+        whenFinished(this, reducing, [this, generation, picture](const QImage &copy) {
             if (generation != d->generation)
                 return;
             if (!copy.isNull())
