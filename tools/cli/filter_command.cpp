@@ -3,10 +3,9 @@
 #include "cli/command.h"
 #include "render/filter_runner.h"
 #include "render/filters/filter_registry.h"
+#include "services/atomic_write.h"
 #include "services/image_decoder.h"
 #include "services/image_encoder.h"
-
-#include <QSaveFile>
 
 namespace lumetra::cli {
 
@@ -41,16 +40,7 @@ int runFilterCommand(const QStringList &args)
     if (result.isNull())
         throw CliError(QStringLiteral("the filter produced no picture"));
 
-    QByteArray png;
-    try {
-        png = encodePng(result);
-    } catch (const WriteError &error) {
-        throw CliError(QStringLiteral("%1: %2").arg(out, QString::fromUtf8(error.what())));
-    }
-    // Written aside and renamed: a failed write leaves whatever was at OUT untouched.
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        throw CliError(QStringLiteral("%1: %2").arg(out, file.errorString()));
+    writeFileAtomically(out, encodePng(result)); // a failed write leaves whatever was at OUT
     return 0;
 }
 
