@@ -11,6 +11,7 @@
 #include "render/compositor.h"
 #include "render/gaussian_blur.h"
 #include "support/bench_images.h"
+#include "support/time_collector.h"
 
 #include <benchmark/benchmark.h>
 
@@ -173,23 +174,16 @@ void memoryFloor(benchmark::State &state)
 const char *kFloor = "Floor/memcpy48MB";
 
 // Prints the usual console output, then one line per operation: ours, the faster peer, the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TimeCollector {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double floor = m_ms.count(kFloor) ? m_ms[kFloor] : 0;
+        const double floor = m_times.count(kFloor) ? m_times[kFloor] : 0;
         std::printf("\n%-28s %10s %10s %6s %8s %8s\n", "operation (ms)", "ours", "best peer", "peer",
                     "ratio", "x floor");
-        for (const auto &[name, ours] : m_ms) {
+        for (const auto &[name, ours] : m_times) {
             const auto slash = name.rfind("/ours");
             if (slash == std::string::npos)
                 continue;
@@ -197,8 +191,8 @@ public:
             double best = 0;
             std::string peer = "-";
             for (const char *p : {"gm", "vips"}) {
-                const auto it = m_ms.find(op + "/" + p);
-                if (it != m_ms.end() && (best == 0 || it->second < best)) {
+                const auto it = m_times.find(op + "/" + p);
+                if (it != m_times.end() && (best == 0 || it->second < best)) {
                     best = it->second;
                     peer = p;
                 }
@@ -208,9 +202,6 @@ public:
         }
         std::printf("%-28s %10.2f\n", kFloor, floor);
     }
-
-private:
-    std::map<std::string, double> m_ms;
 };
 
 void registerAll()

@@ -5,6 +5,7 @@
 #include "models/blend_modes.h"
 #include "render/raster.h"
 #include "support/bench_images.h"
+#include "support/time_collector.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,26 +54,16 @@ void pick(benchmark::State &state, int w, int h)
 void BM_PickColor_10x4000x3000(benchmark::State &state) { pick(state, 4000, 3000); }
 void BM_PickColor_10x400x300(benchmark::State &state) { pick(state, 400, 300); }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TimeCollector {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_us[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double big = m_us["BM_PickColor_10x4000x3000"], small = m_us["BM_PickColor_10x400x300"];
+        const double big = m_times["BM_PickColor_10x4000x3000"], small = m_times["BM_PickColor_10x400x300"];
         if (big > 0 && small > 0)
             std::printf("\npickColor, 10 layers: 4000x3000 %.1f us, 400x300 %.1f us, ratio %.2f\n", big, small,
                         big / small);
     }
-
-private:
-    std::map<std::string, double> m_us;
 };
 
 } // namespace
