@@ -118,7 +118,7 @@ void stroke(benchmark::State &state, Tool tool)
     c.hardness = 0.8;
     c.primary = 0xFFD03020;
     const std::vector<QPointF> points = wave(600);
-    timeWithUndo(state, c, [&] { finish(PaintOps::commitStroke(c, tool, points)); });
+    timeWithUndo(state, c, [&] { finish(paintops::commitStroke(c, tool, points)); });
 }
 
 void retouch(benchmark::State &state, Tool tool)
@@ -128,7 +128,7 @@ void retouch(benchmark::State &state, Tool tool)
     c.brushSize = 60;
     const std::vector<QPointF> points = wave(200);
     c.cloneSource = points.front() + QPointF(-80, 300);
-    timeWithUndo(state, c, [&] { finish(PaintOps::commitStroke(c, tool, points)); });
+    timeWithUndo(state, c, [&] { finish(paintops::commitStroke(c, tool, points)); });
 }
 
 void bucket(benchmark::State &state)
@@ -137,14 +137,14 @@ void bucket(benchmark::State &state)
     photoDocument(c, flatPhoto());
     c.primary = 0xFF20A040;
     // Untimed: the fill must reach the far corner of the flat area, or the figure means nothing.
-    finish(PaintOps::commitBucket(c, QPointF(kW / 2.0, kH / 2.0)));
+    finish(paintops::commitBucket(c, QPointF(kW / 2.0, kH / 2.0)));
     const bool filled = c.selected()->asImage()->image.qimage().pixel(210, 160) == 0xFF20A040;
     c.undo();
     if (!filled) {
         state.SkipWithError("the bucket did not fill the flat area");
         return;
     }
-    timeWithUndo(state, c, [&] { finish(PaintOps::commitBucket(c, QPointF(kW / 2.0, kH / 2.0))); });
+    timeWithUndo(state, c, [&] { finish(paintops::commitBucket(c, QPointF(kW / 2.0, kH / 2.0))); });
 }
 
 void mergeDown(benchmark::State &state)

@@ -24,7 +24,7 @@
 #include <map>
 #include <string>
 
-using lumetra::_runFilter;
+using lumetra::runFilterKernel;
 namespace filters = lumetra::filters;
 
 namespace {
@@ -50,7 +50,7 @@ void ours(benchmark::State &state, const QString &key, double value)
 {
     for (auto _ : state) {
         // As in the editor: the worker's own copy of the layer's pixels, then the filter.
-        QByteArray out = _runFilter({filters::copyPixels(sourceImage()), kWidth, kHeight, key, value});
+        QByteArray out = runFilterKernel({filters::copyPixels(sourceImage()), kWidth, kHeight, key, value});
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -86,7 +86,7 @@ void BM_Text_3Lines_LayoutOnly(benchmark::State &s)
     registerBundledFonts();
     const TextLayer layer = threeLines(false, false);
     for (auto _ : s)
-        benchmark::DoNotOptimize(_painter(layer, layer.text, _base(layer)));
+        benchmark::DoNotOptimize(layOutText(layer, layer.text, baseTextStyle(layer)));
 }
 void BM_QtDrawText_3Lines(benchmark::State &s) { drawTextLoop(s, kThreeLines); }
 

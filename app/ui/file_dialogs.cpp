@@ -21,7 +21,7 @@ QStringList exportFilters() { return {QStringLiteral("PNG (*.png)"), QStringLite
 
 std::optional<PickedImage> pickImage(QWidget *parent)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, tr("Ouvrir une image", "Open an image"), QString(),
+    const QString path = QFileDialog::getOpenFileName(parent, localized("Ouvrir une image", "Open an image"), QString(),
                                                       openImageFilter());
     if (path.isEmpty())
         return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<PickedImage> pickImage(QWidget *parent)
 std::optional<QString> exportDocument(OptColor background, const LayerList &layers, QSizeF size,
                                       const QString &suggestedName, QWidget *parent)
 {
-    const QString chosen = QFileDialog::getSaveFileName(parent, tr("Enregistrer sous", "Save as"), suggestedName,
+    const QString chosen = QFileDialog::getSaveFileName(parent, localized("Enregistrer sous", "Save as"), suggestedName,
                                                         exportFilters().join(QStringLiteral(";;")));
     if (chosen.isEmpty())
         return std::nullopt;

@@ -35,7 +35,7 @@ int runFilterCommand(const QStringList &args)
     } catch (const DecodeError &error) {
         throw CliError(QStringLiteral("%1: %2").arg(in, QString::fromUtf8(error.what())));
     }
-    const RgbaBuffer bytes = _runFilter({source.rgbaBytes(), source.width(), source.height(), key, value});
+    const RgbaBuffer bytes = runFilterKernel({source.rgbaBytes(), source.width(), source.height(), key, value});
     const Image result = Image::fromRgbaBytes(bytes, source.width(), source.height());
     if (result.isNull())
         throw CliError(QStringLiteral("the filter produced no picture"));

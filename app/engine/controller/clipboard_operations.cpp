@@ -57,7 +57,7 @@ void EditorController::paste()
         return;
     {
         const QSignalBlocker oneNotification(this);
-        addImage(clip->image, lumetra::tr(QStringLiteral("Collage"), QStringLiteral("Pasted")), clip->center, false);
+        addImage(clip->image, lumetra::localized(QStringLiteral("Collage"), QStringLiteral("Pasted")), clip->center, false);
     }
     selection.reset();
     tool = Tool::move;

@@ -109,7 +109,7 @@ void EditorController::outerFrame(double width, OptColor color)
         const QSignalBlocker oneNotification(this);
         resizeDocument(size, false);
     }
-    layers.insert(layers.begin(), centredLayer(frame, lumetra::tr(QStringLiteral("Cadre"), QStringLiteral("Frame"))));
+    layers.insert(layers.begin(), centredLayer(frame, lumetra::localized(QStringLiteral("Cadre"), QStringLiteral("Frame"))));
     emit changed();
 }
 

@@ -47,7 +47,7 @@ std::shared_ptr<TextLayer> EditorController::addText(const QString &text, std::o
 {
     checkpoint();
     const QPointF position = at.value_or(docCenter());
-    auto layer = std::make_shared<TextLayer>(takeId(), lumetra::tr(QStringLiteral("Texte"), QStringLiteral("Text")),
+    auto layer = std::make_shared<TextLayer>(takeId(), lumetra::localized(QStringLiteral("Texte"), QStringLiteral("Text")),
                                              text, position.x(), position.y());
     layer->fontSize = std::clamp(std::min(docSize.width(), docSize.height()) / 8, 24.0, 400.0);
     layer->color = primary;
@@ -61,7 +61,7 @@ std::shared_ptr<ImageLayer> EditorController::addBlankLayer()
 {
     const Image image = blankImage(int(std::lround(docSize.width())), int(std::lround(docSize.height())), std::nullopt);
     checkpoint();
-    const QString name = lumetra::tr(QStringLiteral("Calque "), QStringLiteral("Layer ")) + QString::number(layers.size() + 1);
+    const QString name = lumetra::localized(QStringLiteral("Calque "), QStringLiteral("Layer ")) + QString::number(layers.size() + 1);
     auto layer = centredLayer(image, name);
     const int index = selectedIndex();
     layers.insert(index < 0 ? layers.end() : layers.begin() + index + 1, layer);
@@ -77,7 +77,7 @@ void EditorController::duplicateSelected()
         return;
     checkpoint();
     const Layer &source = *layers[size_t(index)];
-    LayerPtr copy = copyLayer(source, source.name + lumetra::tr(QStringLiteral(" (copie)"), QStringLiteral(" (copy)")));
+    LayerPtr copy = copyLayer(source, source.name + lumetra::localized(QStringLiteral(" (copie)"), QStringLiteral(" (copy)")));
     copy->x += 30;
     copy->y += 30;
     layers.insert(layers.begin() + index + 1, copy);
@@ -207,7 +207,7 @@ void EditorController::flattenAll()
         return;
     const Image flat = flatten(docSize, layers);
     checkpoint();
-    auto layer = centredLayer(flat, lumetra::tr(QStringLiteral("Fond"), QStringLiteral("Background")));
+    auto layer = centredLayer(flat, lumetra::localized(QStringLiteral("Fond"), QStringLiteral("Background")));
     layers = {layer};
     selectedId = layer->id;
     emit changed();

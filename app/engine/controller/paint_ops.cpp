@@ -88,7 +88,7 @@ Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPain
     return Image(out);
 }
 
-namespace PaintOps {
+namespace paintops {
 
 QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPointF> &points)
 {
@@ -176,6 +176,6 @@ void pipette(EditorController &c, QPointF point, bool background)
     c.notify();
 }
 
-} // namespace PaintOps
+} // namespace paintops
 
 } // namespace lumetra

@@ -35,7 +35,7 @@ void drawShape(QPainter &surface, const EditorController &controller, Tool tool,
 Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPainterPath &path,
                   const std::optional<QPainterPath> &clip);
 
-namespace PaintOps {
+namespace paintops {
 
 QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPointF> &points);
 QFuture<void> commitShape(EditorController &c, Tool tool, QPointF start, QPointF end);
@@ -43,6 +43,6 @@ QFuture<void> commitBucket(EditorController &c, QPointF point);
 QFuture<void> commitWand(EditorController &c, QPointF point, bool add, bool subtract);
 void pipette(EditorController &c, QPointF point, bool background = false);
 
-} // namespace PaintOps
+} // namespace paintops
 
 } // namespace lumetra

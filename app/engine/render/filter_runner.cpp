@@ -7,7 +7,7 @@
 
 namespace lumetra {
 
-RgbaBuffer _runFilter(FilterWork work)
+RgbaBuffer runFilterKernel(FilterWork work)
 {
     const qsizetype expected = static_cast<qsizetype>(work.width) * work.height * 4;
     if (work.width <= 0 || work.height <= 0 || work.bytes.size() != expected)
@@ -29,7 +29,7 @@ QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key, const st
     return QtConcurrent::run([before, key, value] {
                const Image &image = before->image;
                const int width = image.width(), height = image.height();
-               return filters::adoptPixels(_runFilter({filters::copyPixels(image), width, height, key, value}),
+               return filters::adoptPixels(runFilterKernel({filters::copyPixels(image), width, height, key, value}),
                                            width, height);
            })
         .then([before, selection](const Image &image) {

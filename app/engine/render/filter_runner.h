@@ -23,7 +23,7 @@ struct FilterWork {
 
 // The filter of work.key over work.bytes: new bytes of the same size. An unknown key gives the
 // bytes unchanged. Touches nothing but its input; safe on any thread.
-RgbaBuffer _runFilter(FilterWork work);
+RgbaBuffer runFilterKernel(FilterWork work);
 
 // The layer's image with the filter applied; with a selection (document coordinates), the change
 // is kept inside it with a soft edge. value is the exponent of "gamma" and ignored by other keys.

@@ -27,7 +27,7 @@ ArcText layOutOnArc(const TextLayer &layer, const TextStyle &style, double outli
     std::vector<double> widths;
     double total = 0;
     for (const QString &character : characters) {
-        arc.characters.push_back(_painter(layer, character, style));
+        arc.characters.push_back(layOutText(layer, character, style));
         widths.push_back(arc.characters.back().size.width());
         total += widths.back();
     }

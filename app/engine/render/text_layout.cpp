@@ -117,7 +117,7 @@ double startOffset(TextAlign align, bool rtl, double free)
 
 } // namespace
 
-LaidOutText _painter(const TextLayer &layer, const QString &text, const TextStyle &style)
+LaidOutText layOutText(const TextLayer &layer, const QString &text, const TextStyle &style)
 {
     const bool rtl = layer.isRtl();
     const QFont font = referenceFont(style);

@@ -42,7 +42,7 @@ struct LaidOutText {
 
 // Lays out text (an empty text measures as a single space) in style with the layer's alignment
 // and, when the layer's text is right-to-left, that direction.
-LaidOutText _painter(const TextLayer &layer, const QString &text, const TextStyle &style);
+LaidOutText layOutText(const TextLayer &layer, const QString &text, const TextStyle &style);
 
 // The outline of a stroke of the given width (round caps and joins) around a glyph, in the
 // glyph's block coordinates. Strokes asked for twice are kept simplified: overlapping stroke

@@ -54,14 +54,14 @@ void drawPasses(QPainter &painter, const std::vector<TextPass> &passes, const QR
 
 void paintStraight(QPainter &surface, TextLayer &layer, const TextStyle &style, double outlineReach, double padding)
 {
-    LaidOutText block = _painter(layer, layer.text, style);
+    LaidOutText block = layOutText(layer, layer.text, style);
     const QSizeF size = block.size;
     const double margin = 2 * (outlineReach + padding);
     layer.layoutSize = QSizeF(size.width() + margin, size.height() + margin);
 
     const QRectF rect = centred(size);
     block.translate(rect.topLeft());
-    const std::vector<TextPass> passes = _passes(layer, rect);
+    const std::vector<TextPass> passes = textPasses(layer, rect);
 
     const QRectF boxRect = rect.adjusted(-padding, -padding, padding, padding);
     const QRectF glyphs = block.bounds();
@@ -74,7 +74,7 @@ void paintStraight(QPainter &surface, TextLayer &layer, const TextStyle &style, 
     QPainter *painter = offscreen.painter();
     if (!painter)
         return;
-    _box(*painter, layer, boxRect);
+    paintTextBox(*painter, layer, boxRect);
     const double shadowShapeReach = passReach(block, passes.front());
     drawPasses(*painter, passes, glyphs.adjusted(-shadowShapeReach, -shadowShapeReach, shadowShapeReach, shadowShapeReach),
                [&](QPainter &target, const TextPass &pass, const QBrush &brush) {
@@ -87,7 +87,7 @@ void paintCurved(QPainter &surface, TextLayer &layer, const TextStyle &style, do
     const ArcText arc = layOutOnArc(layer, style, outlineReach);
     layer.layoutSize = arc.layoutSize;
     const QRectF rect = centred(arc.layoutSize);
-    const std::vector<TextPass> passes = _passes(layer, rect);
+    const std::vector<TextPass> passes = textPasses(layer, rect);
 
     const QRectF boxRect = rect.adjusted(-padding, -padding, padding, padding);
     QRectF ink = layer.boxColor ? boxRect : QRectF();
@@ -109,7 +109,7 @@ void paintCurved(QPainter &surface, TextLayer &layer, const TextStyle &style, do
     QPainter *painter = offscreen.painter();
     if (!painter)
         return;
-    _box(*painter, layer, boxRect);
+    paintTextBox(*painter, layer, boxRect);
     drawPasses(*painter, passes, shadowShape, [&](QPainter &target, const TextPass &pass, const QBrush &brush) {
         const QTransform local = target.worldTransform();
         for (size_t i = 0; i < arc.characters.size(); ++i) {
@@ -124,7 +124,7 @@ void paintCurved(QPainter &surface, TextLayer &layer, const TextStyle &style, do
 
 void paintText(QPainter &surface, TextLayer &layer)
 {
-    const TextStyle style = _base(layer);
+    const TextStyle style = baseTextStyle(layer);
     const double outlineReach = finiteOr(layer.outlineWidth, 0) + finiteOr(layer.outline2Width, 0);
     const double padding = layer.boxColor ? finiteOr(layer.boxPadding, 0) : 0;
     // Right-to-left text is never curved.

@@ -18,7 +18,7 @@ TextPass strokePass(Color color, double width)
 
 } // namespace
 
-std::vector<TextPass> _passes(const TextLayer &layer, const QRectF &rect)
+std::vector<TextPass> textPasses(const TextLayer &layer, const QRectF &rect)
 {
     std::vector<TextPass> passes;
     if (layer.outline2Width > 0)
@@ -71,7 +71,7 @@ double passReach(const LaidOutText &text, const TextPass &pass)
     return (std::max(stroke, 0.0) + text.emboldenWidth) / 2;
 }
 
-void _box(QPainter &surface, const TextLayer &layer, const QRectF &rect)
+void paintTextBox(QPainter &surface, const TextLayer &layer, const QRectF &rect)
 {
     if (!layer.boxColor)
         return;

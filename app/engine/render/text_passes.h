@@ -25,7 +25,7 @@ struct TextPass {
 
 // The passes of a layer whose text block is rect (the fill's gradient runs from its top edge to
 // its bottom edge).
-std::vector<TextPass> _passes(const TextLayer &layer, const QRectF &rect);
+std::vector<TextPass> textPasses(const TextLayer &layer, const QRectF &rect);
 
 // Draws the shape of a pass (without its shadows) with brush, under the painter's transform.
 void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &pass, const QBrush &brush);
@@ -34,6 +34,6 @@ void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &p
 double passReach(const LaidOutText &text, const TextPass &pass);
 
 // The rounded background box, when the layer has a box colour.
-void _box(QPainter &surface, const TextLayer &layer, const QRectF &rect);
+void paintTextBox(QPainter &surface, const TextLayer &layer, const QRectF &rect);
 
 } // namespace lumetra

@@ -10,7 +10,7 @@ double finiteOr(double value, double fallback) { return std::isfinite(value) ? v
 
 } // namespace
 
-TextStyle _base(const TextLayer &layer)
+TextStyle baseTextStyle(const TextLayer &layer)
 {
     TextStyle style;
     style.family = layer.font;

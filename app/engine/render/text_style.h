@@ -21,7 +21,7 @@ struct TextStyle {
 
 // The layer's base style: its font, size, weight and italic, its letter spacing (none for
 // right-to-left text) and its line height. Non-finite or negative sizes count as 0.
-TextStyle _base(const TextLayer &layer);
+TextStyle baseTextStyle(const TextLayer &layer);
 
 // Pixel size at which every text is laid out before being scaled to its style's size.
 constexpr double kReferencePixelSize = 100;

@@ -132,7 +132,7 @@ void Settings::save() const
     out.commit();
 }
 
-QString tr(const QString &fr, const QString &en)
+QString localized(const QString &fr, const QString &en)
 {
     return Settings::instance().lang == QLatin1String("fr") ? fr : en;
 }

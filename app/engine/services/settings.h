@@ -66,8 +66,8 @@ private:
     QString m_file;
 };
 
-// The French text when the interface language is "fr", the English one otherwise.
-// Inside QObject classes, write lumetra::tr: QObject has a tr of its own.
-QString tr(const QString &fr, const QString &en);
+// The French text when the interface language is "fr", the English one otherwise. Not named
+// tr: inside QObject methods an unqualified tr would silently pick Qt's.
+QString localized(const QString &fr, const QString &en);
 
 } // namespace lumetra

@@ -27,7 +27,7 @@ EditorFrame::EditorFrame(OpenRequest *openRequest, QWidget *parent) : QWidget(pa
 
 void EditorFrame::rebuild()
 {
-    m_titleBar->setTitle(lumetra::tr(QStringLiteral("Sans titre"), QStringLiteral("Untitled")));
+    m_titleBar->setTitle(lumetra::localized(QStringLiteral("Sans titre"), QStringLiteral("Untitled")));
     update();
 }
 

@@ -19,7 +19,7 @@ QString accentDisplayName(const QString &key)
     };
     for (const Name &n : names)
         if (key == QLatin1String(n.key))
-            return tr(QString::fromUtf8(n.fr), QString::fromUtf8(n.en));
+            return localized(QString::fromUtf8(n.fr), QString::fromUtf8(n.en));
     return key;
 }
 

@@ -62,11 +62,11 @@ void SettingsDialog::rebuild()
 {
     const Settings &settings = Settings::instance();
     const Accent &accent = currentAccent();
-    setWindowTitle(lumetra::tr(QStringLiteral("Langue et couleur"), QStringLiteral("Language and color")));
+    setWindowTitle(lumetra::localized(QStringLiteral("Langue et couleur"), QStringLiteral("Language and color")));
     const QString heading = QStringLiteral("color: %1; font-weight: 700;").arg(toQColor(accent.accent).name());
-    m_languageHeading->setText(lumetra::tr(QStringLiteral("Langue"), QStringLiteral("Language")));
+    m_languageHeading->setText(lumetra::localized(QStringLiteral("Langue"), QStringLiteral("Language")));
     m_languageHeading->setStyleSheet(heading);
-    m_colorHeading->setText(lumetra::tr(QStringLiteral("Couleur du logiciel"), QStringLiteral("App color")));
+    m_colorHeading->setText(lumetra::localized(QStringLiteral("Couleur du logiciel"), QStringLiteral("App color")));
     m_colorHeading->setStyleSheet(heading);
     m_fr->setChecked(settings.lang == QLatin1String("fr"));
     m_en->setChecked(settings.lang != QLatin1String("fr"));

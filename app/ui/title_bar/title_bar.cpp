@@ -196,24 +196,24 @@ void TitleBar::rebuild()
     m_en->setSelected(settings.lang == QLatin1String("en"));
     m_fr->update();
     m_en->update();
-    m_color->setToolTip(lumetra::tr(QStringLiteral("Couleur du logiciel"), QStringLiteral("App color")));
+    m_color->setToolTip(lumetra::localized(QStringLiteral("Couleur du logiciel"), QStringLiteral("App color")));
     if (settings.dark) {
-        m_mode->setToolTip(lumetra::tr(QStringLiteral("Mode clair"), QStringLiteral("Light mode")));
+        m_mode->setToolTip(lumetra::localized(QStringLiteral("Mode clair"), QStringLiteral("Light mode")));
         m_mode->setContent(iconPainter(icons::lightMode, QColor(0xFFFFD54F), 18));
     } else {
-        m_mode->setToolTip(lumetra::tr(QStringLiteral("Mode sombre"), QStringLiteral("Dark mode")));
+        m_mode->setToolTip(lumetra::localized(QStringLiteral("Mode sombre"), QStringLiteral("Dark mode")));
         m_mode->setContent(iconPainter(icons::darkMode, Qt::white, 18));
     }
-    m_settings->setToolTip(lumetra::tr(QStringLiteral("Réglages"), QStringLiteral("Settings")));
-    m_undo->setToolTip(lumetra::tr(QStringLiteral("Annuler (Ctrl+Z)"), QStringLiteral("Undo (Ctrl+Z)")));
-    m_redo->setToolTip(lumetra::tr(QStringLiteral("Rétablir (Ctrl+Y)"), QStringLiteral("Redo (Ctrl+Y)")));
+    m_settings->setToolTip(lumetra::localized(QStringLiteral("Réglages"), QStringLiteral("Settings")));
+    m_undo->setToolTip(lumetra::localized(QStringLiteral("Annuler (Ctrl+Z)"), QStringLiteral("Undo (Ctrl+Z)")));
+    m_redo->setToolTip(lumetra::localized(QStringLiteral("Rétablir (Ctrl+Y)"), QStringLiteral("Redo (Ctrl+Y)")));
 
     if (m_options.saveLabel) {
         m_primary->setText(*m_options.saveLabel);
         m_primary->setToolTip(*m_options.saveLabel);
     } else {
-        m_primary->setText(lumetra::tr(QStringLiteral("Enregistrer"), QStringLiteral("Save")));
-        m_primary->setToolTip(lumetra::tr(QStringLiteral("Enregistrer (Ctrl+S)"), QStringLiteral("Save (Ctrl+S)")));
+        m_primary->setText(lumetra::localized(QStringLiteral("Enregistrer"), QStringLiteral("Save")));
+        m_primary->setToolTip(lumetra::localized(QStringLiteral("Enregistrer (Ctrl+S)"), QStringLiteral("Save (Ctrl+S)")));
     }
     const QColor fill = toQColor(settings.color());
     m_primary->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; font-weight: 700; border: none;"

@@ -38,11 +38,11 @@ WindowButtons::~WindowButtons() { WindowService::instance().removeListener(this)
 
 void WindowButtons::rebuild()
 {
-    m_minimize->setToolTip(lumetra::tr(QStringLiteral("Réduire"), QStringLiteral("Minimize")));
+    m_minimize->setToolTip(lumetra::localized(QStringLiteral("Réduire"), QStringLiteral("Minimize")));
     m_maximize->setGlyph(m_maximized ? CaptionGlyph::restore : CaptionGlyph::maximize);
-    m_maximize->setToolTip(m_maximized ? lumetra::tr(QStringLiteral("Restaurer"), QStringLiteral("Restore"))
-                                       : lumetra::tr(QStringLiteral("Agrandir"), QStringLiteral("Maximize")));
-    m_close->setToolTip(lumetra::tr(QStringLiteral("Fermer"), QStringLiteral("Close")));
+    m_maximize->setToolTip(m_maximized ? lumetra::localized(QStringLiteral("Restaurer"), QStringLiteral("Restore"))
+                                       : lumetra::localized(QStringLiteral("Agrandir"), QStringLiteral("Maximize")));
+    m_close->setToolTip(lumetra::localized(QStringLiteral("Fermer"), QStringLiteral("Close")));
 }
 
 void WindowButtons::onWindowMaximize()

@@ -51,10 +51,10 @@ OrvelUpdateCheck::OrvelUpdateCheck(const QString &appKey, std::function<bool()> 
     if (m_options.checkStarted->load() || isStoreInstall(m_options.executablePath))
         return;
     m_options.checkStarted->store(true);
-    QTimer::singleShot(m_options.startDelayMs, this, &OrvelUpdateCheck::_check);
+    QTimer::singleShot(m_options.startDelayMs, this, &OrvelUpdateCheck::startCheck);
 }
 
-void OrvelUpdateCheck::_check()
+void OrvelUpdateCheck::startCheck()
 {
     auto *fetch = new ManifestFetch(m_options.limits, this);
     connect(fetch, &ManifestFetch::finished, this, [this, fetch](const std::optional<QByteArray> &body) {
@@ -74,12 +74,12 @@ void OrvelUpdateCheck::compare(const std::optional<QString> &remote)
     whenFinished(this, QtConcurrent::run(m_options.ownVersion), [this, remote = *remote](const std::optional<QString> &own) {
         const bool offer = own && isNewer(remote, *own) && isVisible();
         if (offer)
-            _ask(remote, *own);
+            offerUpdate(remote, *own);
         emit checkFinished(offer && findOrvelApp(m_appKey));
     });
 }
 
-void OrvelUpdateCheck::_ask(const QString &remote, const QString &own)
+void OrvelUpdateCheck::offerUpdate(const QString &remote, const QString &own)
 {
     const OrvelApp *app = findOrvelApp(m_appKey);
     if (!app)

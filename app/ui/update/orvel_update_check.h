@@ -40,9 +40,9 @@ signals:
     void checkFinished(bool offered);
 
 private:
-    void _check();
+    void startCheck();
     void compare(const std::optional<QString> &remote);
-    void _ask(const QString &remote, const QString &own);
+    void offerUpdate(const QString &remote, const QString &own);
 
     QString m_appKey;
     std::function<bool()> m_isEnglish;

@@ -2,7 +2,7 @@
 
 namespace lumetra {
 
-QString _size(qint64 bytes)
+QString formatFileSize(qint64 bytes)
 {
     // Integer rounding, halves up, so the text never depends on floating-point ties.
     if (bytes <= 1048576)
@@ -18,7 +18,7 @@ QString infoLineText(const QString &fileName, std::optional<QSize> dimensions, q
     if (dimensions)
         text += QString::number(dimensions->width()) + QStringLiteral(" × ") + QString::number(dimensions->height()) +
                 QStringLiteral(" px") + dot;
-    return text + _size(fileSize) + dot + QString::number(index + 1) + QStringLiteral(" / ") + QString::number(count);
+    return text + formatFileSize(fileSize) + dot + QString::number(index + 1) + QStringLiteral(" / ") + QString::number(count);
 }
 
 } // namespace lumetra

@@ -51,7 +51,7 @@ QThreadPool &decodePool()
 
 } // namespace
 
-struct ViewerPage::_ViewerPageState {
+struct ViewerPage::State {
     QString path;
     ViewerCallbacks callbacks;
     ViewerOptions options;
@@ -65,7 +65,7 @@ struct ViewerPage::_ViewerPageState {
     std::optional<QSize> dimensions;
     qint64 fileSize = 0;
 
-    // Each _info() starts a new generation; a decode of an older one is dropped.
+    // Each refreshInfo() starts a new generation; a decode of an older one is dropped.
     int generation = 0;
     std::shared_ptr<std::atomic<int>> latest = std::make_shared<std::atomic<int>>(0);
 
@@ -92,7 +92,7 @@ ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, QWidget *
 }
 
 ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, ViewerOptions options, QWidget *parent)
-    : QWidget(parent), d(std::make_unique<_ViewerPageState>())
+    : QWidget(parent), d(std::make_unique<State>())
 {
     if (!options.decoder)
         options.decoder = [](const QString &p) { return decodeFile(p); };
@@ -108,7 +108,7 @@ ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, ViewerOpt
         applyColors();
         refresh();
     });
-    _load(path);
+    loadPicture(path);
 }
 
 ViewerPage::~ViewerPage()
@@ -237,19 +237,19 @@ void ViewerPage::setPath(const QString &path)
     if (path == d->path)
         return;
     d->path = path;
-    _load(path);
+    loadPicture(path);
 }
 
-void ViewerPage::_load(const QString &path)
+void ViewerPage::loadPicture(const QString &path)
 {
     const FolderListing listing = listFolder(path);
     d->files = listing.files;
     d->index = std::clamp(listing.index, 0, int(d->files.size()) - 1);
     d->strip->setFiles(d->files, d->index);
-    _info();
+    refreshInfo();
 }
 
-void ViewerPage::_info()
+void ViewerPage::refreshInfo()
 {
     d->quarterTurns = 0;
     d->viewTransform = QTransform();
@@ -309,7 +309,7 @@ void ViewerPage::showDecoded(int generation, const QImage &picture, QSize screen
         });
     } else {
         d->strip->loader().setPaused(false);
-        d->view->showUnreadable(lumetra::tr(QStringLiteral("Image illisible"), QStringLiteral("Unreadable image")));
+        d->view->showUnreadable(lumetra::localized(QStringLiteral("Image illisible"), QStringLiteral("Unreadable image")));
     }
     refresh();
     if (d->strip->isVisible())
@@ -322,7 +322,7 @@ void ViewerPage::go(int step)
     if (n == 0)
         return;
     d->index = (((d->index + step) % n) + n) % n;
-    _info();
+    refreshInfo();
 }
 
 void ViewerPage::goTo(int index)
@@ -330,7 +330,7 @@ void ViewerPage::goTo(int index)
     if (d->files.isEmpty())
         return;
     d->index = std::clamp(index, 0, int(d->files.size()) - 1);
-    _info();
+    refreshInfo();
 }
 
 void ViewerPage::toggleFull()
@@ -385,25 +385,25 @@ void ViewerPage::refresh()
     const bool running = d->slideshowTimer != nullptr;
     d->titleBar->setTitle(title());
     d->info->setText(infoText());
-    d->titleBar->setSaveLabel(lumetra::tr(QStringLiteral("Modifier"), QStringLiteral("Edit")));
-    d->edit->setText(lumetra::tr(QStringLiteral("Modifier"), QStringLiteral("Edit")));
-    d->close->setText(lumetra::tr(QStringLiteral("Fermer"), QStringLiteral("Close")));
-    d->previous->setToolTip(lumetra::tr(QStringLiteral("Image précédente (←)"), QStringLiteral("Previous image (←)")));
-    d->next->setToolTip(lumetra::tr(QStringLiteral("Image suivante (→)"), QStringLiteral("Next image (→)")));
-    d->zoomIn->setToolTip(lumetra::tr(QStringLiteral("Zoom avant"), QStringLiteral("Zoom in")));
-    d->fit->setToolTip(lumetra::tr(QStringLiteral("Ajuster à l'écran"), QStringLiteral("Fit to screen")));
-    d->rotateLeft->setToolTip(lumetra::tr(QStringLiteral("Pivoter à gauche"), QStringLiteral("Rotate left")));
-    d->rotateRight->setToolTip(lumetra::tr(QStringLiteral("Pivoter à droite"), QStringLiteral("Rotate right")));
+    d->titleBar->setSaveLabel(lumetra::localized(QStringLiteral("Modifier"), QStringLiteral("Edit")));
+    d->edit->setText(lumetra::localized(QStringLiteral("Modifier"), QStringLiteral("Edit")));
+    d->close->setText(lumetra::localized(QStringLiteral("Fermer"), QStringLiteral("Close")));
+    d->previous->setToolTip(lumetra::localized(QStringLiteral("Image précédente (←)"), QStringLiteral("Previous image (←)")));
+    d->next->setToolTip(lumetra::localized(QStringLiteral("Image suivante (→)"), QStringLiteral("Next image (→)")));
+    d->zoomIn->setToolTip(lumetra::localized(QStringLiteral("Zoom avant"), QStringLiteral("Zoom in")));
+    d->fit->setToolTip(lumetra::localized(QStringLiteral("Ajuster à l'écran"), QStringLiteral("Fit to screen")));
+    d->rotateLeft->setToolTip(lumetra::localized(QStringLiteral("Pivoter à gauche"), QStringLiteral("Rotate left")));
+    d->rotateRight->setToolTip(lumetra::localized(QStringLiteral("Pivoter à droite"), QStringLiteral("Rotate right")));
     d->slideshow->setGlyph(running ? ViewerGlyph::stop : ViewerGlyph::play);
-    d->slideshow->setToolTip(running ? lumetra::tr(QStringLiteral("Arrêter le diaporama"), QStringLiteral("Stop slideshow"))
-                                     : lumetra::tr(QStringLiteral("Diaporama (Espace)"), QStringLiteral("Slideshow (Space)")));
+    d->slideshow->setToolTip(running ? lumetra::localized(QStringLiteral("Arrêter le diaporama"), QStringLiteral("Stop slideshow"))
+                                     : lumetra::localized(QStringLiteral("Diaporama (Espace)"), QStringLiteral("Slideshow (Space)")));
     d->fullScreen->setGlyph(d->full ? ViewerGlyph::fullscreenExit : ViewerGlyph::fullscreen);
-    d->fullScreen->setToolTip(lumetra::tr(QStringLiteral("Plein écran (F11)"), QStringLiteral("Full screen (F11)")));
+    d->fullScreen->setToolTip(lumetra::localized(QStringLiteral("Plein écran (F11)"), QStringLiteral("Full screen (F11)")));
     d->titleBar->setVisible(!d->full);
     d->toolbar->setVisible(!d->full);
     d->strip->setVisible(!d->full);
     if (d->view->isShowingError())
-        d->view->showUnreadable(lumetra::tr(QStringLiteral("Image illisible"), QStringLiteral("Unreadable image")));
+        d->view->showUnreadable(lumetra::localized(QStringLiteral("Image illisible"), QStringLiteral("Unreadable image")));
 }
 
 void ViewerPage::keyPressEvent(QKeyEvent *event)
@@ -468,7 +468,7 @@ QString ViewerPage::infoText() const
 QString ViewerPage::title() const
 {
     return QFileInfo(current()).fileName() + QStringLiteral(" – ") +
-           lumetra::tr(QStringLiteral("Visionneuse"), QStringLiteral("Viewer"));
+           lumetra::localized(QStringLiteral("Visionneuse"), QStringLiteral("Viewer"));
 }
 
 } // namespace lumetra

@@ -68,16 +68,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct _ViewerPageState;
+    struct State;
 
-    void _load(const QString &path);
-    void _info();
+    void loadPicture(const QString &path);
+    void refreshInfo();
     void build();
     void applyColors();
     void refresh();
     void showDecoded(int generation, const QImage &picture, QSize screen);
 
-    std::unique_ptr<_ViewerPageState> d;
+    std::unique_ptr<State> d;
 };
 
 } // namespace lumetra

@@ -81,9 +81,9 @@ struct Walk {
         case 17: finish(c.runFilter(pick(2) ? QStringLiteral("negatif") : QStringLiteral("flou"))); break;
         case 18: finish(c.fillSelection(rng() | 0xFF000000u)); break;
         case 19: finish(c.eraseSelection()); break;
-        case 20: finish(PaintOps::commitStroke(c, pick(2) ? Tool::brush : Tool::eraser, {point(), point(), point()})); break;
-        case 21: finish(PaintOps::commitShape(c, pick(2) ? Tool::rect : Tool::gradient, point(), point())); break;
-        case 22: finish(PaintOps::commitBucket(c, point())); break;
+        case 20: finish(paintops::commitStroke(c, pick(2) ? Tool::brush : Tool::eraser, {point(), point(), point()})); break;
+        case 21: finish(paintops::commitShape(c, pick(2) ? Tool::rect : Tool::gradient, point(), point())); break;
+        case 22: finish(paintops::commitBucket(c, point())); break;
         default:
             c.copy(pick(2));
             if (c.clip) c.paste(); else c.addBlankLayer();

@@ -32,13 +32,13 @@ Image whiteWith(QRect rect, QColor color)
 
 } // namespace
 
-TEST(PaintOps, SingleClickPaintsARoundDot)
+TEST(paintops, SingleClickPaintsARoundDot)
 {
     EditorController c;
     blankCanvas(c);
     c.hardness = 1;
     c.brushSize = 20;
-    PaintOps::commitStroke(c, Tool::brush, {{50, 50}}).waitForFinished();
+    paintops::commitStroke(c, Tool::brush, {{50, 50}}).waitForFinished();
     EXPECT_EQ(pixelAt(imageOf(c), 50, 50), qRgba(0, 0, 0, 255));
     EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 50 + 8, 50)), 255);   // inside the radius
     EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 50 + 12, 50)), 0);    // outside
@@ -48,20 +48,20 @@ TEST(PaintOps, SingleClickPaintsARoundDot)
     EXPECT_EQ(c.history().undoStack().size(), 1u);
 }
 
-TEST(PaintOps, SelfCrossingStrokeDoesNotBuildUp)
+TEST(paintops, SelfCrossingStrokeDoesNotBuildUp)
 {
     EditorController c;
     blankCanvas(c);
     c.opacity = 0.5;
     c.hardness = 1;
-    PaintOps::commitStroke(c, Tool::brush, {{10, 50}, {90, 50}, {50, 10}, {50, 90}}).waitForFinished();
+    paintops::commitStroke(c, Tool::brush, {{10, 50}, {90, 50}, {50, 10}, {50, 90}}).waitForFinished();
     const int crossing = qAlpha(pixelAt(imageOf(c), 50, 50));
     const int plain = qAlpha(pixelAt(imageOf(c), 25, 50));
     EXPECT_NEAR(plain, 128, 1);
     EXPECT_EQ(crossing, plain);
 }
 
-TEST(PaintOps, EraserAndAirbrushStrengths)
+TEST(paintops, EraserAndAirbrushStrengths)
 {
     struct Case {
         const char *name;
@@ -84,7 +84,7 @@ TEST(PaintOps, EraserAndAirbrushStrengths)
         c.opacity = cs.opacity;
         c.hardness = cs.hardness;
         c.brushSize = 20;
-        PaintOps::commitStroke(c, cs.tool, {{20, 50}, {80, 50}}).waitForFinished();
+        paintops::commitStroke(c, cs.tool, {{20, 50}, {80, 50}}).waitForFinished();
         const int alpha = qAlpha(pixelAt(imageOf(c), 50, 50));
         EXPECT_LE(alpha, cs.maxAlphaAtCentre);
         EXPECT_GE(alpha, cs.minAlphaAtCentre);
@@ -92,13 +92,13 @@ TEST(PaintOps, EraserAndAirbrushStrengths)
     EditorController soft; // the airbrush edge fades whatever the hardness
     blankCanvas(soft);
     soft.hardness = 1;
-    PaintOps::commitStroke(soft, Tool::airbrush, {{20, 50}, {80, 50}}).waitForFinished();
+    paintops::commitStroke(soft, Tool::airbrush, {{20, 50}, {80, 50}}).waitForFinished();
     const int edge = qAlpha(pixelAt(imageOf(soft), 50, 50 + 9));
     EXPECT_GT(edge, 0);
     EXPECT_LT(edge, qAlpha(pixelAt(imageOf(soft), 50, 50)));
 }
 
-TEST(PaintOps, RectangleFillAndOutlineOptions)
+TEST(paintops, RectangleFillAndOutlineOptions)
 {
     struct Case {
         bool fill, stroke;
@@ -112,13 +112,13 @@ TEST(PaintOps, RectangleFillAndOutlineOptions)
         c.fillShapes = cs.fill;
         c.strokeShapes = cs.stroke;
         c.brushSize = 8; // outline width 2
-        PaintOps::commitShape(c, Tool::rect, {20, 20}, {80, 80}).waitForFinished();
+        paintops::commitShape(c, Tool::rect, {20, 20}, {80, 80}).waitForFinished();
         EXPECT_EQ(pixelAt(imageOf(c), 50, 50), cs.inside) << cs.fill << cs.stroke;
         EXPECT_EQ(pixelAt(imageOf(c), 20, 50), cs.edge) << cs.fill << cs.stroke;
     }
 }
 
-TEST(PaintOps, ShiftConstraints)
+TEST(paintops, ShiftConstraints)
 {
     const QPointF line = constrain({0, 0}, {100, 30}, Tool::line);
     EXPECT_NEAR(line.x(), std::hypot(100, 30), 1e-9);
@@ -129,93 +129,93 @@ TEST(PaintOps, ShiftConstraints)
     EXPECT_NEAR(diagonal.x(), diagonal.y(), 1e-9);
 }
 
-TEST(PaintOps, GradientCoversTheSelectionOnly)
+TEST(paintops, GradientCoversTheSelectionOnly)
 {
     EditorController c;
     blankCanvas(c);
     QPainterPath sel;
     sel.addRect(0, 0, 50, 100);
     c.selection = sel;
-    PaintOps::commitShape(c, Tool::gradient, {0, 0}, {100, 0}).waitForFinished();
+    paintops::commitShape(c, Tool::gradient, {0, 0}, {100, 0}).waitForFinished();
     EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 25, 50)), 255);
     EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 75, 50)), 0);
     c.selection.reset();
-    PaintOps::commitShape(c, Tool::gradient, {0, 0}, {100, 0}).waitForFinished();
+    paintops::commitShape(c, Tool::gradient, {0, 0}, {100, 0}).waitForFinished();
     EXPECT_GE(qRed(pixelAt(imageOf(c), 99, 50)), 253); // secondary at the end
     EXPECT_LE(qRed(pixelAt(imageOf(c), 0, 50)), 2);    // primary at the start
     EXPECT_NEAR(qRed(pixelAt(imageOf(c), 50, 50)), 128, 2);
 }
 
-TEST(PaintOps, PaintingATextLayerAddsAnImageLayerAbove)
+TEST(paintops, PaintingATextLayerAddsAnImageLayerAbove)
 {
     EditorController c;
     c.newDocument({50, 50}, std::nullopt);
     c.addText(QStringLiteral("t"));
-    PaintOps::commitStroke(c, Tool::brush, {{25, 25}}).waitForFinished();
+    paintops::commitStroke(c, Tool::brush, {{25, 25}}).waitForFinished();
     ASSERT_EQ(c.layers.size(), 2u);
     EXPECT_EQ(c.selected(), c.layers.back());
     EXPECT_EQ(c.selected()->kind(), Layer::Kind::image);
     EXPECT_GT(qAlpha(pixelAt(imageOf(c), 25, 25)), 0);
 }
 
-TEST(PaintOps, CloneStrokesStartFromTheSourceEachTime)
+TEST(paintops, CloneStrokesStartFromTheSourceEachTime)
 {
     EditorController c;
     blankCanvas(c);
     c.selected()->asImage()->image = whiteWith(QRect(0, 0, 10, 10), Qt::blue);
     c.brushSize = 6;
-    PaintOps::commitStroke(c, Tool::clone, {{50, 50}}).waitForFinished(); // no source: nothing
+    paintops::commitStroke(c, Tool::clone, {{50, 50}}).waitForFinished(); // no source: nothing
     EXPECT_FALSE(c.canUndo());
     c.cloneSource = QPointF(5, 5);
-    PaintOps::commitStroke(c, Tool::clone, {{50, 50}}).waitForFinished();
-    PaintOps::commitStroke(c, Tool::clone, {{80, 20}}).waitForFinished();
+    paintops::commitStroke(c, Tool::clone, {{50, 50}}).waitForFinished();
+    paintops::commitStroke(c, Tool::clone, {{80, 20}}).waitForFinished();
     EXPECT_EQ(pixelAt(imageOf(c), 50, 50), qRgba(0, 0, 255, 255));
     EXPECT_EQ(pixelAt(imageOf(c), 80, 20), qRgba(0, 0, 255, 255));
     EXPECT_EQ(pixelAt(imageOf(c), 60, 60), qRgba(255, 255, 255, 255));
 }
 
-TEST(PaintOps, BlurBrushSoftensOnlyUnderTheBrush)
+TEST(paintops, BlurBrushSoftensOnlyUnderTheBrush)
 {
     EditorController c;
     blankCanvas(c);
     c.selected()->asImage()->image = whiteWith(QRect(50, 0, 50, 100), Qt::black);
     c.brushSize = 20;
-    PaintOps::commitStroke(c, Tool::blur, {{50, 20}}).waitForFinished();
+    paintops::commitStroke(c, Tool::blur, {{50, 20}}).waitForFinished();
     const int blurred = qRed(pixelAt(imageOf(c), 50, 20));
     EXPECT_GT(blurred, 20);
     EXPECT_LT(blurred, 235);
     EXPECT_EQ(qRed(pixelAt(imageOf(c), 50, 80)), 0); // far from the brush
 }
 
-TEST(PaintOps, PipetteSetsForegroundOrBackground)
+TEST(paintops, PipetteSetsForegroundOrBackground)
 {
     EditorController c;
     c.newDocument({10, 10}, 0xFF336699);
-    PaintOps::pipette(c, {2, 2});
+    paintops::pipette(c, {2, 2});
     EXPECT_EQ(c.primary, 0xFF336699u);
-    PaintOps::pipette(c, {20, 2}, true); // outside: nothing
+    paintops::pipette(c, {20, 2}, true); // outside: nothing
     EXPECT_EQ(c.secondary, 0xFFFFFFFFu);
     EXPECT_FALSE(c.canUndo());
 }
 
-TEST(PaintOps, BucketAndWandWorkOnTheSelectedLayer)
+TEST(paintops, BucketAndWandWorkOnTheSelectedLayer)
 {
     EditorController c;
     blankCanvas(c);
     c.selected()->asImage()->image = whiteWith(QRect(50, 0, 50, 100), Qt::black);
     c.primary = 0xFFFF0000;
-    PaintOps::commitBucket(c, {10, 10}).waitForFinished();
+    paintops::commitBucket(c, {10, 10}).waitForFinished();
     EXPECT_EQ(pixelAt(imageOf(c), 10, 10), qRgba(255, 0, 0, 255));
     EXPECT_EQ(pixelAt(imageOf(c), 60, 10), qRgba(0, 0, 0, 255));
     EXPECT_EQ(c.history().undoStack().size(), 1u);
 
-    PaintOps::commitWand(c, {75, 50}, false, false).waitForFinished();
+    paintops::commitWand(c, {75, 50}, false, false).waitForFinished();
     ASSERT_TRUE(c.selection.has_value());
     EXPECT_TRUE(c.selection->contains(QPointF(75, 50)));
     EXPECT_FALSE(c.selection->contains(QPointF(25, 50)));
-    PaintOps::commitWand(c, {25, 50}, true, false).waitForFinished(); // Shift adds
+    paintops::commitWand(c, {25, 50}, true, false).waitForFinished(); // Shift adds
     EXPECT_TRUE(c.selection->contains(QPointF(25, 50)));
-    PaintOps::commitWand(c, {75, 50}, false, true).waitForFinished(); // Alt subtracts
+    paintops::commitWand(c, {75, 50}, false, true).waitForFinished(); // Alt subtracts
     EXPECT_FALSE(c.selection->contains(QPointF(75, 50)));
     EXPECT_TRUE(c.selection->contains(QPointF(25, 50)));
     EXPECT_FALSE(c.busy);
@@ -223,6 +223,6 @@ TEST(PaintOps, BucketAndWandWorkOnTheSelectedLayer)
 
     c.addText(QStringLiteral("t"));
     const QPainterPath before = *c.selection;
-    PaintOps::commitWand(c, {25, 50}, false, false).waitForFinished(); // text layer: nothing
+    paintops::commitWand(c, {25, 50}, false, false).waitForFinished(); // text layer: nothing
     EXPECT_EQ(*c.selection, before);
 }

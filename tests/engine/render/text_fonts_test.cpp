@@ -106,7 +106,7 @@ TEST(TextFonts, BoldUsesTheBoldFaceOrEmboldensTheRegularOne)
     TextLayer amiri(1, QStringLiteral("b"), QStringLiteral("Gras"));
     amiri.font = QStringLiteral("Amiri");
     amiri.bold = true;
-    for (const GlyphShape &glyph : _painter(amiri, amiri.text, _base(amiri)).glyphs)
+    for (const GlyphShape &glyph : layOutText(amiri, amiri.text, baseTextStyle(amiri)).glyphs)
         EXPECT_FALSE(glyph.emboldened);
 }
 

@@ -36,7 +36,7 @@ TextLayer layerWith(const QString &text, const QString &font = QStringLiteral("G
 TEST(TextLayoutSize, OutlinesAndBoxPaddingGrowTheMeasuredBlock)
 {
     TextLayer layer = layerWith(QStringLiteral("Hello\nworld"));
-    const QSizeF block = _painter(layer, layer.text, _base(layer)).size;
+    const QSizeF block = layOutText(layer, layer.text, baseTextStyle(layer)).size;
     ASSERT_GT(block.width(), 100);
     // Two lines of 120 × 1.15 whatever the font's own metrics.
     EXPECT_NEAR(block.height(), 2 * 120 * 1.15, 1e-6);

@@ -122,9 +122,9 @@ TEST(Settings, TrPicksByLanguage)
     Settings &s = Settings::instance();
     const QString saved = s.lang;
     s.lang = QStringLiteral("fr");
-    EXPECT_EQ(tr(QStringLiteral("Annuler"), QStringLiteral("Cancel")), QStringLiteral("Annuler"));
+    EXPECT_EQ(localized(QStringLiteral("Annuler"), QStringLiteral("Cancel")), QStringLiteral("Annuler"));
     s.lang = QStringLiteral("en");
-    EXPECT_EQ(tr(QStringLiteral("Annuler"), QStringLiteral("Cancel")), QStringLiteral("Cancel"));
+    EXPECT_EQ(localized(QStringLiteral("Annuler"), QStringLiteral("Cancel")), QStringLiteral("Cancel"));
     s.lang = saved;
 }
 

@@ -83,7 +83,7 @@ TEST_F(ViewerFolder, InformationLineShowsDimensionsOnceDecoded)
         return decodeFile(path);
     };
     auto page = open(big, options);
-    const QString size = _size(QFileInfo(big).size());
+    const QString size = formatFileSize(QFileInfo(big).size());
     EXPECT_EQ(page->infoText(), QStringLiteral("b.png   ·   ") + size + QStringLiteral("   ·   2 / 3"));
     release.release();
     ASSERT_TRUE(decoded(*page));
@@ -108,7 +108,7 @@ TEST(ViewerSizeText, KilobytesUpToOneMebibyteThenMegabytes)
         {2400000, "2.3 Mo"},   {10433331, "9.9 Mo"}, {10433332, "10.0 Mo"},   {5368709120LL, "5120.0 Mo"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(_size(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+        EXPECT_EQ(formatFileSize(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
 }
 
 TEST_F(ViewerFolder, MissingFileOrFolderShowsThePathAlone)

@@ -42,7 +42,7 @@ std::array<uint8_t, 256> stretchTable(int low, int high)
 
 } // namespace
 
-void _levels(QByteArray &bytes, bool perChannel)
+void stretchLevels(QByteArray &bytes, bool perChannel)
 {
     const qsizetype pixels = bytes.size() / 4;
     const double clip = pixels * 0.005;
@@ -97,13 +97,13 @@ void _levels(QByteArray &bytes, bool perChannel)
 
 QByteArray autoLevels(QByteArray bytes, int, int, double)
 {
-    _levels(bytes, true);
+    stretchLevels(bytes, true);
     return bytes;
 }
 
 QByteArray autoContrast(QByteArray bytes, int, int, double)
 {
-    _levels(bytes, false);
+    stretchLevels(bytes, false);
     return bytes;
 }
 

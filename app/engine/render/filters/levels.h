@@ -9,6 +9,6 @@ namespace lumetra::filters {
 // Changes the bytes in place. perChannel: red, green and blue each get their own low and high;
 // otherwise one low and high found on the luminance serve all three, keeping the colour balance.
 // Alpha is not changed.
-void _levels(QByteArray &bytes, bool perChannel);
+void stretchLevels(QByteArray &bytes, bool perChannel);
 
 } // namespace lumetra::filters

@@ -8,7 +8,7 @@
 
 namespace lumetra::filters {
 
-void _posterize(QByteArray &bytes)
+void posterizeBytes(QByteArray &bytes)
 {
     std::array<uint8_t, 256> table{};
     for (int v = 0; v < 256; ++v)
@@ -30,7 +30,7 @@ void _posterize(QByteArray &bytes)
 
 QByteArray posterize(QByteArray bytes, int, int, double)
 {
-    _posterize(bytes);
+    posterizeBytes(bytes);
     return bytes;
 }
 

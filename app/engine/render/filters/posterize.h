@@ -7,6 +7,6 @@ namespace lumetra::filters {
 
 // Changes the bytes in place: every byte that is not an alpha byte becomes
 // round(round(v / 63.75) × 63.75), halves away from zero.
-void _posterize(QByteArray &bytes);
+void posterizeBytes(QByteArray &bytes);
 
 } // namespace lumetra::filters

@@ -54,14 +54,14 @@ TEST(FilterRunner, EveryKeySurvivesAwkwardPictures)
     for (const auto &entry : filterTable()) {
         const QString key = QString::fromLatin1(entry.key);
         for (const auto &size : sizes) {
-            const QByteArray out = _runFilter({varied(size.width, size.height), size.width, size.height, key, 1});
+            const QByteArray out = runFilterKernel({varied(size.width, size.height), size.width, size.height, key, 1});
             EXPECT_EQ(out.size(), size.width * size.height * 4) << entry.key;
             EXPECT_TRUE(validPremultiplied(out)) << entry.key << " " << size.width << "x" << size.height;
 
             // Fully transparent stays transparent; the vignette alone pulls alpha up (towards opaque
             // black), never colour.
             const QByteArray clear = flat(size.width, size.height, {0, 0, 0, 0});
-            const QByteArray cleared = _runFilter({clear, size.width, size.height, key, 1});
+            const QByteArray cleared = runFilterKernel({clear, size.width, size.height, key, 1});
             if (key == QLatin1String("vignette"))
                 EXPECT_TRUE(validPremultiplied(cleared));
             else
@@ -73,7 +73,7 @@ TEST(FilterRunner, EveryKeySurvivesAwkwardPictures)
 TEST(FilterRunner, GammaOfZeroNegativeOrNotANumberStaysInRange)
 {
     for (double value : {0.0, -1.0, -1e300, std::nan(""), double(INFINITY)}) {
-        const QByteArray out = _runFilter({varied(16, 16), 16, 16, QStringLiteral("gamma"), value});
+        const QByteArray out = runFilterKernel({varied(16, 16), 16, 16, QStringLiteral("gamma"), value});
         EXPECT_EQ(out.size(), 16 * 16 * 4) << value;
         EXPECT_TRUE(validPremultiplied(out)) << value;
     }
@@ -82,16 +82,16 @@ TEST(FilterRunner, GammaOfZeroNegativeOrNotANumberStaysInRange)
 TEST(FilterRunner, UnknownKeyOrMismatchedSizeGivesTheBytesUnchanged)
 {
     const QByteArray bytes = varied(7, 5);
-    EXPECT_EQ(_runFilter({bytes, 7, 5, QStringLiteral("nope"), 1}), bytes);
-    EXPECT_EQ(_runFilter({bytes, 7, 5, QString(), 1}), bytes);
-    EXPECT_EQ(_runFilter({bytes, 5, 5, QStringLiteral("negatif"), 1}), bytes); // wrong byte count
+    EXPECT_EQ(runFilterKernel({bytes, 7, 5, QStringLiteral("nope"), 1}), bytes);
+    EXPECT_EQ(runFilterKernel({bytes, 7, 5, QString(), 1}), bytes);
+    EXPECT_EQ(runFilterKernel({bytes, 5, 5, QStringLiteral("negatif"), 1}), bytes); // wrong byte count
 }
 
 TEST(FilterRunner, NoiseIsGaussianAndNeverTheSameTwice)
 {
     const QByteArray grey = flat(128, 128, {128, 128, 128, 255});
-    const QByteArray first = _runFilter({grey, 128, 128, QStringLiteral("bruit"), 1});
-    const QByteArray second = _runFilter({grey, 128, 128, QStringLiteral("bruit"), 1});
+    const QByteArray first = runFilterKernel({grey, 128, 128, QStringLiteral("bruit"), 1});
+    const QByteArray second = runFilterKernel({grey, 128, 128, QStringLiteral("bruit"), 1});
     EXPECT_NE(first, second);
 
     double sum = 0, squares = 0;
@@ -115,11 +115,11 @@ TEST(FilterRunner, ApplyFilterWithoutSelectionIsTheKernelResult)
     const QByteArray bytes = varied(20, 10);
     const ImageLayer layer(1, Image::fromRgbaBytes(bytes, 20, 10), QStringLiteral("l"), {}, 1, 10, 5);
     const Image result = applyFilter(layer, QStringLiteral("negatif")).result();
-    EXPECT_EQ(result.rgbaBytes(), _runFilter({bytes, 20, 10, QStringLiteral("negatif"), 1}));
+    EXPECT_EQ(result.rgbaBytes(), runFilterKernel({bytes, 20, 10, QStringLiteral("negatif"), 1}));
     EXPECT_EQ(layer.image.rgbaBytes(), bytes); // the layer's own image is untouched
 
     const Image gamma = applyFilter(layer, QStringLiteral("gamma"), std::nullopt, 2.0).result();
-    EXPECT_EQ(gamma.rgbaBytes(), _runFilter({bytes, 20, 10, QStringLiteral("gamma"), 2.0}));
+    EXPECT_EQ(gamma.rgbaBytes(), runFilterKernel({bytes, 20, 10, QStringLiteral("gamma"), 2.0}));
 }
 
 TEST(FilterRunner, SelectionKeepsTheChangeInsideWithASoftEdge)

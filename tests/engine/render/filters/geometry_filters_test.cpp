@@ -15,7 +15,7 @@ Pixel coords(int x, int y) { return {x % 256, y % 256, (x / 256) * 16 + y / 256,
 
 QByteArray run(const char *key, int width, int height)
 {
-    return _runFilter({picture(width, height, coords), width, height, QString::fromLatin1(key), 1});
+    return runFilterKernel({picture(width, height, coords), width, height, QString::fromLatin1(key), 1});
 }
 
 } // namespace
@@ -47,7 +47,7 @@ TEST(GeometryFilters, AberrationShiftsRedRightAndBlueLeft)
     } cases[] = {{1200, 4}, {600, 3}, {10, 3}};
     for (const auto &c : cases) {
         const QByteArray bytes = picture(c.width, 1, [](int x, int) { return Pixel{x % 256, 77, (x * 7) % 256, 255}; });
-        const QByteArray out = _runFilter({bytes, c.width, 1, QStringLiteral("aberration"), 1});
+        const QByteArray out = runFilterKernel({bytes, c.width, 1, QStringLiteral("aberration"), 1});
         const int x = 5, s = c.shift;
         EXPECT_EQ(at(out, c.width, x, 0), (Pixel{(x + s) % 256, 77, std::max(0, x - s) * 7 % 256, 255})) << c.width;
         // At the borders the source is clamped.

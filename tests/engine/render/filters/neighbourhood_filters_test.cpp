@@ -23,7 +23,7 @@ QByteArray fixture()
 
 int valueAt(const char *key, int x, int y)
 {
-    const QByteArray out = _runFilter({fixture(), 3, 3, QString::fromLatin1(key), 1});
+    const QByteArray out = runFilterKernel({fixture(), 3, 3, QString::fromLatin1(key), 1});
     const Pixel p = at(out, 3, x, y);
     EXPECT_EQ(p[0], p[1]) << key;
     EXPECT_EQ(p[1], p[2]) << key;
@@ -63,11 +63,11 @@ TEST(NeighbourhoodFilters, HandComputedValues)
 TEST(NeighbourhoodFilters, FlatAreasTurnDarkUnderEdgeFilters)
 {
     const QByteArray bytes = flat(5, 5, {120, 80, 40, 255});
-    EXPECT_EQ(_runFilter({bytes, 5, 5, QStringLiteral("contours"), 1}), flat(5, 5, {0, 0, 0, 255}));
-    EXPECT_EQ(_runFilter({bytes, 5, 5, QStringLiteral("lueur"), 1}), flat(5, 5, {0, 0, 0, 255}));
-    EXPECT_EQ(_runFilter({bytes, 5, 5, QStringLiteral("croquis"), 1}), bytes); // no edge, no stroke
+    EXPECT_EQ(runFilterKernel({bytes, 5, 5, QStringLiteral("contours"), 1}), flat(5, 5, {0, 0, 0, 255}));
+    EXPECT_EQ(runFilterKernel({bytes, 5, 5, QStringLiteral("lueur"), 1}), flat(5, 5, {0, 0, 0, 255}));
+    EXPECT_EQ(runFilterKernel({bytes, 5, 5, QStringLiteral("croquis"), 1}), bytes); // no edge, no stroke
     for (const char *key : {"nettete", "nettete+", "adoucir"})
-        EXPECT_EQ(_runFilter({bytes, 5, 5, QString::fromLatin1(key), 1}), bytes) << key;
+        EXPECT_EQ(runFilterKernel({bytes, 5, 5, QString::fromLatin1(key), 1}), bytes) << key;
 }
 
 TEST(NeighbourhoodFilters, BlurSpreadsAnImpulseAsAGaussianOfSigmaTwo)
@@ -77,13 +77,13 @@ TEST(NeighbourhoodFilters, BlurSpreadsAnImpulseAsAGaussianOfSigmaTwo)
     const QByteArray impulse = picture(21, 21, [](int x, int y) {
         return x == 10 && y == 10 ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 0, 0};
     });
-    const QByteArray out = _runFilter({impulse, 21, 21, QStringLiteral("flou"), 1});
+    const QByteArray out = runFilterKernel({impulse, 21, 21, QStringLiteral("flou"), 1});
     EXPECT_NEAR(at(out, 21, 10, 10)[3], 10, 1);
     EXPECT_NEAR(at(out, 21, 11, 10)[3], 9, 1);
     EXPECT_EQ(at(out, 21, 11, 10), at(out, 21, 9, 10));
     EXPECT_EQ(at(out, 21, 10, 13), at(out, 21, 13, 10));
     // The strong blur spreads further: sigma 6.67 leaves about 0.9 at the centre.
-    const QByteArray strong = _runFilter({impulse, 21, 21, QStringLiteral("flou+"), 1});
+    const QByteArray strong = runFilterKernel({impulse, 21, 21, QStringLiteral("flou+"), 1});
     EXPECT_LT(at(strong, 21, 10, 10)[3], 3);
     EXPECT_GT(at(strong, 21, 10, 16)[3], at(out, 21, 10, 16)[3]);
 }
@@ -103,8 +103,8 @@ TEST(NeighbourhoodFilters, RowsAtBandSeamsMatchAPictureTooSmallToSplit)
     const QByteArray strip = big.mid(qsizetype(top) * width * 4, qsizetype(rows) * width * 4);
     ASSERT_LT(lumetra::filters::bandCount(width, rows), 2);
     for (const char *key : {"nettete", "nettete+", "relief", "adoucir", "contours", "lueur", "croquis"}) {
-        const QByteArray whole = _runFilter({big, width, height, QString::fromLatin1(key), 1});
-        const QByteArray part = _runFilter({strip, width, rows, QString::fromLatin1(key), 1});
+        const QByteArray whole = runFilterKernel({big, width, height, QString::fromLatin1(key), 1});
+        const QByteArray part = runFilterKernel({strip, width, rows, QString::fromLatin1(key), 1});
         // Rows 2..7 of the strip are far enough from its own edges.
         for (int y = 2; y < 8; ++y)
             ASSERT_EQ(whole.mid(qsizetype(top + y) * width * 4, width * 4), part.mid(qsizetype(y) * width * 4, width * 4))

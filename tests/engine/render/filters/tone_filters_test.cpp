@@ -15,7 +15,7 @@ namespace {
 
 Pixel runOn(const QString &key, Pixel p, double value = 1.0)
 {
-    return at(_runFilter({flat(1, 1, p), 1, 1, key, value}), 1, 0, 0);
+    return at(runFilterKernel({flat(1, 1, p), 1, 1, key, value}), 1, 0, 0);
 }
 
 } // namespace
@@ -55,7 +55,7 @@ TEST(ToneFilters, PosterizeMapsToFiveLevels)
     const int in[] = {0, 31, 32, 96, 160, 224, 255};
     const int out[] = {0, 0, 64, 128, 191, 255, 255};
     QByteArray bytes = picture(7, 1, [&](int x, int) { return Pixel{in[x], in[x], in[x], 255}; });
-    _posterize(bytes);
+    posterizeBytes(bytes);
     for (int x = 0; x < 7; ++x)
         EXPECT_EQ(at(bytes, 7, x, 0), (Pixel{out[x], out[x], out[x], 255})) << in[x];
 }
@@ -66,7 +66,7 @@ TEST(ToneFilters, SolarizeInvertsWhereGreenIsHighThenStretches)
     const QByteArray bytes = picture(2, 1, [](int x, int) {
         return x == 0 ? Pixel{10, 200, 30, 255} : Pixel{20, 100, 40, 255};
     });
-    const QByteArray out = _runFilter({bytes, 2, 1, QStringLiteral("solarisation"), 1});
+    const QByteArray out = runFilterKernel({bytes, 2, 1, QStringLiteral("solarisation"), 1});
     EXPECT_EQ(at(out, 2, 0, 0), (Pixel{244, 38, 222, 255})); // 245, 55, 225 stretched
     EXPECT_EQ(at(out, 2, 1, 0), (Pixel{0, 87, 22, 255}));
 }
@@ -76,7 +76,7 @@ TEST(Levels, PerChannelStretchesEachChannelOnItsOwn)
     // 1510 pixels: red 50..200 and green 100..150, each level ten times; half a percent is 7.55
     // pixels, less than one level, so low and high are the ends of each range.
     QByteArray bytes = picture(1510, 1, [](int x, int) { return Pixel{50 + x / 10, 100 + (x / 10) % 51, 7, 255}; });
-    _levels(bytes, true);
+    stretchLevels(bytes, true);
     EXPECT_EQ(at(bytes, 1510, 0, 0), (Pixel{0, 0, 0, 255}));       // red 50, green 100, blue flat
     EXPECT_EQ(at(bytes, 1510, 1509, 0), (Pixel{255, 245, 0, 255})); // red 200, green 148
     EXPECT_EQ(at(bytes, 1510, 750, 0)[0], 128);                     // red 125: 75 × 255 / 150 = 127.5
@@ -90,7 +90,7 @@ TEST(Levels, ClipsHalfAPercentAtEachEnd)
         const int v = x < 5 ? 0 : x >= 995 ? 255 : 40 + (x - 5) % 51;
         return Pixel{v, v, v, 255};
     });
-    _levels(bytes, true);
+    stretchLevels(bytes, true);
     EXPECT_EQ(at(bytes, 1000, 5, 0)[0], 0);     // 40 → 0
     EXPECT_EQ(at(bytes, 1000, 55, 0)[0], 255);  // 90 → 255
     EXPECT_EQ(at(bytes, 1000, 30, 0)[0], 128);  // 65 → 25 × 255 / 50 = 127.5, half away from zero
@@ -102,8 +102,8 @@ TEST(Levels, LuminanceModeKeepsTheColourBalance)
     // the same table serves both, so equal inputs give equal outputs.
     const QByteArray bytes = picture(151, 1, [](int x, int) { return Pixel{50 + x, (50 + x) / 2, 0, 255}; });
     QByteArray contrast = bytes, levels = bytes;
-    _levels(contrast, false);
-    _levels(levels, true);
+    stretchLevels(contrast, false);
+    stretchLevels(levels, true);
     // Pixel 10 has red 60; pixel 70 has green 60.
     EXPECT_EQ(at(contrast, 151, 10, 0)[0], at(contrast, 151, 70, 0)[1]);
     EXPECT_NE(at(levels, 151, 10, 0)[0], at(levels, 151, 70, 0)[1]);
@@ -116,12 +116,12 @@ TEST(Levels, FlatPictureTurnsBlack)
     // Per channel, low = high = the flat value in each channel. On luminance only a flat grey does;
     // a flat colour is split around its luminance (113 here).
     QByteArray colour = flat(4, 4, {90, 140, 30, 255});
-    _levels(colour, true);
+    stretchLevels(colour, true);
     EXPECT_EQ(colour, flat(4, 4, {0, 0, 0, 255}));
     QByteArray grey = flat(4, 4, {77, 77, 77, 255});
-    _levels(grey, false);
+    stretchLevels(grey, false);
     EXPECT_EQ(grey, flat(4, 4, {0, 0, 0, 255}));
     QByteArray split = flat(4, 4, {90, 140, 30, 255});
-    _levels(split, false);
+    stretchLevels(split, false);
     EXPECT_EQ(split, flat(4, 4, {0, 255, 0, 255}));
 }
