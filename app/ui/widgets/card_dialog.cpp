@@ -36,8 +36,17 @@ CardDialog::CardDialog(const QString &title, int contentWidth, QWidget *parent)
     const Accent &accent = currentAccent();
     setWindowTitle(title);
     setObjectName(QStringLiteral("cardDialog"));
-    setStyleSheet(QStringLiteral("#cardDialog { background: %1; border: 1px solid %2; }")
-                      .arg(colorName(accent.panel), colorName(accent.line)));
+    setStyleSheet(QStringLiteral("#cardDialog { background: %1; border: 1px solid %2; }"
+                                 "QLineEdit, QPlainTextEdit { background: transparent; border: 1px solid %3;"
+                                 " border-radius: 6px; padding: 4px 8px; selection-background-color: %4; }"
+                                 "QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid %4; }"
+                                 "QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px;"
+                                 " border: 2px solid %3; }"
+                                 "QRadioButton::indicator:checked { border: 2px solid %4; background: qradialgradient("
+                                 "cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %4, stop: 0.55 %4,"
+                                 " stop: 0.65 transparent); }")
+                      .arg(colorName(accent.panel), colorName(accent.line), colorName(accent.muted),
+                           colorName(accent.accent)));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
@@ -76,12 +85,14 @@ QPushButton *CardDialog::addAction(const QString &text, bool primary, bool isDef
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setDefault(isDefault);
-    const QString common = QStringLiteral("padding: 8px 18px; border-radius: 18px; font-weight: 600;");
+    const QString common = QStringLiteral("padding: 7px 18px; border-radius: 12px; font-weight: 600;");
     if (primary)
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #ffffff; border: none; %2 }"
-                                             "QPushButton:hover { background: %3; }")
-                                  .arg(colorName(accent.accent), common,
-                                       toQColor(accent.accent).lighter(112).name()));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; %3 }"
+                                             "QPushButton:hover { background: %4; }"
+                                             "QPushButton:disabled { background: %5; color: %6; }")
+                                  .arg(colorName(accent.accent), colorName(currentTheme().scheme.onPrimary), common,
+                                       toQColor(accent.accent).lighter(110).name(), colorName(accent.line),
+                                       colorName(accent.faint)));
     else
         button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none; %2 }"
                                              "QPushButton:hover { background: %3; }")

@@ -13,15 +13,15 @@
 namespace lumetra {
 namespace {
 
+// The handle as the slider itself lays it out (under any application style sheet).
+struct SliderOption : QSlider {
+    using QSlider::initStyleOption;
+};
+
 QPoint handleCentre(QSlider *slider)
 {
     QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
+    static_cast<SliderOption *>(slider)->initStyleOption(&option);
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
 }
 

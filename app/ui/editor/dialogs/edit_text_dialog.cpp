@@ -40,8 +40,9 @@ void EditTextDialog::fitHeight()
     for (QTextBlock block = m_field->document()->begin(); block.isValid(); block = block.next())
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     const double lineHeight = QFontMetricsF(m_field->font()).lineSpacing();
-    const int frame = 2 * (m_field->frameWidth() + int(std::ceil(m_field->document()->documentMargin())));
-    m_field->setFixedHeight(int(std::ceil(std::clamp(lines, 2, 5) * lineHeight)) + frame);
+    // Frame, document margins and the dialog's field padding (4 above and below), and a little air.
+    const double chrome = 2 * m_field->frameWidth() + 2 * m_field->document()->documentMargin() + 8 + 4;
+    m_field->setFixedHeight(int(std::ceil(std::clamp(lines, 2, 5) * lineHeight + chrome)));
 }
 
 std::optional<QString> askLayerText(QWidget *parent, const TextLayer &layer)

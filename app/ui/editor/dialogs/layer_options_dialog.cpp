@@ -3,6 +3,7 @@
 #include "controller/editor_controller.h"
 #include "models/blend_modes.h"
 #include "services/settings.h"
+#include "ui/theme/theme.h"
 #include "ui/widgets/color_button.h"
 #include "ui/widgets/labeled_slider.h"
 
@@ -45,8 +46,8 @@ LayerOptionsDialog::LayerOptionsDialog(EditorController &controller, LayerPtr la
     content()->addLayout(blendRow);
 
     auto *rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Plain);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(toQColor(currentAccent().line).name(QColor::HexArgb)));
     content()->addWidget(rule);
 
     auto *shadowRow = new QHBoxLayout;
