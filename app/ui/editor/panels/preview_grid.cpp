@@ -38,18 +38,18 @@ QSize PreviewGrid::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
-QRect PreviewGrid::cellRect(int index) const
+QRectF PreviewGrid::cellRect(int index) const
 {
     const double w = cellWidth(width());
     const double h = w / m_shape.aspect;
     const int row = index / m_shape.columns, column = index % m_shape.columns;
-    return QRectF(column * (w + m_shape.spacing), row * (h + m_shape.spacing), w, h).toAlignedRect();
+    return QRectF(column * (w + m_shape.spacing), row * (h + m_shape.spacing), w, h);
 }
 
 int PreviewGrid::cellAt(QPoint point) const
 {
     for (int i = 0; i < m_count; ++i)
-        if (cellRect(i).contains(point))
+        if (cellRect(i).contains(QPointF(point)))
             return i;
     return -1;
 }
@@ -60,7 +60,7 @@ bool PreviewGrid::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const int index = cellAt(help->pos());
         if (index >= 0 && m_toolTipOf)
-            QToolTip::showText(help->globalPos(), m_toolTipOf(index), this, cellRect(index));
+            QToolTip::showText(help->globalPos(), m_toolTipOf(index), this, cellRect(index).toAlignedRect());
         else
             QToolTip::hideText();
         return true;
@@ -73,13 +73,9 @@ void PreviewGrid::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double w = cellWidth(width());
-    const double h = w / m_shape.aspect;
     for (int i = 0; i < m_count; ++i) {
-        const QRectF cell((i % m_shape.columns) * (w + m_shape.spacing), (i / m_shape.columns) * (h + m_shape.spacing),
-                          w, h);
         painter.save();
-        m_paintCell(painter, i, cell);
+        m_paintCell(painter, i, cellRect(i));
         painter.restore();
     }
 }

@@ -23,7 +23,7 @@ public:
 
     void setToolTips(std::function<QString(int)> toolTipOf) { m_toolTipOf = std::move(toolTipOf); }
     int count() const { return m_count; }
-    QRect cellRect(int index) const;
+    QRectF cellRect(int index) const;
     int cellAt(QPoint point) const;
 
     bool hasHeightForWidth() const override { return true; }

@@ -312,7 +312,7 @@ QImage TextPanel::presetPreview(int index) const
     const auto text = layer();
     if (!text)
         return {};
-    const QSize pixels = (QSizeF(m_presets->cellRect(index).size()) * devicePixelRatioF()).toSize();
+    const QSize pixels = (m_presets->cellRect(index).size() * devicePixelRatioF()).toSize();
     const QImage *found = sharedPreviews().find(presetPreviewKey(textPresets()[size_t(index)].name, text->font, pixels));
     return found ? *found : QImage();
 }

@@ -22,7 +22,7 @@ protected:
     std::shared_ptr<ImageLayer> image() const { return std::dynamic_pointer_cast<ImageLayer>(controller.selected()); }
     void clickPreset(int index)
     {
-        QTest::mouseClick(panel->presetGrid(), Qt::LeftButton, {}, panel->presetGrid()->cellRect(index).center());
+        QTest::mouseClick(panel->presetGrid(), Qt::LeftButton, {}, panel->presetGrid()->cellRect(index).center().toPoint());
     }
     int presetIndex(const QString &key)
     {

@@ -138,7 +138,7 @@ TEST_F(TextPanelTest, NoColourKeepsTheFillAndRemovesTheGradient)
 TEST_F(TextPanelTest, PresetsTogglesAndAlignmentAreOneStepEach)
 {
     const int steps = this->steps();
-    QTest::mouseClick(panel->presetGrid(), Qt::LeftButton, {}, panel->presetGrid()->cellRect(6).center());
+    QTest::mouseClick(panel->presetGrid(), Qt::LeftButton, {}, panel->presetGrid()->cellRect(6).center().toPoint());
     EXPECT_EQ(text()->preset, textPresets()[6].name);
     EXPECT_EQ(text()->outlineWidth, 8);
     QTest::mouseClick(panel->toggle(TextPanel::Toggle::bold), Qt::LeftButton);
@@ -186,7 +186,7 @@ TEST_F(TextPanelTest, TheGalleryChoosesAFamilyAndDismissalChangesNothing)
         EXPECT_EQ(gallery->grids()[1]->count(), 18);
         EXPECT_EQ(gallery->grids()[2]->count(), 12);
         PreviewGrid *arabic = gallery->grids()[2];
-        QTest::mouseClick(arabic, Qt::LeftButton, {}, arabic->cellRect(1).center());
+        QTest::mouseClick(arabic, Qt::LeftButton, {}, arabic->cellRect(1).center().toPoint());
     });
     QTest::mouseClick(panel->fontButton(), Qt::LeftButton);
     EXPECT_EQ(text()->font, QStringLiteral("Amiri"));
