@@ -19,6 +19,21 @@ namespace lumetra {
 
 namespace {
 
+// Holds a control with its gap after it, so a hidden control leaves no gap behind.
+QWidget *withGapAfter(QWidget *control, int gap, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, gap, 0);
+    layout->addWidget(control);
+    return holder;
+}
+
+void showWithGap(QWidget *control, bool visible)
+{
+    control->parentWidget()->setVisible(visible);
+}
+
 bool isOneOf(Tool tool, std::initializer_list<Tool> tools)
 {
     return std::find(tools.begin(), tools.end(), tool) != tools.end();
@@ -90,37 +105,34 @@ ToolOptionsBar::ToolOptionsBar(EditorController &controller, std::function<void(
     m_opacity = addSlider(0.05, 1, [&o](double v) { o.opacity = v; }, true);
     m_hardness = addSlider(0, 1, [&o](double v) { o.hardness = v; }, true);
     m_tolerance = addSlider(0, 1, [&o](double v) { o.tolerance = v; }, true);
-    for (LabeledSlider *slider : {m_size, m_opacity, m_hardness, m_tolerance}) {
-        row->addWidget(slider);
-        row->addSpacing(12);
-    }
+    for (LabeledSlider *slider : {m_size, m_opacity, m_hardness, m_tolerance})
+        row->addWidget(withGapAfter(slider, 12, this));
 
     m_outline = addCheck([&o](bool on) { o.strokeShapes = on; });
     m_fill = addCheck([&o](bool on) { o.fillShapes = on; });
     m_radial = addCheck([&o](bool on) { o.radialGradient = on; });
-    for (QCheckBox *box : {m_outline, m_fill, m_radial}) {
-        row->addWidget(box);
-        row->addSpacing(10);
-    }
+    for (QCheckBox *box : {m_outline, m_fill, m_radial})
+        row->addWidget(withGapAfter(box, 10, this));
 
     m_hints = mutedLabel(QString(), 12, this);
     row->addWidget(m_hints);
 
     const Accent &accent = currentAccent();
     m_applyCrop = new QPushButton(this);
-    m_applyCrop->setIcon(editorIcon(EditorIcon::check, Qt::white, 18));
+    QWidget *applyHolder = withGapAfter(m_applyCrop, 8, this);
+    const QColor onAccent = toQColor(currentTheme().scheme.onPrimary);
+    m_applyCrop->setIcon(editorIcon(EditorIcon::check, onAccent, 18));
     m_applyCrop->setIconSize(QSize(18, 18));
     m_applyCrop->setCursor(Qt::PointingHandCursor);
     m_applyCrop->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: #ffffff; border: none; border-radius: 14px;"
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px;"
                        " padding: 5px 14px; font-weight: 600; }")
-            .arg(toQColor(accent.accent).name()));
+            .arg(toQColor(accent.accent).name(), onAccent.name()));
     connect(m_applyCrop, &QPushButton::clicked, this, [onApplyCrop = std::move(onApplyCrop)] {
         if (onApplyCrop)
             onApplyCrop();
     });
-    row->addWidget(m_applyCrop);
-    row->addSpacing(8);
+    row->addWidget(applyHolder);
     m_cancelCrop = new QPushButton(this);
     m_cancelCrop->setFlat(true);
     m_cancelCrop->setCursor(Qt::PointingHandCursor);
@@ -196,13 +208,13 @@ void ToolOptionsBar::showTool()
     m_icon->setPixmap(editorIcon(info.icon, toQColor(currentAccent().accent), 18).pixmap(18, 18));
     m_name->setText(info.label());
 
-    m_size->setVisible(hasSize(t));
+    showWithGap(m_size, hasSize(t));
     m_size->setValue(o.brushSize);
-    m_opacity->setVisible(hasOpacity(t));
+    showWithGap(m_opacity, hasOpacity(t));
     m_opacity->setValue(o.opacity);
-    m_hardness->setVisible(hasHardness(t));
+    showWithGap(m_hardness, hasHardness(t));
     m_hardness->setValue(o.hardness);
-    m_tolerance->setVisible(hasTolerance(t));
+    showWithGap(m_tolerance, hasTolerance(t));
     m_tolerance->setValue(o.tolerance);
 
     const std::pair<QCheckBox *, bool> checks[] = {{m_outline, o.strokeShapes}, {m_fill, o.fillShapes}, {m_radial, o.radialGradient}};
@@ -210,15 +222,15 @@ void ToolOptionsBar::showTool()
         const QSignalBlocker blocker(box);
         box->setChecked(on);
     }
-    m_outline->setVisible(hasShapeChecks(t));
-    m_fill->setVisible(hasShapeChecks(t));
-    m_radial->setVisible(t == Tool::gradient);
+    showWithGap(m_outline, hasShapeChecks(t));
+    showWithGap(m_fill, hasShapeChecks(t));
+    showWithGap(m_radial, t == Tool::gradient);
 
     const QString hints = toolHints(t, m_controller.cloneSource.has_value());
     m_hints->setText(hints);
     m_hints->setVisible(!hints.isEmpty());
 
-    m_applyCrop->setVisible(t == Tool::crop);
+    showWithGap(m_applyCrop, t == Tool::crop);
     m_cancelCrop->setVisible(t == Tool::crop);
     m_busy->setVisible(m_controller.busy);
 }
