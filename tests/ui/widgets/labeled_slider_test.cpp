@@ -28,8 +28,8 @@ QPoint handleCentre(QSlider *slider)
 TEST(LabeledSlider, ADragIsOneUndoStepRecordedBeforeItsFirstChange)
 {
     EditorController controller;
-    controller.layers.push_back(std::make_shared<TextLayer>(controller.takeId(), QStringLiteral("t"), QStringLiteral("t")));
-    Layer &layer = *controller.layers.back();
+    controller.doc.layers.push_back(std::make_shared<TextLayer>(controller.takeId(), QStringLiteral("t"), QStringLiteral("t")));
+    Layer &layer = *controller.doc.layers.back();
     layer.opacity = 0.2;
     int starts = 0;
     std::vector<double> changes;
@@ -62,7 +62,7 @@ TEST(LabeledSlider, ADragIsOneUndoStepRecordedBeforeItsFirstChange)
     EXPECT_NEAR(layer.opacity, 0.8, 0.02);
     EXPECT_EQ(controller.history().undoStack().size(), 1u);
     controller.undo();
-    EXPECT_DOUBLE_EQ(controller.layers.back()->opacity, 0.2);
+    EXPECT_DOUBLE_EQ(controller.doc.layers.back()->opacity, 0.2);
 
     // A key press outside a drag is a step of its own.
     slider->setFocus();

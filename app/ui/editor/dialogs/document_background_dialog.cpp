@@ -18,11 +18,11 @@ DocumentBackgroundDialog::DocumentBackgroundDialog(EditorController &controller,
     row->addWidget(new QLabel(localized(QStringLiteral("Couleur"), QStringLiteral("Color")), this));
     row->addStretch(1);
     m_button = new ColorButton(
-        controller.background,
+        controller.doc.background,
         [this, &controller](OptColor color) {
             controller.checkpoint();
-            controller.background = color;
-            controller.notify();
+            controller.doc.background = color;
+            controller.notify(documentEdit);
             accept();
         },
         true, QSize(34, 24), this);

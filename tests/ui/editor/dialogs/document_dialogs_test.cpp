@@ -218,14 +218,14 @@ TEST(DocumentBackgroundDialog, APickIsAppliedAtOnceAsOneUndoStep)
         EXPECT_FALSE(dialog->isVisible()) << "the pick closes the dialog";
     });
     editDocumentBackground(&page, controller);
-    EXPECT_FALSE(controller.background);
+    EXPECT_FALSE(controller.doc.background);
     EXPECT_EQ(controller.history().undoStack().size(), 1u);
     controller.undo();
-    EXPECT_EQ(controller.background, OptColor(0xFFFFFFFF));
+    EXPECT_EQ(controller.doc.background, OptColor(0xFFFFFFFF));
 
     test::whenShown<DocumentBackgroundDialog>([](DocumentBackgroundDialog *dialog) { dialog->reject(); });
     editDocumentBackground(&page, controller);
-    EXPECT_EQ(controller.background, OptColor(0xFFFFFFFF));
+    EXPECT_EQ(controller.doc.background, OptColor(0xFFFFFFFF));
     EXPECT_FALSE(controller.canUndo());
 }
 
