@@ -13,21 +13,21 @@ ColorWells::ColorWells(EditorController &controller, QWidget *parent) : QWidget(
     const QSize well(34, 34);
     // Neither well offers "none": a painting colour always exists.
     m_background = new ColorButton(
-        controller.secondary,
+        controller.options.secondary,
         [this](OptColor c) {
             if (c) {
-                m_controller.secondary = *c;
-                m_controller.notify();
+                m_controller.options.secondary = *c;
+                m_controller.notify(Change::tool);
             }
         },
         false, well, this);
     m_background->move(22, 18);
     m_foreground = new ColorButton(
-        controller.primary,
+        controller.options.primary,
         [this](OptColor c) {
             if (c) {
-                m_controller.primary = *c;
-                m_controller.notify();
+                m_controller.options.primary = *c;
+                m_controller.notify(Change::tool);
             }
         },
         false, well, this);
@@ -41,14 +41,17 @@ ColorWells::ColorWells(EditorController &controller, QWidget *parent) : QWidget(
     m_blackWhite = new GlyphAction(EditorIcon::contrast, 14, this);
     m_blackWhite->move(0, height() - 14);
     connect(m_blackWhite, &QAbstractButton::clicked, this, [this] {
-        m_controller.primary = 0xFF000000;
-        m_controller.secondary = 0xFFFFFFFF;
-        m_controller.notify();
+        m_controller.options.primary = 0xFF000000;
+        m_controller.options.secondary = 0xFFFFFFFF;
+        m_controller.notify(Change::tool);
     });
 
     retranslate();
     refresh();
-    connect(&controller, &EditorController::changed, this, [this] { refresh(); });
+    connect(&controller, &EditorController::changed, this, [this](Changes what) {
+        if (what.testFlag(Change::tool))
+            refresh();
+    });
     connect(&Settings::instance(), &Settings::changed, this, &ColorWells::retranslate);
 }
 
@@ -64,8 +67,8 @@ QWidget *ColorWells::blackAndWhiteButton() const
 
 void ColorWells::refresh()
 {
-    m_foreground->setColor(m_controller.primary);
-    m_background->setColor(m_controller.secondary);
+    m_foreground->setColor(m_controller.options.primary);
+    m_background->setColor(m_controller.options.secondary);
 }
 
 void ColorWells::retranslate()

@@ -23,8 +23,8 @@ Swatches::Swatches(EditorController &controller, int width, QWidget *parent) : Q
     for (int i = 0; i < int(kSwatchColors.size()); ++i) {
         auto *square = new SwatchSquare(kSwatchColors[i], kSide, 2, this);
         connect(square, &SwatchSquare::clicked, this, [&controller, square](Qt::MouseButton button) {
-            (button == Qt::RightButton ? controller.secondary : controller.primary) = square->color();
-            controller.notify(); // a colour choice is not an undo step
+            (button == Qt::RightButton ? controller.options.secondary : controller.options.primary) = square->color();
+            controller.notify(Change::tool); // a colour choice is not an undo step
         });
         grid->addWidget(square, i / columns, i % columns);
         m_squares.append(square);

@@ -100,7 +100,7 @@ ToolOptionsBar::ToolOptionsBar(EditorController &controller, std::function<void(
     row->addSpacing(18);
 
     // Option changes are not undo steps: no start callback.
-    EditorController &o = controller;
+    ToolOptions &o = controller.options;
     m_size = addSlider(1, 400, [&o](double v) { o.brushSize = v; }, false);
     m_opacity = addSlider(0.05, 1, [&o](double v) { o.opacity = v; }, true);
     m_hardness = addSlider(0, 1, [&o](double v) { o.hardness = v; }, true);
@@ -151,7 +151,10 @@ ToolOptionsBar::ToolOptionsBar(EditorController &controller, std::function<void(
     setAutoFillBackground(true);
 
     retranslate();
-    connect(&controller, &EditorController::changed, this, [this] { showTool(); });
+    connect(&controller, &EditorController::changed, this, [this](Changes what) {
+        if (what & (Change::tool | Change::busy))
+            showTool();
+    });
     connect(&Settings::instance(), &Settings::changed, this, &ToolOptionsBar::retranslate);
 }
 
@@ -161,7 +164,7 @@ LabeledSlider *ToolOptionsBar::addSlider(double min, double max, std::function<v
         QString(), min, min, max,
         [this, set = std::move(set)](double v) {
             set(v);
-            m_controller.notify();
+            m_controller.notify(Change::tool);
         },
         {}, percent ? LabeledSlider::Format(pct) : LabeledSlider::Format(), this);
     slider->setFixedWidth(230);
@@ -181,7 +184,7 @@ QCheckBox *ToolOptionsBar::addCheck(std::function<void(bool)> set)
     box->setCursor(Qt::PointingHandCursor);
     connect(box, &QCheckBox::toggled, this, [this, set = std::move(set)](bool on) {
         set(on);
-        m_controller.notify();
+        m_controller.notify(Change::tool);
     });
     return box;
 }
@@ -202,7 +205,7 @@ void ToolOptionsBar::retranslate()
 
 void ToolOptionsBar::showTool()
 {
-    const EditorController &o = m_controller;
+    const ToolOptions &o = m_controller.options;
     const Tool t = o.tool;
     const ToolInfo &info = toolInfo(t);
     m_icon->setPixmap(editorIcon(info.icon, toQColor(currentAccent().accent), 18).pixmap(18, 18));

@@ -86,14 +86,17 @@ ToolPalette::ToolPalette(EditorController &controller, QWidget *parent)
 
     applyTheme();
     showCurrentTool();
-    connect(&controller, &EditorController::changed, this, [this] { showCurrentTool(); });
+    connect(&controller, &EditorController::changed, this, [this](Changes what) {
+        if (what.testFlag(Change::tool))
+            showCurrentTool();
+    });
     connect(&Settings::instance(), &Settings::changed, this, &ToolPalette::applyTheme);
 }
 
 void ToolPalette::showCurrentTool()
 {
     for (ToolButton *button : m_buttons)
-        button->setChecked(button->tool() == m_controller.tool);
+        button->setChecked(button->tool() == m_controller.options.tool);
 }
 
 void ToolPalette::applyTheme()

@@ -91,7 +91,7 @@ TEST_F(OptionsBar, EnglishTextsAndTheCloneSource)
     EXPECT_EQ(bar->sizeSlider()->label()->text(), QStringLiteral("Size"));
     EXPECT_EQ(bar->hints()->text(), QStringLiteral("Alt+click to pick the source"));
     controller.cloneSource = QPointF(3, 4);
-    controller.notify();
+    controller.notify(Change::tool);
     EXPECT_EQ(bar->hints()->text(), QStringLiteral("Source set"));
     controller.setTool(Tool::crop);
     EXPECT_EQ(bar->applyCropButton()->text(), QStringLiteral("Apply (Enter)"));
@@ -102,26 +102,26 @@ TEST_F(OptionsBar, EnglishTextsAndTheCloneSource)
 TEST_F(OptionsBar, SlidersShowRoundedValuesAndSetTheOptionsWithoutUndoSteps)
 {
     controller.setTool(Tool::brush);
-    controller.hardness = 0.8;
-    controller.brushSize = 20 / 1.2; // one press of the key that shrinks the brush
-    controller.notify();
+    controller.options.hardness = 0.8;
+    controller.options.brushSize = 20 / 1.2; // one press of the key that shrinks the brush
+    controller.notify(Change::tool);
     EXPECT_EQ(bar->hardnessSlider()->valueText()->text(), QStringLiteral("80 %"));
     EXPECT_EQ(bar->sizeSlider()->valueText()->text(), QStringLiteral("17"));
-    controller.brushSize = 24.4;
-    controller.notify();
+    controller.options.brushSize = 24.4;
+    controller.notify(Change::tool);
     EXPECT_EQ(bar->sizeSlider()->valueText()->text(), QStringLiteral("24"));
 
     QSlider *opacity = bar->opacitySlider()->slider();
     opacity->setValue(opacity->minimum());
-    EXPECT_DOUBLE_EQ(controller.opacity, 0.05);
+    EXPECT_DOUBLE_EQ(controller.options.opacity, 0.05);
     EXPECT_EQ(bar->opacitySlider()->valueText()->text(), QStringLiteral("5 %"));
     EXPECT_FALSE(controller.canUndo());
     EXPECT_FALSE(controller.modified);
 
     controller.setTool(Tool::rect);
-    const bool fill = controller.fillShapes;
+    const bool fill = controller.options.fillShapes;
     bar->fillBox()->click();
-    EXPECT_EQ(controller.fillShapes, !fill);
+    EXPECT_EQ(controller.options.fillShapes, !fill);
     EXPECT_FALSE(controller.canUndo());
 }
 
@@ -131,7 +131,7 @@ TEST_F(OptionsBar, CropButtonsApplyOrLeaveTheCrop)
     QTest::mouseClick(bar->applyCropButton(), Qt::LeftButton);
     EXPECT_EQ(crops, 1);
     QTest::mouseClick(bar->cancelCropButton(), Qt::LeftButton);
-    EXPECT_EQ(controller.tool, Tool::move);
+    EXPECT_EQ(controller.options.tool, Tool::move);
     EXPECT_FALSE(controller.cropRect);
     EXPECT_FALSE(bar->applyCropButton()->isVisible());
 }
@@ -140,11 +140,11 @@ TEST_F(OptionsBar, TheBusyIndicatorShowsWhileAnOperationRuns)
 {
     EXPECT_FALSE(bar->busyIndicator()->isVisible());
     controller.busy = true;
-    controller.notify();
+    controller.notify(Change::busy);
     EXPECT_TRUE(bar->busyIndicator()->isVisible());
     EXPECT_GT(bar->busyIndicator()->x(), bar->width() - 60) << "at the right end";
     controller.busy = false;
-    controller.notify();
+    controller.notify(Change::busy);
     EXPECT_FALSE(bar->busyIndicator()->isVisible());
 }
 

@@ -37,7 +37,7 @@ TEST_F(Palette, TwentyOneToolButtonsInOrderAndTheCurrentOneFilledWithTheAccent)
 
     ToolButton *brush = palette.toolButtons()[int(Tool::brush)];
     QTest::mouseClick(brush, Qt::LeftButton);
-    EXPECT_EQ(controller.tool, Tool::brush);
+    EXPECT_EQ(controller.options.tool, Tool::brush);
     QTest::mouseClick(brush, Qt::LeftButton);
     EXPECT_TRUE(brush->isChecked()) << "a second click keeps the tool current";
 
@@ -67,17 +67,17 @@ TEST_F(Palette, SwatchClicksSetOneColourAndTheWellsFollow)
     palette.show();
     const auto &squares = palette.swatches()->squares();
     ASSERT_EQ(squares.size(), 20);
-    controller.primary = 0xFF000000;
-    controller.secondary = 0xFFFFFFFF;
+    controller.options.primary = 0xFF000000;
+    controller.options.secondary = 0xFFFFFFFF;
     const size_t steps = controller.history().undoStack().size();
 
     QTest::mouseClick(squares[2], Qt::RightButton);
-    EXPECT_EQ(controller.secondary, 0xFF7B2FF7u);
-    EXPECT_EQ(controller.primary, 0xFF000000u);
+    EXPECT_EQ(controller.options.secondary, 0xFF7B2FF7u);
+    EXPECT_EQ(controller.options.primary, 0xFF000000u);
     EXPECT_EQ(palette.colorWells()->background()->color(), OptColor(0xFF7B2FF7));
 
     QTest::mouseClick(squares[5], Qt::LeftButton);
-    EXPECT_EQ(controller.primary, 0xFFFF1744u);
+    EXPECT_EQ(controller.options.primary, 0xFFFF1744u);
     EXPECT_EQ(palette.colorWells()->foreground()->color(), OptColor(0xFFFF1744));
     EXPECT_EQ(controller.history().undoStack().size(), steps) << "colour choices are not undo steps";
 }
@@ -86,15 +86,15 @@ TEST_F(Palette, WellsSwapResetAndIgnoreACancelledDialog)
 {
     ColorWells wells(controller);
     wells.show();
-    controller.primary = 0xFF123456;
-    controller.secondary = 0xFF654321;
+    controller.options.primary = 0xFF123456;
+    controller.options.secondary = 0xFF654321;
     QTest::mouseClick(wells.swapButton(), Qt::LeftButton);
-    EXPECT_EQ(controller.primary, 0xFF654321u);
+    EXPECT_EQ(controller.options.primary, 0xFF654321u);
     EXPECT_EQ(wells.foreground()->color(), OptColor(0xFF654321));
 
     QTest::mouseClick(wells.blackAndWhiteButton(), Qt::LeftButton);
-    EXPECT_EQ(controller.primary, 0xFF000000u);
-    EXPECT_EQ(controller.secondary, 0xFFFFFFFFu);
+    EXPECT_EQ(controller.options.primary, 0xFF000000u);
+    EXPECT_EQ(controller.options.secondary, 0xFFFFFFFFu);
 
     test::whenShown<ColorDialog>([](ColorDialog *dialog) {
         ASSERT_NE(dialog, nullptr);
@@ -103,14 +103,14 @@ TEST_F(Palette, WellsSwapResetAndIgnoreACancelledDialog)
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     });
     QTest::mouseClick(wells.foreground(), Qt::LeftButton);
-    EXPECT_EQ(controller.primary, 0xFF000000u);
+    EXPECT_EQ(controller.options.primary, 0xFF000000u);
 
     test::whenShown<ColorDialog>([](ColorDialog *dialog) {
         QTest::mouseClick(dialog->swatches()[4], Qt::LeftButton);
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     });
     QTest::mouseClick(wells.background(), Qt::LeftButton);
-    EXPECT_EQ(controller.secondary, 0xFFFF2DA6u);
+    EXPECT_EQ(controller.options.secondary, 0xFFFF2DA6u);
     EXPECT_EQ(wells.background()->color(), OptColor(0xFFFF2DA6));
 }
 
