@@ -1,0 +1,50 @@
+#pragma once
+// Draws one canvas frame: shadow and checkerboard, the document (from its cached rendering at the
+// view's scale), the gesture's preview, guides, selection outline, handles, crop frame and brush
+// outline, in that order. It reads the controller and the view state and keeps only caches.
+
+#include "controller/editor_controller.h"
+#include "ui/canvas/canvas_view_state.h"
+#include "ui/canvas/document_rendering.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QSize>
+
+namespace lumetra {
+
+class CanvasPainter {
+public:
+    CanvasPainter(const EditorController &c, const CanvasViewState &s) : m_c(c), m_s(s) {}
+
+    // One frame on a canvas of `size` (logical pixels) whose device has devicePixelRatio `dpr`.
+    // `shift` is whether Shift is held now (it shapes the preview).
+    void paint(QPainter &p, QSize size, double dpr, bool shift);
+
+    // The document's rectangle on the canvas, its corner on a whole device pixel.
+    QRectF docRect(double dpr) const;
+
+    const DocumentRendering &documentRendering() const { return m_document; }
+
+private:
+    void paintDocument(QPainter &p, QSize size, double dpr);
+    void paintPreview(QPainter &p, double dpr, bool shift);
+    void paintAnts(QPainter &p);
+    QPointF snappedOrigin(double dpr) const;
+
+    const EditorController &m_c;
+    const CanvasViewState &m_s;
+    DocumentRendering m_document;
+
+    // The selection's outline on the canvas, kept while the path and the view stay the same.
+    struct Ants {
+        QPainterPath path;
+        double zoom = 0;
+        QPointF origin;
+        QList<QPolygonF> contours;
+        QPainterPath dashes;
+    } m_ants;
+};
+
+} // namespace lumetra
