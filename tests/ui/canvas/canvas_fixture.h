@@ -43,10 +43,10 @@ protected:
     {
         QTest::mousePress(view.get(), button, mods, at(doc));
     }
-    void moveTo(QPointF doc, Qt::KeyboardModifiers mods = {})
+    void moveTo(QPointF doc, Qt::KeyboardModifiers mods = {}) { moveToScreen(state().toScreen(doc), mods); }
+    void moveToScreen(QPointF pos, Qt::KeyboardModifiers mods = {})
     {
         // QTest's move carries no modifiers: send the event itself.
-        const QPointF pos = state().toScreen(doc);
         QMouseEvent event(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton, held, mods);
         QCoreApplication::sendEvent(view.get(), &event);
     }
@@ -54,15 +54,16 @@ protected:
     {
         QTest::mouseRelease(view.get(), button, mods, at(doc));
     }
-    // Press, a few moves on the way, release.
+    // Press, a few moves on the way, release; positions on the canvas as they are at the press.
     void drag(QPointF from, QPointF to, Qt::KeyboardModifiers mods = {}, Qt::MouseButton button = Qt::LeftButton)
     {
-        press(from, mods, button);
+        const QPointF a = state().toScreen(from), b = state().toScreen(to);
+        QTest::mousePress(view.get(), button, mods, a.toPoint());
         held = button;
         for (int i = 1; i <= 4; ++i)
-            moveTo(from + (to - from) * (i / 4.0), mods);
+            moveToScreen(a + (b - a) * (i / 4.0), mods);
         held = Qt::NoButton;
-        release(to, mods, button);
+        QTest::mouseRelease(view.get(), button, mods, b.toPoint());
     }
 
     EditorController c;

@@ -67,6 +67,7 @@ protected:
         rotated->rotation = 0.7;
         rotated->opacity = 0.8;
         addLayer(solid(6, 6, Qt::blue), QPointF(8, 8));
+        c.setTool(Tool::line); // no overlay over the document
     }
 
     EditorController c;
@@ -155,7 +156,7 @@ TEST_F(CanvasFrames, AtOtherZoomsStaysCloseToTheResampledFullRender)
         for (int y = 0; y < scaled.height(); ++y)
             for (int x = 0; x < scaled.width(); ++x)
                 total += channelDistance(shown.pixel(10 + x, 10 + y), expected.pixel(x, y));
-        EXPECT_LT(total / (scaled.width() * scaled.height()), 6) << zoom;
+        EXPECT_LT(total / (scaled.width() * scaled.height()), 2.5) << zoom;
     }
 }
 
@@ -192,7 +193,7 @@ TEST_F(CanvasFrames, AntsStayOneCanvasPixelWideWithFivePixelDashes)
     // Along that row: white runs of 5 pixels between black runs of 5.
     std::vector<int> whiteRuns;
     int run = 0;
-    for (int x = 42; x < 118; ++x) {
+    for (int x = 40; x < 120; ++x) {
         if (shown.pixel(x, markedRow) == 0xFFFFFFFF) {
             ++run;
         } else {
@@ -204,7 +205,7 @@ TEST_F(CanvasFrames, AntsStayOneCanvasPixelWideWithFivePixelDashes)
     }
     ASSERT_GE(whiteRuns.size(), 5u);
     for (int r : whiteRuns)
-        EXPECT_NEAR(r, 5, 1);
+        EXPECT_EQ(r, 5);
 }
 
 TEST_F(CanvasFrames, BrushOutlineNeverBelowTwoPixels)

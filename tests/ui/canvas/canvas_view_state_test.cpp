@@ -106,8 +106,8 @@ TEST_F(CanvasWheel, AwayZoomsInAnythingElseZoomsOutAroundThePointer)
 TEST_F(CanvasWheel, HoverFollowsThePointerAndClearsOnLeaving)
 {
     document();
-    int signals = 0;
-    QObject::connect(view.get(), &CanvasView::viewChanged, [&] { ++signals; });
+    int notices = 0;
+    QObject::connect(view.get(), &CanvasView::viewChanged, [&] { ++notices; });
     moveTo(QPointF(10, 20));
     ASSERT_TRUE(state().hoverDoc);
     EXPECT_NEAR(state().hoverDoc->x(), 10, 1e-9);
@@ -115,7 +115,7 @@ TEST_F(CanvasWheel, HoverFollowsThePointerAndClearsOnLeaving)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(view.get(), &leave);
     EXPECT_FALSE(state().hoverDoc);
-    EXPECT_GE(signals, 2);
+    EXPECT_GE(notices, 2);
 }
 
 } // namespace
