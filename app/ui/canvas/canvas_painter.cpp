@@ -73,17 +73,36 @@ void CanvasPainter::paintPreview(QPainter &p, double dpr, bool shift)
     p.restore();
 }
 
-void CanvasPainter::paintAnts(QPainter &p)
+void CanvasPainter::paintAnts(QPainter &p, QSize size, double dpr)
 {
     const QPainterPath &selection = *m_c.selection;
-    if (!(m_ants.path == selection) || m_ants.zoom != m_s.zoom || m_ants.origin != m_s.origin) {
+    const QSize pixels = (QSizeF(size) * dpr).toSize();
+    // The path compares by identity first: an unchanged selection costs nothing here.
+    if (!(m_ants.path == selection) || m_ants.zoom != m_s.zoom || m_ants.origin != m_s.origin ||
+        m_ants.pixels != pixels) {
         m_ants.path = selection;
         m_ants.zoom = m_s.zoom;
         m_ants.origin = m_s.origin;
+        m_ants.pixels = pixels;
         m_ants.contours = overlays::canvasContours(selection, m_s);
         m_ants.dashes = overlays::dashes(m_ants.contours);
+        qsizetype points = 0;
+        for (const QPolygonF &contour : m_ants.contours)
+            points += contour.size();
+        // An outline of many segments (a wand region) is drawn once, then shown as a picture.
+        m_ants.image = QImage();
+        if (points > kAntsPictureSegments) {
+            m_ants.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_ants.image.setDevicePixelRatio(dpr);
+            m_ants.image.fill(Qt::transparent);
+            QPainter picture(&m_ants.image);
+            overlays::ants(picture, m_ants.contours, m_ants.dashes);
+        }
     }
-    overlays::ants(p, m_ants.contours, m_ants.dashes);
+    if (m_ants.image.isNull())
+        overlays::ants(p, m_ants.contours, m_ants.dashes);
+    else
+        p.drawImage(QPointF(0, 0), m_ants.image);
 }
 
 void CanvasPainter::paint(QPainter &p, QSize size, double dpr, bool shift)
@@ -96,7 +115,7 @@ void CanvasPainter::paint(QPainter &p, QSize size, double dpr, bool shift)
     paintPreview(p, dpr, shift);
     overlays::guides(p, doc, m_s.snapX, m_s.snapY);
     if (m_c.selection)
-        paintAnts(p);
+        paintAnts(p, size, dpr);
     const LayerPtr selected = m_c.selected();
     if (selected && m_c.tool == Tool::move && selected->visible)
         overlays::layerHandles(p, *selected, m_s);

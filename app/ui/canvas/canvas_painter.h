@@ -30,7 +30,7 @@ public:
 private:
     void paintDocument(QPainter &p, QSize size, double dpr);
     void paintPreview(QPainter &p, double dpr, bool shift);
-    void paintAnts(QPainter &p);
+    void paintAnts(QPainter &p, QSize size, double dpr);
     QPointF snappedOrigin(double dpr) const;
 
     const EditorController &m_c;
@@ -38,12 +38,15 @@ private:
     DocumentRendering m_document;
 
     // The selection's outline on the canvas, kept while the path and the view stay the same.
+    static constexpr qsizetype kAntsPictureSegments = 20000;
     struct Ants {
         QPainterPath path;
         double zoom = 0;
         QPointF origin;
+        QSize pixels;
         QList<QPolygonF> contours;
         QPainterPath dashes;
+        QImage image; // the outline drawn once, for outlines of many segments
     } m_ants;
 };
 

@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 #include "ui/canvas/canvas_colors.h"
 #include "ui/canvas/canvas_painter.h"
+#include "ui/canvas/overlays.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -280,6 +281,22 @@ TEST_F(CanvasFrames, HandlesOnlyWithTheMoveToolOnAVisibleLayer)
         c.selected()->visible = k.visible;
         EXPECT_EQ(frame().pixel(scaleHandle) == 0xFFFFFFFF, k.shown) << int(k.tool) << k.visible;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CanvasAnts, DashesStopAtTheCapOnAMillionSegments)
+{
+    QPolygonF zigzag;
+    for (int i = 0; i <= 1000000; ++i)
+        zigzag << QPointF(i * 0.5, i % 2 ? 40 : 0);
+    const QPainterPath pieces = overlays::dashes({zigzag});
+    int starts = 0;
+    for (int i = 0; i < pieces.elementCount(); ++i)
+        starts += pieces.elementAt(i).isMoveTo();
+    EXPECT_EQ(starts, overlays::kMaxDashes);
 }
 
 } // namespace
