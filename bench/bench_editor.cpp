@@ -52,8 +52,8 @@ std::shared_ptr<ImageLayer> addLayer(EditorController &c, const Image &image, do
                                      double y = kH / 2.0)
 {
     auto layer = std::make_shared<ImageLayer>(c.takeId(), image, QStringLiteral("layer"), Adjust{}, 1, x, y);
-    c.layers.push_back(layer);
-    c.selectedId = layer->id;
+    c.doc.layers.push_back(layer);
+    c.doc.selectedId = layer->id;
     return layer;
 }
 
@@ -114,9 +114,9 @@ void stroke(benchmark::State &state, Tool tool)
 {
     EditorController c;
     photoDocument(c);
-    c.brushSize = 40;
-    c.hardness = 0.8;
-    c.primary = 0xFFD03020;
+    c.options.brushSize = 40;
+    c.options.hardness = 0.8;
+    c.options.primary = 0xFFD03020;
     const std::vector<QPointF> points = wave(600);
     timeWithUndo(state, c, [&] { finish(paintops::commitStroke(c, tool, points)); });
 }
@@ -125,7 +125,7 @@ void retouch(benchmark::State &state, Tool tool)
 {
     EditorController c;
     photoDocument(c);
-    c.brushSize = 60;
+    c.options.brushSize = 60;
     const std::vector<QPointF> points = wave(200);
     c.cloneSource = points.front() + QPointF(-80, 300);
     timeWithUndo(state, c, [&] { finish(paintops::commitStroke(c, tool, points)); });
@@ -135,7 +135,7 @@ void bucket(benchmark::State &state)
 {
     EditorController c;
     photoDocument(c, flatPhoto());
-    c.primary = 0xFF20A040;
+    c.options.primary = 0xFF20A040;
     // Untimed: the fill must reach the far corner of the flat area, or the figure means nothing.
     finish(paintops::commitBucket(c, QPointF(kW / 2.0, kH / 2.0)));
     const bool filled = c.selected()->asImage()->image.qimage().pixel(210, 160) == 0xFF20A040;

@@ -16,7 +16,7 @@ void fill(EditorController &c, int side)
     const Image image = bench::photoLike(w, h);
     c.newDocument(QSizeF(w, h), std::nullopt);
     for (int i = 0; i < 20; ++i)
-        c.layers.push_back(std::make_shared<ImageLayer>(c.takeId(), image, QStringLiteral("layer")));
+        c.doc.layers.push_back(std::make_shared<ImageLayer>(c.takeId(), image, QStringLiteral("layer")));
 }
 
 // One recorded change, undone and redone.
@@ -26,7 +26,7 @@ void checkpointUndoRedo(benchmark::State &state, int side)
     fill(c, side);
     for (auto _ : state) {
         c.checkpoint();
-        c.layers.front()->x += 1;
+        c.doc.layers.front()->x += 1;
         c.undo();
         c.redo();
     }

@@ -17,8 +17,8 @@ int runPick(const QStringList &args)
 {
     expectArguments(args, 3, kUsage);
     const QPointF point(numberArgument(args[1], QStringLiteral("X")), numberArgument(args[2], QStringLiteral("Y")));
-    const DocumentDescription doc = readDocumentFile(args[0]);
-    const std::optional<Color> color = pickColor(doc.size, doc.background, doc.layers, point);
+    const Document doc = readDocumentFile(args[0]);
+    const std::optional<Color> color = pickColor(doc.docSize, doc.background, doc.layers, point);
     std::printf("%s\n", color ? qPrintable(colorToHex(*color)) : "none");
     return 0;
 }

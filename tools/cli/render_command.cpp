@@ -16,8 +16,8 @@ const QString kUsage = QStringLiteral("DOC.json OUT");
 int runRender(const QStringList &args)
 {
     expectArguments(args, 2, kUsage);
-    const DocumentDescription doc = readDocumentFile(args[0]);
-    const QString written = exportDocumentTo(doc.background, doc.layers, doc.size, args[1]);
+    const Document doc = readDocumentFile(args[0]);
+    const QString written = exportDocumentTo(doc.background, doc.layers, doc.docSize, args[1]);
     std::printf("%s\n", qPrintable(written));
     return 0;
 }

@@ -14,9 +14,9 @@ bool EditorController::copy(bool merged)
     const LayerPtr layer = selected();
     if (!merged && !layer)
         return false;
-    const LayerList sources = merged ? layers : LayerList{layer};
-    QRectF region = selection ? selection->boundingRect() : merged ? docRect() : layer->docBounds();
-    region = region.intersected(docRect());
+    const LayerList sources = merged ? doc.layers : LayerList{layer};
+    QRectF region = doc.selection ? doc.selection->boundingRect() : merged ? doc.rect() : layer->docBounds();
+    region = region.intersected(doc.rect());
     if (region.width() < 1 || region.height() < 1)
         return false;
 
@@ -25,22 +25,22 @@ bool EditorController::copy(bool merged)
     {
         QPainter p(&pixels);
         p.translate(-region.left(), -region.top());
-        paintDocument(p, merged ? background : std::nullopt, sources, docSize);
+        paintDocument(p, merged ? doc.background : std::nullopt, sources, doc.docSize);
     }
-    if (selection) {
+    if (doc.selection) {
         // Keep what lies inside the selection, with its anti-aliased edge.
         QImage inside = Image::newPixels(pixels.width(), pixels.height());
         QPainter m(&inside);
         m.setRenderHint(QPainter::Antialiasing);
         m.translate(-region.left(), -region.top());
-        m.fillPath(*selection, Qt::white);
+        m.fillPath(*doc.selection, Qt::white);
         m.end();
         QPainter p(&pixels);
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.drawImage(0, 0, inside);
     }
     clip = Clip{Image(pixels), region.center()};
-    emit changed();
+    notify(Change::clipboard);
     return true;
 }
 
@@ -55,13 +55,11 @@ void EditorController::paste()
 {
     if (!clip)
         return;
-    {
-        const QSignalBlocker oneNotification(this);
-        addImage(clip->image, lumetra::localized(QStringLiteral("Collage"), QStringLiteral("Pasted")), clip->center, false);
-    }
-    selection.reset();
-    tool = Tool::move;
-    emit changed();
+    checkpoint();
+    insertImageLayer(clip->image, lumetra::localized(QStringLiteral("Collage"), QStringLiteral("Pasted")), clip->center, false);
+    doc.selection.reset();
+    options.tool = Tool::move;
+    notify(documentEdit | Change::selectedLayer | Change::selection | Change::tool);
 }
 
 } // namespace lumetra

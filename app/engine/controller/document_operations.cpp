@@ -14,37 +14,42 @@ namespace lumetra {
 void EditorController::resizeDocument(QSizeF size, bool scaleLayers)
 {
     checkpoint();
-    const double sx = size.width() / docSize.width(), sy = size.height() / docSize.height();
-    for (const LayerPtr &layer : layers) {
+    resizeWithoutNotice(size, scaleLayers);
+    notify(documentEdit | Change::selection);
+}
+
+void EditorController::resizeWithoutNotice(QSizeF size, bool scaleLayers)
+{
+    const double sx = size.width() / doc.docSize.width(), sy = size.height() / doc.docSize.height();
+    for (const LayerPtr &layer : doc.layers) {
         if (scaleLayers) {
             layer->x *= sx;
             layer->y *= sy;
             layer->scale *= (sx + sy) / 2; // the mean ratio: layers are never distorted
         } else {
-            layer->x += (size.width() - docSize.width()) / 2;
-            layer->y += (size.height() - docSize.height()) / 2;
+            layer->x += (size.width() - doc.docSize.width()) / 2;
+            layer->y += (size.height() - doc.docSize.height()) / 2;
         }
     }
-    docSize = size;
-    selection.reset();
-    emit changed();
+    doc.docSize = size;
+    doc.selection.reset();
 }
 
 void EditorController::cropTo(const QRectF &rect)
 {
-    const QRectF area = rect.normalized().intersected(docRect());
+    const QRectF area = rect.normalized().intersected(doc.rect());
     if (area.width() < 2 || area.height() < 2)
         return;
     checkpoint();
-    for (const LayerPtr &layer : layers) {
+    for (const LayerPtr &layer : doc.layers) {
         layer->x -= area.left();
         layer->y -= area.top();
     }
-    docSize = QSizeF(std::round(area.width()), std::round(area.height()));
-    selection.reset();
+    doc.docSize = QSizeF(std::round(area.width()), std::round(area.height()));
+    doc.selection.reset();
     cropRect.reset();
-    tool = Tool::move;
-    emit changed();
+    options.tool = Tool::move;
+    notify(documentEdit | Change::selection | Change::tool);
 }
 
 void EditorController::applyCrop()
@@ -55,33 +60,33 @@ void EditorController::applyCrop()
 
 void EditorController::autoCrop()
 {
-    if (const auto bounds = opaqueBounds(flatten(docSize, layers)))
+    if (const auto bounds = opaqueBounds(flatten(doc.docSize, doc.layers)))
         cropTo(QRectF(*bounds));
 }
 
 void EditorController::flipDocument(bool horizontal)
 {
     checkpoint();
-    for (const LayerPtr &layer : layers) {
+    for (const LayerPtr &layer : doc.layers) {
         if (horizontal) {
-            layer->x = docSize.width() - layer->x;
+            layer->x = doc.docSize.width() - layer->x;
             layer->flipH = !layer->flipH;
         } else {
-            layer->y = docSize.height() - layer->y;
+            layer->y = doc.docSize.height() - layer->y;
             layer->flipV = !layer->flipV;
         }
         layer->rotation = -layer->rotation;
     }
-    selection.reset();
-    emit changed();
+    doc.selection.reset();
+    notify(documentEdit | Change::selection);
 }
 
 void EditorController::rotateDocument(int quarterTurns)
 {
     checkpoint();
-    const double w = docSize.width(), h = docSize.height();
+    const double w = doc.docSize.width(), h = doc.docSize.height();
     const int t = ((quarterTurns % 4) + 4) % 4;
-    for (const LayerPtr &layer : layers) {
+    for (const LayerPtr &layer : doc.layers) {
         const double x = layer->x, y = layer->y;
         if (t == 1) {
             layer->x = h - y;
@@ -96,21 +101,19 @@ void EditorController::rotateDocument(int quarterTurns)
         layer->rotation += quarterTurns * std::numbers::pi / 2;
     }
     if (quarterTurns % 2 != 0)
-        docSize = QSizeF(h, w);
-    selection.reset();
-    emit changed();
+        doc.docSize = QSizeF(h, w);
+    doc.selection.reset();
+    notify(documentEdit | Change::selection);
 }
 
 void EditorController::outerFrame(double width, OptColor color)
 {
-    const QSizeF size(docSize.width() + 2 * width, docSize.height() + 2 * width);
+    const QSizeF size(doc.docSize.width() + 2 * width, doc.docSize.height() + 2 * width);
     const Image frame = blankImage(int(std::lround(size.width())), int(std::lround(size.height())), color);
-    {
-        const QSignalBlocker oneNotification(this);
-        resizeDocument(size, false);
-    }
-    layers.insert(layers.begin(), centredLayer(frame, lumetra::localized(QStringLiteral("Cadre"), QStringLiteral("Frame"))));
-    emit changed();
+    checkpoint();
+    resizeWithoutNotice(size, false);
+    doc.layers.insert(doc.layers.begin(), centredLayer(frame, lumetra::localized(QStringLiteral("Cadre"), QStringLiteral("Frame"))));
+    notify(documentEdit | Change::selection);
 }
 
 QFuture<void> EditorController::runFilter(const QString &key, double value)
@@ -120,7 +123,7 @@ QFuture<void> EditorController::runFilter(const QString &key, double value)
         return QtFuture::makeReadyFuture();
     lastFilter = key;
     const auto target = std::static_pointer_cast<ImageLayer>(layer);
-    const std::optional<QPainterPath> limit = selection;
+    const std::optional<QPainterPath> limit = doc.selection;
     return editPixels(target, [target, key, limit, value] { return applyFilter(*target, key, limit, value); });
 }
 

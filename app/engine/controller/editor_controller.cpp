@@ -1,82 +1,51 @@
 #include "controller/editor_controller.h"
+#include "support/when_finished.h"
 
+#include <QPromise>
 
 namespace lumetra {
 
 EditorController::EditorController(QObject *parent) : QObject(parent) {}
 
-LayerPtr EditorController::selected() const
-{
-    if (!selectedId)
-        return nullptr;
-    for (const LayerPtr &layer : layers)
-        if (layer->id == *selectedId)
-            return layer;
-    return nullptr;
-}
-
-std::shared_ptr<ImageLayer> EditorController::imageLayerById(int id) const
-{
-    for (const LayerPtr &layer : layers)
-        if (layer->id == id && layer->asImage())
-            return std::static_pointer_cast<ImageLayer>(layer);
-    return nullptr;
-}
-
-Snapshot EditorController::snapshot() const
-{
-    return Snapshot{docSize, background, copyLayers(layers), selectedId, selection};
-}
-
-void EditorController::restore(Snapshot s)
-{
-    // The snapshot has left the history, so its layer copies can be taken over as they are.
-    docSize = s.docSize;
-    background = s.background;
-    layers = std::move(s.layers);
-    selectedId = s.selectedId;
-    selection = std::move(s.selection);
-}
-
 void EditorController::checkpoint()
 {
-    m_history.record(snapshot());
+    m_history.record(doc.copy());
     modified = true;
 }
 
 void EditorController::undo()
 {
-    if (auto step = m_history.undo(snapshot())) {
-        restore(std::move(*step));
-        emit changed();
+    if (auto step = m_history.undo(doc.copy())) {
+        doc = std::move(*step); // the copy has left the history: its layer records are ours now
+        notify(Change::document | Change::selectedLayer | Change::selection | Change::history);
     }
 }
 
 void EditorController::redo()
 {
-    if (auto step = m_history.redo(snapshot())) {
-        restore(std::move(*step));
-        emit changed();
+    if (auto step = m_history.redo(doc.copy())) {
+        doc = std::move(*step); // the copy has left the history: its layer records are ours now
+        notify(Change::document | Change::selectedLayer | Change::selection | Change::history);
     }
 }
 
 void EditorController::newDocument(QSizeF size, OptColor bg)
 {
     resetDocument(size, bg);
-    emit changed();
+    notify(allChanges);
 }
 
 void EditorController::resetDocument(QSizeF size, OptColor bg)
 {
-    docSize = size;
-    background = bg;
-    layers.clear();
-    selectedId.reset();
-    selection.reset();
+    doc.docSize = size;
+    doc.background = bg;
+    doc.layers.clear();
+    doc.selectedId.reset();
+    doc.selection.reset();
     path.reset();
     m_history.clear();
     modified = false;
-    tool = Tool::move;
+    options.tool = Tool::move;
 }
 
 void EditorController::openImage(const Image &image, const QString &name, const QString &filePath)
@@ -84,68 +53,88 @@ void EditorController::openImage(const Image &image, const QString &name, const 
     resetDocument(QSizeF(image.width(), image.height()), std::nullopt);
     path = filePath;
     const int id = takeId();
-    layers.push_back(
+    doc.layers.push_back(
         std::make_shared<ImageLayer>(id, image, name, Adjust{}, 1, image.width() / 2.0, image.height() / 2.0));
-    selectedId = id;
-    emit changed();
+    doc.selectedId = id;
+    notify(allChanges);
 }
 
 void EditorController::setTool(Tool t)
 {
-    tool = t;
+    options.tool = t;
     if (t == Tool::crop)
-        cropRect = selection ? selection->boundingRect() : QRectF(QPointF(0, 0), docSize);
+        cropRect = doc.selection ? doc.selection->boundingRect() : QRectF(QPointF(0, 0), doc.docSize);
     else
         cropRect.reset();
-    emit changed();
+    notify(Change::tool);
 }
 
 void EditorController::swapColors()
 {
-    std::swap(primary, secondary);
-    emit changed();
+    std::swap(options.primary, options.secondary);
+    notify(Change::tool);
 }
 
 QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &layer,
                                            std::function<QFuture<Image>()> producer)
 {
     busy = true;
-    emit changed();
-    auto fail = [this] {
-        busy = false;
-        emit changed();
-    };
+    notify(Change::busy);
 
     QFuture<Image> pending;
     try {
         pending = producer();
     } catch (...) {
-        fail();
+        endBusy();
         return QtFuture::makeExceptionalFuture(std::current_exception());
     }
 
-    const int id = layer->id;
-    return pending
-        .then(this,
-              [this, id](const Image &image) {
-                  // The document may have changed meanwhile (an undo replaces layer records): store
-                  // into the layer with that identifier as it is now, or report that it is gone.
-                  if (image.isNull())
-                      throw std::runtime_error("the pixel operation produced no image");
-                  const auto target = imageLayerById(id);
-                  if (!target)
-                      throw LayerGoneError();
-                  checkpoint();
-                  target->image = image;
-                  busy = false;
-                  emit changed();
-              })
-        .onFailed(this,
-                  [fail] {
-                      fail();
-                      throw; // the caller decides what the user sees
-                  })
-        .onCanceled(this, [fail] { fail(); });
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> done = promise->future();
+    auto store = [this, id = layer->id, promise](QFuture<Image> finished) {
+        try {
+            finished.waitForFinished(); // rethrows the producer's failure
+            if (finished.resultCount() == 0) {
+                endBusy();
+                promise->future().cancel();
+            } else {
+                storePixels(id, finished.result());
+            }
+        } catch (...) {
+            endBusy();
+            promise->setException(std::current_exception()); // the caller decides what the user sees
+        }
+        promise->finish();
+    };
+    // Work done at once stores at once; work on a worker comes back through a watcher owned by the
+    // controller, so a late result never reaches a controller that is gone.
+    if (pending.isFinished())
+        store(pending);
+    else
+        whenSettled(this, pending, std::move(store));
+    return done;
+}
+
+void EditorController::storePixels(int id, const Image &image)
+{
+    // The document may have changed meanwhile (an undo replaces layer records): store into the
+    // layer with that identifier as it is now, or report that it is gone.
+    if (image.isNull())
+        throw std::runtime_error("the pixel operation produced no image");
+    const auto target = imageLayerById(id);
+    if (!target)
+        throw LayerGoneError();
+    checkpoint();
+    target->image = image;
+    busy = false;
+    notify(documentEdit | Change::busy);
+}
+
+void EditorController::endBusy()
+{
+    busy = false;
+    notify(Change::busy);
 }
 
 } // namespace lumetra

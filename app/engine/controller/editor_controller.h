@@ -1,11 +1,14 @@
 #pragma once
 // The editor's single engine object: the document, the current tool and its options, the internal
 // clipboard and the undo history. Screens read its fields, set the tool options and colours
-// directly (then call notify()), and call its operations; each operation emits changed() once.
+// directly (then call notify() with what they changed), and call its operations; each operation
+// emits changed() once, saying what may have changed.
 
 #include "controller/clip.h"
 #include "controller/history.h"
-#include "controller/tool.h"
+#include "controller/change.h"
+#include "controller/tool_options.h"
+#include "models/document.h"
 #include "models/color.h"
 #include "models/layers.h"
 
@@ -27,28 +30,13 @@ class EditorController : public QObject {
 public:
     explicit EditorController(QObject *parent = nullptr);
 
-    // Document
-    QSizeF docSize{1080, 1350};
-    OptColor background = 0xFFFFFFFF;
-    LayerList layers; // bottom first
-    std::optional<int> selectedId;
-    std::optional<QPainterPath> selection; // document space; never edited in place
+    Document doc;
     std::optional<QString> path;
     bool modified = false;
     bool busy = false;
 
-    // Tool and options (the controller does not clamp them)
-    Tool tool = Tool::move;
+    ToolOptions options;
     std::optional<QRectF> cropRect;
-    Color primary = 0xFF000000;
-    Color secondary = 0xFFFFFFFF;
-    double brushSize = 20;
-    double opacity = 1;
-    double hardness = 0.8;
-    double tolerance = 0.12;
-    bool fillShapes = false;
-    bool strokeShapes = true;
-    bool radialGradient = false;
     std::optional<QPointF> cloneSource;
     std::optional<QString> lastFilter;
     std::optional<Clip> clip;
@@ -57,7 +45,7 @@ public:
     int nextId = 1;
     int takeId() { return nextId++; }
 
-    LayerPtr selected() const;
+    LayerPtr selected() const { return doc.selected(); }
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const History &history() const { return m_history; }
@@ -77,8 +65,6 @@ public:
     // then. On failure (or when that layer is gone) busy is cleared and the error reaches the caller.
     QFuture<void> editPixels(const std::shared_ptr<ImageLayer> &layer, std::function<QFuture<Image>()> producer);
 
-    // The current document as a history record.
-    Snapshot snapshot() const;
 
     // Layers (layer_operations.cpp). Positions are document points; "centred" is the document centre.
     void addImage(const Image &image, const QString &name, std::optional<QPointF> at = std::nullopt, bool fit = true);
@@ -129,19 +115,27 @@ public:
     QFuture<void> cut();
     void paste();
 
-    void notify() { emit changed(); }
+    // Tells every screen that what may have changed; screens that wrote into a layer or the
+    // options call it themselves.
+    void notify(Changes what = allChanges) { emit changed(what); }
 
 signals:
-    void changed();
+    void changed(lumetra::Changes what);
 
 private:
-    void restore(Snapshot snapshot);
+    // The end of editPixels: the new image stored as one undo step, or the reason it cannot be.
+    void storePixels(int layerId, const Image &image);
+    void endBusy();
     void resetDocument(QSizeF size, OptColor background);
-    std::shared_ptr<ImageLayer> imageLayerById(int id) const;
+    std::shared_ptr<ImageLayer> imageLayerById(int id) const
+    {
+        return std::dynamic_pointer_cast<ImageLayer>(doc.layerById(id));
+    }
+    // The parts of addImage and resizeDocument that other operations share: no checkpoint, no notice.
+    void insertImageLayer(const Image &image, const QString &name, std::optional<QPointF> at, bool fit);
+    void resizeWithoutNotice(QSizeF size, bool scaleLayers);
     // Position of the selected layer in layers, or -1.
-    int selectedIndex() const;
-    QRectF docRect() const { return QRectF(QPointF(0, 0), docSize); }
-    QPointF docCenter() const { return {docSize.width() / 2, docSize.height() / 2}; }
+    int selectedIndex() const { return doc.selectedId ? doc.indexOf(*doc.selectedId) : -1; }
     // An exact copy with a new identifier and the given name.
     LayerPtr copyLayer(const Layer &layer, const QString &name);
     // A new image layer centred on the document.

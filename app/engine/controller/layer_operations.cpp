@@ -8,16 +8,6 @@
 
 namespace lumetra {
 
-int EditorController::selectedIndex() const
-{
-    if (!selectedId)
-        return -1;
-    for (size_t i = 0; i < layers.size(); ++i)
-        if (layers[i]->id == *selectedId)
-            return int(i);
-    return -1;
-}
-
 LayerPtr EditorController::copyLayer(const Layer &layer, const QString &name)
 {
     LayerPtr copy = layer.copy();
@@ -28,45 +18,50 @@ LayerPtr EditorController::copyLayer(const Layer &layer, const QString &name)
 
 std::shared_ptr<ImageLayer> EditorController::centredLayer(const Image &image, const QString &name)
 {
-    const QPointF centre = docCenter();
+    const QPointF centre = doc.center();
     return std::make_shared<ImageLayer>(takeId(), image, name, Adjust{}, 1, centre.x(), centre.y());
 }
 
 void EditorController::addImage(const Image &image, const QString &name, std::optional<QPointF> at, bool fit)
 {
     checkpoint();
-    const double scale = fit ? std::min({docSize.width() / image.width(), docSize.height() / image.height(), 1.0}) : 1.0;
-    const QPointF position = at.value_or(docCenter());
+    insertImageLayer(image, name, at, fit);
+    notify(documentEdit | Change::selectedLayer);
+}
+
+void EditorController::insertImageLayer(const Image &image, const QString &name, std::optional<QPointF> at, bool fit)
+{
+    const double scale = fit ? std::min({doc.docSize.width() / image.width(), doc.docSize.height() / image.height(), 1.0}) : 1.0;
+    const QPointF position = at.value_or(doc.center());
     auto layer = std::make_shared<ImageLayer>(takeId(), image, name, Adjust{}, scale, position.x(), position.y());
-    layers.push_back(layer);
-    selectedId = layer->id;
-    emit changed();
+    doc.layers.push_back(layer);
+    doc.selectedId = layer->id;
 }
 
 std::shared_ptr<TextLayer> EditorController::addText(const QString &text, std::optional<QPointF> at)
 {
     checkpoint();
-    const QPointF position = at.value_or(docCenter());
+    const QPointF position = at.value_or(doc.center());
     auto layer = std::make_shared<TextLayer>(takeId(), lumetra::localized(QStringLiteral("Texte"), QStringLiteral("Text")),
                                              text, position.x(), position.y());
-    layer->fontSize = std::clamp(std::min(docSize.width(), docSize.height()) / 8, 24.0, 400.0);
-    layer->color = primary;
-    layers.push_back(layer);
-    selectedId = layer->id;
-    emit changed();
+    layer->fontSize = std::clamp(std::min(doc.docSize.width(), doc.docSize.height()) / 8, 24.0, 400.0);
+    layer->color = options.primary;
+    doc.layers.push_back(layer);
+    doc.selectedId = layer->id;
+    notify(documentEdit | Change::selectedLayer);
     return layer;
 }
 
 std::shared_ptr<ImageLayer> EditorController::addBlankLayer()
 {
-    const Image image = blankImage(int(std::lround(docSize.width())), int(std::lround(docSize.height())), std::nullopt);
+    const Image image = blankImage(int(std::lround(doc.docSize.width())), int(std::lround(doc.docSize.height())), std::nullopt);
     checkpoint();
-    const QString name = lumetra::localized(QStringLiteral("Calque "), QStringLiteral("Layer ")) + QString::number(layers.size() + 1);
+    const QString name = lumetra::localized(QStringLiteral("Calque "), QStringLiteral("Layer ")) + QString::number(doc.layers.size() + 1);
     auto layer = centredLayer(image, name);
     const int index = selectedIndex();
-    layers.insert(index < 0 ? layers.end() : layers.begin() + index + 1, layer);
-    selectedId = layer->id;
-    emit changed();
+    doc.layers.insert(index < 0 ? doc.layers.end() : doc.layers.begin() + index + 1, layer);
+    doc.selectedId = layer->id;
+    notify(documentEdit | Change::selectedLayer);
     return layer;
 }
 
@@ -76,13 +71,13 @@ void EditorController::duplicateSelected()
     if (index < 0)
         return;
     checkpoint();
-    const Layer &source = *layers[size_t(index)];
+    const Layer &source = *doc.layers[size_t(index)];
     LayerPtr copy = copyLayer(source, source.name + lumetra::localized(QStringLiteral(" (copie)"), QStringLiteral(" (copy)")));
     copy->x += 30;
     copy->y += 30;
-    layers.insert(layers.begin() + index + 1, copy);
-    selectedId = copy->id;
-    emit changed();
+    doc.layers.insert(doc.layers.begin() + index + 1, copy);
+    doc.selectedId = copy->id;
+    notify(documentEdit | Change::selectedLayer);
 }
 
 void EditorController::deleteSelected()
@@ -91,35 +86,35 @@ void EditorController::deleteSelected()
     if (index < 0)
         return;
     checkpoint();
-    layers.erase(layers.begin() + index);
-    selectedId = layers.empty() ? std::nullopt : std::optional<int>(layers.back()->id);
-    emit changed();
+    doc.layers.erase(doc.layers.begin() + index);
+    doc.selectedId = doc.layers.empty() ? std::nullopt : std::optional<int>(doc.layers.back()->id);
+    notify(documentEdit | Change::selectedLayer);
 }
 
 void EditorController::select(std::optional<int> id)
 {
-    selectedId = id;
-    emit changed();
+    doc.selectedId = id;
+    notify(Change::selectedLayer);
 }
 
 void EditorController::selectNextLayer(int step)
 {
-    if (layers.empty())
+    if (doc.layers.empty())
         return;
     const int index = std::max(selectedIndex(), 0);
-    selectedId = layers[size_t(std::clamp(index + step, 0, int(layers.size()) - 1))]->id;
-    emit changed();
+    doc.selectedId = doc.layers[size_t(std::clamp(index + step, 0, int(doc.layers.size()) - 1))]->id;
+    notify(Change::selectedLayer);
 }
 
 void EditorController::reorder(int from, int to)
 {
-    if (from < 0 || from >= int(layers.size()))
+    if (from < 0 || from >= int(doc.layers.size()))
         return;
     checkpoint();
-    LayerPtr layer = layers[size_t(from)];
-    layers.erase(layers.begin() + from);
-    layers.insert(layers.begin() + std::clamp(to, 0, int(layers.size())), layer);
-    emit changed();
+    LayerPtr layer = doc.layers[size_t(from)];
+    doc.layers.erase(doc.layers.begin() + from);
+    doc.layers.insert(doc.layers.begin() + std::clamp(to, 0, int(doc.layers.size())), layer);
+    notify(documentEdit);
 }
 
 void EditorController::moveSelected(int step)
@@ -127,7 +122,7 @@ void EditorController::moveSelected(int step)
     const int index = selectedIndex();
     if (index < 0)
         return;
-    const int target = std::clamp(index + step, 0, int(layers.size()) - 1);
+    const int target = std::clamp(index + step, 0, int(doc.layers.size()) - 1);
     if (target != index)
         reorder(index, target);
 }
@@ -135,7 +130,7 @@ void EditorController::moveSelected(int step)
 void EditorController::selectedToFront()
 {
     if (const int index = selectedIndex(); index >= 0)
-        reorder(index, int(layers.size()) - 1);
+        reorder(index, int(doc.layers.size()) - 1);
 }
 
 void EditorController::selectedToBack()
@@ -150,9 +145,9 @@ void EditorController::centerSelected()
     if (!layer)
         return;
     checkpoint();
-    layer->x = docCenter().x();
-    layer->y = docCenter().y();
-    emit changed();
+    layer->x = doc.center().x();
+    layer->y = doc.center().y();
+    notify(documentEdit);
 }
 
 void EditorController::fitSelected()
@@ -163,10 +158,10 @@ void EditorController::fitSelected()
     checkpoint();
     const QSizeF content = layer->geometrySize();
     layer->rotation = 0;
-    layer->scale = std::min(docSize.width() / content.width(), docSize.height() / content.height());
-    layer->x = docCenter().x();
-    layer->y = docCenter().y();
-    emit changed();
+    layer->scale = std::min(doc.docSize.width() / content.width(), doc.docSize.height() / content.height());
+    layer->x = doc.center().x();
+    layer->y = doc.center().y();
+    notify(documentEdit);
 }
 
 void EditorController::transformSelected(bool flipH, bool flipV, double rotate)
@@ -180,7 +175,7 @@ void EditorController::transformSelected(bool flipH, bool flipV, double rotate)
         layer->flipH = !layer->flipH;
     if (flipV)
         layer->flipV = !layer->flipV;
-    emit changed();
+    notify(documentEdit);
 }
 
 // The rendering operations below render first and only then record the step and change the
@@ -191,26 +186,26 @@ void EditorController::mergeDown()
     const int index = selectedIndex();
     if (index <= 0)
         return;
-    const LayerPtr below = layers[size_t(index - 1)];
-    const Image merged = flatten(docSize, {below, layers[size_t(index)]});
+    const LayerPtr below = doc.layers[size_t(index - 1)];
+    const Image merged = flatten(doc.docSize, {below, doc.layers[size_t(index)]});
     checkpoint();
     auto layer = centredLayer(merged, below->name);
-    layers.erase(layers.begin() + index - 1, layers.begin() + index + 1);
-    layers.insert(layers.begin() + index - 1, layer);
-    selectedId = layer->id;
-    emit changed();
+    doc.layers.erase(doc.layers.begin() + index - 1, doc.layers.begin() + index + 1);
+    doc.layers.insert(doc.layers.begin() + index - 1, layer);
+    doc.selectedId = layer->id;
+    notify(documentEdit | Change::selectedLayer);
 }
 
 void EditorController::flattenAll()
 {
-    if (layers.empty())
+    if (doc.layers.empty())
         return;
-    const Image flat = flatten(docSize, layers);
+    const Image flat = flatten(doc.docSize, doc.layers);
     checkpoint();
     auto layer = centredLayer(flat, lumetra::localized(QStringLiteral("Fond"), QStringLiteral("Background")));
-    layers = {layer};
-    selectedId = layer->id;
-    emit changed();
+    doc.layers = {layer};
+    doc.selectedId = layer->id;
+    notify(documentEdit | Change::selectedLayer);
 }
 
 void EditorController::rasterizeSelected()
@@ -218,13 +213,13 @@ void EditorController::rasterizeSelected()
     const int index = selectedIndex();
     if (index < 0)
         return;
-    const LayerPtr source = layers[size_t(index)];
-    const Image pixels = flatten(docSize, {source});
+    const LayerPtr source = doc.layers[size_t(index)];
+    const Image pixels = flatten(doc.docSize, {source});
     checkpoint();
     auto layer = centredLayer(pixels, source->name);
-    layers[size_t(index)] = layer;
-    selectedId = layer->id;
-    emit changed();
+    doc.layers[size_t(index)] = layer;
+    doc.selectedId = layer->id;
+    notify(documentEdit | Change::selectedLayer);
 }
 
 void EditorController::bakeAdjust()
@@ -247,7 +242,7 @@ void EditorController::bakeAdjust()
     checkpoint();
     image->image = baked;
     image->adjust = Adjust{};
-    emit changed();
+    notify(documentEdit);
 }
 
 } // namespace lumetra

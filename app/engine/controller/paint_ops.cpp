@@ -95,17 +95,17 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
     if (points.empty())
         return QtFuture::makeReadyFuture();
     const auto target = c.paintTarget();
-    const std::optional<QPainterPath> selection = c.selection;
+    const std::optional<QPainterPath> selection = c.doc.selection;
 
     if (tool == Tool::blur || tool == Tool::clone) {
         if (tool == Tool::clone && !c.cloneSource)
             return QtFuture::makeReadyFuture();
         const QTransform toPixels = target->docToPixels();
-        QPainterPath area = toPixels.map(brushArea(points, c.brushSize));
+        QPainterPath area = toPixels.map(brushArea(points, c.options.brushSize));
         if (selection)
             area = area.intersected(toPixels.map(*selection));
         if (tool == Tool::blur) {
-            const double sigma = std::max(c.brushSize / 6, 2.0) / target->scale;
+            const double sigma = std::max(c.options.brushSize / 6, 2.0) / target->scale;
             return c.editPixels(target, [target, area, sigma] { return ready(blurInside(*target, area, sigma)); });
         }
         const QPointF offset = target->toPixel(points.front()) - target->toPixel(*c.cloneSource);
@@ -118,7 +118,7 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
         });
     }
 
-    const StrokePaint paint = strokePaint(c, tool);
+    const StrokePaint paint = strokePaint(c.options, tool);
     const QPainterPath path = pointsPath(points);
     return c.editPixels(target, [target, paint, path, selection] {
         return ready(paintStroke(*target, paint, path, selection));
@@ -128,20 +128,20 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
 QFuture<void> commitShape(EditorController &c, Tool tool, QPointF start, QPointF end)
 {
     const auto target = c.paintTarget();
-    const std::optional<QPainterPath> selection = c.selection;
+    const std::optional<QPainterPath> selection = c.doc.selection;
     // editPixels runs the producer at once, so the options read are those of this moment.
     return c.editPixels(target, [&c, target, selection, tool, start, end] {
         return ready(drawOnLayer(
-            *target, [&](QPainter &p) { drawShape(p, c, tool, start, end); }, selection));
+            *target, [&](QPainter &p) { drawShape(p, c.options, tool, start, end); }, selection));
     });
 }
 
 QFuture<void> commitBucket(EditorController &c, QPointF point)
 {
     const auto target = c.paintTarget();
-    const std::optional<QPainterPath> selection = c.selection;
-    const Color color = withAlpha(c.primary, alphaOf(c.primary) / 255.0 * c.opacity);
-    const double tolerance = c.tolerance;
+    const std::optional<QPainterPath> selection = c.doc.selection;
+    const Color color = withAlpha(c.options.primary, alphaOf(c.options.primary) / 255.0 * c.options.opacity);
+    const double tolerance = c.options.tolerance;
     return c.editPixels(target, [target, point, color, selection, tolerance] {
         return ready(bucketFill(*target, target->toPixel(point), color, selection, tolerance));
     });
@@ -156,7 +156,7 @@ QFuture<void> commitWand(EditorController &c, QPointF point, bool add, bool subt
     c.busy = true;
     c.notify();
     try {
-        const QPainterPath region = magicWand(*image, image->toPixel(point), c.tolerance);
+        const QPainterPath region = magicWand(*image, image->toPixel(point), c.options.tolerance);
         c.busy = false;
         c.addSelection(region, add, subtract); // notifies
     } catch (...) {
@@ -169,10 +169,10 @@ QFuture<void> commitWand(EditorController &c, QPointF point, bool add, bool subt
 
 void pipette(EditorController &c, QPointF point, bool background)
 {
-    const std::optional<Color> color = pickColor(c.docSize, c.background, c.layers, point);
+    const std::optional<Color> color = pickColor(c.doc.docSize, c.doc.background, c.doc.layers, point);
     if (!color)
         return;
-    (background ? c.secondary : c.primary) = *color;
+    (background ? c.options.secondary : c.options.primary) = *color;
     c.notify();
 }
 

@@ -20,7 +20,7 @@ struct StrokePaint {
     bool erase = false; // destination-out: removes alpha in proportion to coverage
 };
 
-StrokePaint strokePaint(const EditorController &controller, Tool tool);
+StrokePaint strokePaint(const ToolOptions &options, Tool tool);
 // An open polyline; a single point becomes a tiny segment so it leaves a round dot.
 QPainterPath pointsPath(const std::vector<QPointF> &points);
 // Circles of the brush's diameter stamped along the points, never more than a quarter size apart.
@@ -28,7 +28,7 @@ QPainterPath brushArea(const std::vector<QPointF> &points, double size);
 // The end point moved to honour the Shift constraint of the tool.
 QPointF constrain(QPointF start, QPointF end, Tool tool);
 // Draws a line, rectangle, ellipse or gradient in document coordinates.
-void drawShape(QPainter &surface, const EditorController &controller, Tool tool, QPointF start, QPointF end);
+void drawShape(QPainter &surface, const ToolOptions &options, Tool tool, QPointF start, QPointF end);
 
 // Draws a stroke with its soft edge onto a copy of the layer's image, clipped to clip (document
 // space). The canvas preview and the committed stroke both use it.

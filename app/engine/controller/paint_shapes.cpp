@@ -9,20 +9,20 @@
 
 namespace lumetra {
 
-StrokePaint strokePaint(const EditorController &c, Tool tool)
+StrokePaint strokePaint(const ToolOptions &o, Tool tool)
 {
     const bool airbrush = tool == Tool::airbrush;
-    const double factor = airbrush ? c.opacity * 0.4 : c.opacity;
-    const double sigma = airbrush ? c.brushSize * 0.45 : (1 - c.hardness) * c.brushSize * 0.5;
+    const double factor = airbrush ? o.opacity * 0.4 : o.opacity;
+    const double sigma = airbrush ? o.brushSize * 0.45 : (1 - o.hardness) * o.brushSize * 0.5;
     StrokePaint paint;
-    paint.width = c.brushSize;
+    paint.width = o.brushSize;
     paint.blurSigma = sigma > 0.3 ? sigma : 0;
     paint.erase = tool == Tool::eraser;
     if (paint.erase) {
         paint.color = QColor(0, 0, 0);
         paint.color.setAlphaF(float(factor));
     } else {
-        paint.color = toQColor(c.primary);
+        paint.color = toQColor(o.primary);
         paint.color.setAlphaF(float(paint.color.alphaF() * factor));
     }
     return paint;
@@ -73,14 +73,14 @@ QPointF constrain(QPointF start, QPointF end, Tool tool)
     return start + QPointF(sign(d.x()) * side, sign(d.y()) * side);
 }
 
-void drawShape(QPainter &p, const EditorController &c, Tool tool, QPointF start, QPointF end)
+void drawShape(QPainter &p, const ToolOptions &o, Tool tool, QPointF start, QPointF end)
 {
     const QRectF rect = QRectF(start, end).normalized();
-    QColor strokeColor = toQColor(c.primary);
-    strokeColor.setAlphaF(float(strokeColor.alphaF() * c.opacity));
-    QPen pen(strokeColor, std::max(c.brushSize / 4, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    QColor fillColor = toQColor(c.strokeShapes ? c.secondary : c.primary);
-    fillColor.setAlphaF(float(c.opacity)); // replaces the colour's own alpha
+    QColor strokeColor = toQColor(o.primary);
+    strokeColor.setAlphaF(float(strokeColor.alphaF() * o.opacity));
+    QPen pen(strokeColor, std::max(o.brushSize / 4, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QColor fillColor = toQColor(o.strokeShapes ? o.secondary : o.primary);
+    fillColor.setAlphaF(float(o.opacity)); // replaces the colour's own alpha
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -96,24 +96,24 @@ void drawShape(QPainter &p, const EditorController &c, Tool tool, QPointF start,
             shape.addRect(rect);
         else
             shape.addEllipse(rect);
-        if (c.fillShapes)
+        if (o.fillShapes)
             p.fillPath(shape, fillColor);
-        if (c.strokeShapes || !c.fillShapes)
+        if (o.strokeShapes || !o.fillShapes)
             p.strokePath(shape, pen);
         break;
     }
     case Tool::gradient: {
         QGradient gradient;
-        if (c.radialGradient) {
+        if (o.radialGradient) {
             const double r = std::max(std::hypot(end.x() - start.x(), end.y() - start.y()), 1.0);
             gradient = QRadialGradient(start, r);
         } else {
             gradient = QLinearGradient(start, end);
         }
-        gradient.setColorAt(0, toQColor(c.primary));
-        gradient.setColorAt(1, toQColor(c.secondary));
+        gradient.setColorAt(0, toQColor(o.primary));
+        gradient.setColorAt(1, toQColor(o.secondary));
         gradient.setSpread(QGradient::PadSpread); // constant beyond both ends
-        p.setOpacity(c.opacity);
+        p.setOpacity(o.opacity);
         p.fillRect(QRectF(QPointF(-100000, -100000), QPointF(100000, 100000)), gradient);
         break;
     }

@@ -22,27 +22,27 @@ const QRectF kEverywhere(QPointF(-1e6, -1e6), QPointF(1e6, 1e6));
 
 void EditorController::selectAll()
 {
-    selection = rectPath(docRect());
-    emit changed();
+    doc.selection = rectPath(doc.rect());
+    notify(Change::selection);
 }
 
 void EditorController::deselect()
 {
-    selection.reset();
-    emit changed();
+    doc.selection.reset();
+    notify(Change::selection);
 }
 
 void EditorController::invertSelection()
 {
-    selection = selection ? rectPath(docRect()).subtracted(*selection) : rectPath(docRect());
-    emit changed();
+    doc.selection = doc.selection ? rectPath(doc.rect()).subtracted(*doc.selection) : rectPath(doc.rect());
+    notify(Change::selection);
 }
 
 void EditorController::growSelection(double amount)
 {
-    if (!selection)
+    if (!doc.selection)
         return;
-    const QRectF b = selection->boundingRect();
+    const QRectF b = doc.selection->boundingRect();
     // A degenerate selection (a line) has no scale to grow by: leave it as it is.
     if (b.width() <= 0 || b.height() <= 0)
         return;
@@ -50,8 +50,8 @@ void EditorController::growSelection(double amount)
     t.translate(b.center().x(), b.center().y());
     t.scale((b.width() + 2 * amount) / b.width(), (b.height() + 2 * amount) / b.height());
     t.translate(-b.center().x(), -b.center().y());
-    selection = t.map(*selection);
-    emit changed();
+    doc.selection = t.map(*doc.selection);
+    notify(Change::selection);
 }
 
 void EditorController::selectLayerShape()
@@ -63,32 +63,32 @@ void EditorController::selectLayerShape()
     QPainterPath path;
     path.addPolygon(QPolygonF({c[0], c[1], c[2], c[3], c[0]}));
     path.closeSubpath();
-    selection = path;
-    emit changed();
+    doc.selection = path;
+    notify(Change::selection);
 }
 
 void EditorController::addSelection(const QPainterPath &path, bool add, bool subtract)
 {
-    if (selection && add)
-        selection = selection->united(path);
-    else if (selection && subtract)
-        selection = selection->subtracted(path);
+    if (doc.selection && add)
+        doc.selection = doc.selection->united(path);
+    else if (doc.selection && subtract)
+        doc.selection = doc.selection->subtracted(path);
     else
-        selection = path;
-    emit changed();
+        doc.selection = path;
+    notify(Change::selection);
 }
 
 void EditorController::moveSelection(QPointF offset)
 {
-    if (!selection)
+    if (!doc.selection)
         return;
-    selection = selection->translated(offset);
-    emit changed();
+    doc.selection = doc.selection->translated(offset);
+    notify(Change::selection);
 }
 
 LayerPtr EditorController::hitTest(QPointF point) const
 {
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    for (auto it = doc.layers.rbegin(); it != doc.layers.rend(); ++it) {
         const Layer &layer = **it;
         if (!layer.visible)
             continue;
@@ -120,7 +120,7 @@ QFuture<void> EditorController::drawOnImageLayer(const std::shared_ptr<ImageLaye
 QFuture<void> EditorController::fillSelection(Color color)
 {
     return drawOnImageLayer(paintTarget(), [color](QPainter &p) { p.fillRect(kEverywhere, toQColor(color)); },
-                            selection);
+                            doc.selection);
 }
 
 QFuture<void> EditorController::eraseSelection()
@@ -133,18 +133,18 @@ QFuture<void> EditorController::eraseSelection()
                 p.setCompositionMode(QPainter::CompositionMode_Clear);
                 p.fillRect(kEverywhere, Qt::transparent);
             },
-            selection);
+            doc.selection);
     }
-    if (!selection)
+    if (!doc.selection)
         deleteSelected();
     return QtFuture::makeReadyFuture();
 }
 
 QFuture<void> EditorController::strokeAndFill(OptColor fill, OptColor stroke, double width)
 {
-    if (!selection)
+    if (!doc.selection)
         return QtFuture::makeReadyFuture();
-    const QPainterPath path = *selection;
+    const QPainterPath path = *doc.selection;
     return drawOnImageLayer(
         paintTarget(),
         [path, fill, stroke, width](QPainter &p) {

@@ -262,10 +262,11 @@ QJsonObject textLayerJson(const TextLayer &t)
 
 } // namespace
 
-DocumentDescription documentFromJson(const QJsonObject &json, const ImageLoader &loadImage)
+Document documentFromJson(const QJsonObject &json, const ImageLoader &loadImage)
 {
     const Fields f(json, QString());
-    DocumentDescription document;
+    Document document;
+    document.background.reset(); // a description without one has no background
     double width = 0, height = 0;
     if (!f.has("width") || !f.has("height"))
         fail(QString(), QStringLiteral("\"width\" and \"height\" are required"));
@@ -273,7 +274,7 @@ DocumentDescription documentFromJson(const QJsonObject &json, const ImageLoader 
     f.number("height", height);
     if (!(width >= 1 && height >= 1))
         fail(QString(), QStringLiteral("\"width\" and \"height\" must be at least 1"));
-    document.size = QSizeF(width, height);
+    document.docSize = QSizeF(width, height);
     f.optColor("background", document.background);
     if (!f.has("layers"))
         return document;
@@ -297,7 +298,7 @@ DocumentDescription documentFromJson(const QJsonObject &json, const ImageLoader 
     return document;
 }
 
-QJsonObject documentToJson(const DocumentDescription &document, const ImageNamer &imagePath)
+QJsonObject documentToJson(const Document &document, const ImageNamer &imagePath)
 {
     QJsonArray layers;
     for (const LayerPtr &layer : document.layers) {
@@ -311,13 +312,13 @@ QJsonObject documentToJson(const DocumentDescription &document, const ImageNamer
             layers.append(textLayerJson(*text));
         }
     }
-    return {{QStringLiteral("width"), document.size.width()},
-            {QStringLiteral("height"), document.size.height()},
+    return {{QStringLiteral("width"), document.docSize.width()},
+            {QStringLiteral("height"), document.docSize.height()},
             {QStringLiteral("background"), optColorJson(document.background)},
             {QStringLiteral("layers"), layers}};
 }
 
-DocumentDescription readDocumentFile(const QString &path)
+Document readDocumentFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -336,7 +337,7 @@ DocumentDescription readDocumentFile(const QString &path)
     });
 }
 
-void writeDocumentFile(const DocumentDescription &document, const QString &path)
+void writeDocumentFile(const Document &document, const QString &path)
 {
     const QFileInfo info(path);
     const QJsonObject json = documentToJson(document, [&](const ImageLayer &layer) {

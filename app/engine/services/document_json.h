@@ -7,8 +7,7 @@
 //             {"type": "text", "text": "Bonjour", "font": ..., "shadows": [{"color", "dx", "dy", "blur"}]}]}
 // Colours are "#AARRGGBB"; a missing field takes the model's default.
 
-#include "models/color.h"
-#include "models/layers.h"
+#include "models/document.h"
 
 #include <QJsonObject>
 #include <QSizeF>
@@ -24,22 +23,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct DocumentDescription {
-    QSizeF size;
-    OptColor background;
-    LayerList layers; // bottom first; identifiers 1, 2, 3… in order when read
-};
-
 using ImageLoader = std::function<Image(const QString &relativePath)>;
 using ImageNamer = std::function<QString(const ImageLayer &layer)>;
 
-DocumentDescription documentFromJson(const QJsonObject &json, const ImageLoader &loadImage);
-QJsonObject documentToJson(const DocumentDescription &document, const ImageNamer &imagePath);
+// Layers get identifiers 1, 2, 3… in order; nothing is selected and there is no selection.
+Document documentFromJson(const QJsonObject &json, const ImageLoader &loadImage);
+QJsonObject documentToJson(const Document &document, const ImageNamer &imagePath);
 
 // Reads the file and decodes its pictures (decoding failures throw DecodeError).
-DocumentDescription readDocumentFile(const QString &path);
+Document readDocumentFile(const QString &path);
 // Writes the description and, beside it, one PNG per image layer ("<name>-layer<id>.png"), each
 // file atomically.
-void writeDocumentFile(const DocumentDescription &document, const QString &path);
+void writeDocumentFile(const Document &document, const QString &path);
 
 } // namespace lumetra

@@ -4,7 +4,7 @@
 #include "services/update_check.h"
 #include "ui/update/orvel_apps_table.h"
 #include "ui/update/update_dialog.h"
-#include "ui/when_finished.h"
+#include "support/when_finished.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "ui/viewer/thumbnail_loader.h"
 
 #include "ui/wait_at_quit.h"
-#include "ui/when_finished.h"
+#include "support/when_finished.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>

@@ -2,7 +2,7 @@
 
 #include "ui/title_bar/title_bar.h"
 #include "ui/wait_at_quit.h"
-#include "ui/when_finished.h"
+#include "support/when_finished.h"
 #include "ui/window/window_service.h"
 
 #include "services/image_decoder.h"

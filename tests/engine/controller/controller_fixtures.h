@@ -42,8 +42,8 @@ inline void makeDocument(EditorController &c, QSizeF size, std::initializer_list
         auto layer = std::make_shared<ImageLayer>(c.takeId(), solid(s.width(), s.height(), Qt::red),
                                                   QStringLiteral("L%1").arg(++n), Adjust{}, 1, size.width() / 2,
                                                   size.height() / 2);
-        c.layers.push_back(layer);
-        c.selectedId = layer->id;
+        c.doc.layers.push_back(layer);
+        c.doc.selectedId = layer->id;
     }
 }
 
@@ -57,7 +57,7 @@ inline void finish(QFuture<void> future)
 inline std::vector<int> ids(const EditorController &c)
 {
     std::vector<int> out;
-    for (const LayerPtr &l : c.layers)
+    for (const LayerPtr &l : c.doc.layers)
         out.push_back(l->id);
     return out;
 }

@@ -10,8 +10,8 @@ namespace {
 std::shared_ptr<ImageLayer> layerAt(EditorController &c, double x, double y)
 {
     auto layer = std::make_shared<ImageLayer>(c.takeId(), solid(10, 10, Qt::red), QStringLiteral("l"), Adjust{}, 1, x, y);
-    c.layers.push_back(layer);
-    c.selectedId = layer->id;
+    c.doc.layers.push_back(layer);
+    c.doc.selectedId = layer->id;
     return layer;
 }
 } // namespace
@@ -52,7 +52,7 @@ TEST(DocumentOperations, CropClipsToTheDocumentAndIgnoresTinyAreas)
         c.setTool(Tool::crop);
         c.cropRect = cs.rect;
         c.applyCrop();
-        EXPECT_EQ(c.docSize, cs.size);
+        EXPECT_EQ(c.doc.docSize, cs.size);
         EXPECT_NEAR(l->x, cs.layer.x(), 1e-9);
         EXPECT_NEAR(l->y, cs.layer.y(), 1e-9);
     }
@@ -64,7 +64,7 @@ TEST(DocumentOperations, AutoCropFindsTheContent)
     c.newDocument({100, 80}, 0xFFFFFFFF);
     layerAt(c, 30, 40); // 10 × 10 centred at (30, 40)
     c.autoCrop();
-    EXPECT_EQ(c.docSize, QSizeF(10, 10));
+    EXPECT_EQ(c.doc.docSize, QSizeF(10, 10));
     EXPECT_EQ(c.selected()->x, 5);
 
     EditorController empty;
@@ -79,12 +79,12 @@ TEST(DocumentOperations, QuarterTurnsAndMirrors)
     c.newDocument({1000, 600}, std::nullopt);
     auto l = layerAt(c, 100, 50);
     c.rotateDocument(1);
-    EXPECT_EQ(c.docSize, QSizeF(600, 1000));
+    EXPECT_EQ(c.doc.docSize, QSizeF(600, 1000));
     EXPECT_EQ(QPointF(l->x, l->y), QPointF(550, 100));
     EXPECT_DOUBLE_EQ(l->rotation, std::numbers::pi / 2);
     for (int i = 0; i < 3; ++i)
         c.rotateDocument(1);
-    EXPECT_EQ(c.docSize, QSizeF(1000, 600));
+    EXPECT_EQ(c.doc.docSize, QSizeF(1000, 600));
     EXPECT_NEAR(l->x, 100, 1e-9);
     EXPECT_NEAR(l->y, 50, 1e-9);
     EXPECT_NEAR(l->rotation, 2 * std::numbers::pi, 1e-9);
@@ -107,15 +107,15 @@ TEST(DocumentOperations, OuterFrameAddsAFrameLayerUnderEverything)
     c.newDocument({800, 600}, std::nullopt);
     auto l = layerAt(c, 100, 100);
     c.outerFrame(20, 0xFF00FF00);
-    EXPECT_EQ(c.docSize, QSizeF(840, 640));
-    ASSERT_EQ(c.layers.size(), 2u);
-    EXPECT_EQ(c.layers.front()->name, QStringLiteral("Cadre"));
-    EXPECT_EQ(c.layers.front()->asImage()->image.size(), QSize(840, 640));
+    EXPECT_EQ(c.doc.docSize, QSizeF(840, 640));
+    ASSERT_EQ(c.doc.layers.size(), 2u);
+    EXPECT_EQ(c.doc.layers.front()->name, QStringLiteral("Cadre"));
+    EXPECT_EQ(c.doc.layers.front()->asImage()->image.size(), QSize(840, 640));
     EXPECT_EQ(QPointF(l->x, l->y), QPointF(120, 120));
     EXPECT_EQ(c.selected(), l);
     c.undo();
-    EXPECT_EQ(c.layers.size(), 1u);
-    EXPECT_EQ(c.docSize, QSizeF(800, 600));
+    EXPECT_EQ(c.doc.layers.size(), 1u);
+    EXPECT_EQ(c.doc.docSize, QSizeF(800, 600));
 }
 
 TEST(DocumentOperations, RunFilterWorksOnImageLayersOnly)
@@ -125,7 +125,7 @@ TEST(DocumentOperations, RunFilterWorksOnImageLayersOnly)
     auto image = layerAt(c, 5, 5);
     QPainterPath left;
     left.addRect(0, 0, 5, 10);
-    c.selection = left;
+    c.doc.selection = left;
     finish(c.runFilter(QStringLiteral("negatif")));
     EXPECT_EQ(c.lastFilter, QStringLiteral("negatif"));
     EXPECT_EQ(pixelAt(image->image, 1, 5), qRgba(0, 255, 255, 255)); // inside the selection

@@ -1,4 +1,5 @@
 #include "controller/editor_controller.h"
+#include "controller_fixtures.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -29,16 +30,16 @@ void recordedMove(EditorController &c)
 TEST(EditorController, StartsWithTheDocumentedState)
 {
     EditorController c;
-    EXPECT_EQ(c.docSize, QSizeF(1080, 1350));
-    EXPECT_EQ(c.background, 0xFFFFFFFFu);
-    EXPECT_TRUE(c.layers.empty());
-    EXPECT_EQ(c.tool, Tool::move);
-    EXPECT_EQ(c.primary, 0xFF000000u);
-    EXPECT_EQ(c.secondary, 0xFFFFFFFFu);
-    EXPECT_EQ(c.brushSize, 20);
-    EXPECT_EQ(c.tolerance, 0.12);
-    EXPECT_TRUE(c.strokeShapes);
-    EXPECT_FALSE(c.fillShapes);
+    EXPECT_EQ(c.doc.docSize, QSizeF(1080, 1350));
+    EXPECT_EQ(c.doc.background, 0xFFFFFFFFu);
+    EXPECT_TRUE(c.doc.layers.empty());
+    EXPECT_EQ(c.options.tool, Tool::move);
+    EXPECT_EQ(c.options.primary, 0xFF000000u);
+    EXPECT_EQ(c.options.secondary, 0xFFFFFFFFu);
+    EXPECT_EQ(c.options.brushSize, 20);
+    EXPECT_EQ(c.options.tolerance, 0.12);
+    EXPECT_TRUE(c.options.strokeShapes);
+    EXPECT_FALSE(c.options.fillShapes);
     EXPECT_EQ(c.nextId, 1);
     EXPECT_FALSE(c.canUndo());
     EXPECT_FALSE(c.modified);
@@ -64,9 +65,9 @@ TEST(EditorController, OpenImageMakesATransparentDocumentOfOneLayer)
     QSignalSpy spy(&c, &EditorController::changed);
     c.openImage(solid(640, 480, Qt::blue), QStringLiteral("photo"), QStringLiteral("/pics/photo.jpg"));
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(c.docSize, QSizeF(640, 480));
-    EXPECT_FALSE(c.background.has_value());
-    ASSERT_EQ(c.layers.size(), 1u);
+    EXPECT_EQ(c.doc.docSize, QSizeF(640, 480));
+    EXPECT_FALSE(c.doc.background.has_value());
+    ASSERT_EQ(c.doc.layers.size(), 1u);
     const LayerPtr layer = c.selected();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->id, idBefore);
@@ -98,19 +99,19 @@ TEST(EditorController, UndoRedoRestoreSelectionAndIdentifiers)
     EditorController c;
     c.openImage(solid(4, 4, Qt::red), QStringLiteral("a"), QString());
     c.checkpoint();
-    c.layers.push_back(std::make_shared<TextLayer>(c.takeId(), QStringLiteral("t"), QStringLiteral("hi")));
-    c.selectedId = c.layers.back()->id;
+    c.doc.layers.push_back(std::make_shared<TextLayer>(c.takeId(), QStringLiteral("t"), QStringLiteral("hi")));
+    c.doc.selectedId = c.doc.layers.back()->id;
     QPainterPath sel;
     sel.addRect(1, 1, 2, 2);
-    c.selection = sel;
-    const Snapshot after = c.snapshot();
+    c.doc.selection = sel;
+    const Document after = c.doc.copy();
 
     c.undo();
-    EXPECT_EQ(c.layers.size(), 1u);
-    EXPECT_FALSE(c.selection.has_value());
+    EXPECT_EQ(c.doc.layers.size(), 1u);
+    EXPECT_FALSE(c.doc.selection.has_value());
     EXPECT_TRUE(c.canRedo());
     c.redo();
-    EXPECT_TRUE(c.snapshot().sameAs(after));
+    EXPECT_TRUE(c.doc.copy().sameAs(after));
     EXPECT_EQ(c.selected()->asText()->text, QStringLiteral("hi"));
 
     c.undo();
@@ -126,13 +127,13 @@ TEST(EditorController, SetToolSetsTheCropRectangle)
     EXPECT_EQ(c.cropRect, QRectF(0, 0, 1080, 1350));
     QPainterPath sel;
     sel.addEllipse(QRectF(10, 20, 30, 40));
-    c.selection = sel;
+    c.doc.selection = sel;
     c.setTool(Tool::crop);
     EXPECT_EQ(c.cropRect, QRectF(10, 20, 30, 40));
     c.setTool(Tool::brush);
     EXPECT_FALSE(c.cropRect.has_value());
     c.swapColors();
-    EXPECT_EQ(c.primary, 0xFFFFFFFFu);
+    EXPECT_EQ(c.options.primary, 0xFFFFFFFFu);
 }
 
 TEST(EditorController, EditPixelsRecordsOneStepOnSuccess)
@@ -150,7 +151,7 @@ TEST(EditorController, EditPixelsRecordsOneStepOnSuccess)
     promise.start();
     promise.addResult(after);
     promise.finish();
-    done.waitForFinished();
+    test::finish(done);
     EXPECT_FALSE(c.busy);
     EXPECT_EQ(spy.count(), 2);
     EXPECT_TRUE(layer->image.sameAs(after));
@@ -194,7 +195,7 @@ TEST(EditorController, EditPixelsStoresIntoTheLayerAsTheDocumentNowHasIt)
     promise.start();
     promise.addResult(result);
     promise.finish();
-    done.waitForFinished();
+    test::finish(done);
     EXPECT_TRUE(c.selected()->asImage()->image.sameAs(result));
 
     c.newDocument({10, 10}, std::nullopt);
@@ -202,4 +203,44 @@ TEST(EditorController, EditPixelsStoresIntoTheLayerAsTheDocumentNowHasIt)
     EXPECT_THROW(orphan.waitForFinished(), LayerGoneError);
     EXPECT_FALSE(c.busy);
     EXPECT_FALSE(c.canUndo());
+}
+
+TEST(EditorController, ResultsForAControllerThatIsGoneAreDropped)
+{
+    auto c = std::make_unique<EditorController>();
+    const Image before = solid(8, 8, Qt::red);
+    c->openImage(before, QStringLiteral("a"), QString());
+    auto layer = std::static_pointer_cast<ImageLayer>(c->selected());
+
+    QPromise<Image> promise;
+    QFuture<void> done = c->editPixels(layer, [&] { return promise.future(); });
+    c.reset(); // the page closes while the work runs
+    promise.start();
+    promise.addResult(solid(8, 8, Qt::green));
+    promise.finish();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(done.isFinished());
+    EXPECT_TRUE(done.isCanceled());
+    EXPECT_TRUE(layer->image.sameAs(before));
+}
+
+TEST(EditorController, NotificationsSayWhatChanged)
+{
+    EditorController c;
+    c.openImage(solid(8, 8, Qt::red), QStringLiteral("a"), QString());
+    QSignalSpy spy(&c, &EditorController::changed);
+    const auto last = [&] { return spy.takeLast().at(0).value<Changes>(); };
+
+    c.setTool(Tool::brush);
+    EXPECT_EQ(last(), Changes(Change::tool));
+    c.select(std::nullopt);
+    EXPECT_EQ(last(), Changes(Change::selectedLayer));
+    c.selectAll();
+    EXPECT_EQ(last(), Changes(Change::selection));
+    c.addBlankLayer();
+    EXPECT_EQ(last(), documentEdit | Change::selectedLayer);
+    c.undo();
+    EXPECT_TRUE(last().testFlags(Change::document | Change::history));
+    c.copy(true);
+    EXPECT_EQ(last(), Changes(Change::clipboard));
 }

@@ -18,8 +18,8 @@ Image solid(int w, int h, QRgb rgba)
 }
 
 struct Model {
-    std::vector<Snapshot> undo, redo;
-    Snapshot current;
+    std::vector<Document> undo, redo;
+    Document current;
 };
 
 // One recorded change of a random kind, made the way screens and operations make them.
@@ -30,8 +30,8 @@ void randomChange(EditorController &c, std::mt19937 &rng)
     LayerPtr sel = c.selected();
     if (kind == 0 || !sel) {
         auto layer = std::make_shared<ImageLayer>(c.takeId(), solid(3, 2, rng()), QStringLiteral("img"));
-        c.layers.push_back(layer);
-        c.selectedId = layer->id;
+        c.doc.layers.push_back(layer);
+        c.doc.selectedId = layer->id;
     } else if (kind == 1) {
         sel->x += double(rng() % 100) - 50;
         sel->rotation = double(rng() % 628) / 100;
@@ -39,18 +39,18 @@ void randomChange(EditorController &c, std::mt19937 &rng)
         sel->asImage()->image = solid(3, 2, rng());
         sel->asImage()->adjust.hue = double(rng() % 360) - 180;
     } else if (kind == 3) {
-        c.layers.erase(std::find(c.layers.begin(), c.layers.end(), sel));
-        c.selectedId = c.layers.empty() ? std::nullopt : std::optional<int>(c.layers.front()->id);
+        c.doc.layers.erase(std::find(c.doc.layers.begin(), c.doc.layers.end(), sel));
+        c.doc.selectedId = c.doc.layers.empty() ? std::nullopt : std::optional<int>(c.doc.layers.front()->id);
     } else if (kind == 4) {
         QPainterPath path;
         path.addRect(double(rng() % 50), double(rng() % 50), 10, 10);
-        c.selection = path;
-        c.background = rng() % 2 ? std::optional<Color>(rng()) : std::nullopt;
+        c.doc.selection = path;
+        c.doc.background = rng() % 2 ? std::optional<Color>(rng()) : std::nullopt;
     } else {
         auto text = std::make_shared<TextLayer>(c.takeId(), QStringLiteral("t"), QStringLiteral("abc"));
         text->shadows.push_back({Color(rng()), 1, 2, 3});
-        c.layers.push_back(text);
-        c.selectedId = text->id;
+        c.doc.layers.push_back(text);
+        c.doc.selectedId = text->id;
     }
     c.notify();
 }
@@ -63,17 +63,17 @@ TEST(HistoryModel, RandomWalkMatchesTwoStackModel)
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         EditorController c;
-        Model m{{}, {}, c.snapshot()};
+        Model m{{}, {}, c.doc.copy()};
         int lastId = c.nextId;
         for (int step = 0; step < 300; ++step) {
             const int action = int(rng() % 10);
             if (action < 5) {
-                m.undo.push_back(c.snapshot());
+                m.undo.push_back(c.doc.copy());
                 if (m.undo.size() > 40)
                     m.undo.erase(m.undo.begin());
                 m.redo.clear();
                 randomChange(c, rng);
-                m.current = c.snapshot();
+                m.current = c.doc.copy();
             } else if (action < 8) {
                 c.undo();
                 if (!m.undo.empty()) {
@@ -89,7 +89,7 @@ TEST(HistoryModel, RandomWalkMatchesTwoStackModel)
                     m.redo.pop_back();
                 }
             }
-            ASSERT_TRUE(c.snapshot().sameAs(m.current)) << "step " << step;
+            ASSERT_TRUE(c.doc.copy().sameAs(m.current)) << "step " << step;
             ASSERT_EQ(c.history().undoStack().size(), m.undo.size());
             ASSERT_EQ(c.history().redoStack().size(), m.redo.size());
             ASSERT_GE(c.nextId, lastId);

@@ -32,7 +32,7 @@ TEST(LayerOperations, AddTextSizesToTheDocument)
     };
     for (const Case &c : {Case{{1080, 1350}, 135}, Case{{100, 100}, 24}, Case{{5000, 4000}, 400}}) {
         EditorController ed;
-        ed.primary = 0xFF112233;
+        ed.options.primary = 0xFF112233;
         ed.newDocument(c.doc, 0xFFFFFFFF);
         const auto text = ed.addText(QStringLiteral("Votre texte"), QPointF(5, 6));
         EXPECT_EQ(text->fontSize, c.fontSize);
@@ -48,14 +48,14 @@ TEST(LayerOperations, BlankLayerGoesAboveTheSelection)
     const Language french("fr");
     EditorController c;
     makeDocument(c, {100, 80}, {{10, 10}, {10, 10}});
-    c.select(c.layers.front()->id);
+    c.select(c.doc.layers.front()->id);
     auto blank = c.addBlankLayer();
-    EXPECT_EQ(c.layers[1], blank);
+    EXPECT_EQ(c.doc.layers[1], blank);
     EXPECT_EQ(blank->name, QStringLiteral("Calque 3"));
     EXPECT_EQ(blank->image.size(), QSize(100, 80));
-    c.select(c.layers.back()->id);
+    c.select(c.doc.layers.back()->id);
     const auto onTop = c.addBlankLayer();
-    EXPECT_EQ(onTop, c.layers.back());
+    EXPECT_EQ(onTop, c.doc.layers.back());
 }
 
 TEST(LayerOperations, DuplicateDeleteAndSelection)
@@ -63,24 +63,24 @@ TEST(LayerOperations, DuplicateDeleteAndSelection)
     const Language french("fr");
     EditorController c;
     makeDocument(c, {100, 100}, {{10, 10}, {10, 10}, {10, 10}});
-    c.select(c.layers[1]->id);
+    c.select(c.doc.layers[1]->id);
     c.selected()->name = QStringLiteral("Logo");
     c.duplicateSelected();
-    ASSERT_EQ(c.layers.size(), 4u);
-    EXPECT_EQ(c.layers[2], c.selected());
+    ASSERT_EQ(c.doc.layers.size(), 4u);
+    EXPECT_EQ(c.doc.layers[2], c.selected());
     EXPECT_EQ(c.selected()->name, QStringLiteral("Logo (copie)"));
-    EXPECT_EQ(c.selected()->x, c.layers[1]->x + 30);
-    EXPECT_EQ(c.selected()->y, c.layers[1]->y + 30);
-    EXPECT_NE(c.selected()->id, c.layers[1]->id);
-    EXPECT_TRUE(c.selected()->asImage()->image.sameAs(c.layers[1]->asImage()->image));
+    EXPECT_EQ(c.selected()->x, c.doc.layers[1]->x + 30);
+    EXPECT_EQ(c.selected()->y, c.doc.layers[1]->y + 30);
+    EXPECT_NE(c.selected()->id, c.doc.layers[1]->id);
+    EXPECT_TRUE(c.selected()->asImage()->image.sameAs(c.doc.layers[1]->asImage()->image));
 
     c.deleteSelected(); // a middle layer: the top one becomes selected
-    EXPECT_EQ(c.selected(), c.layers.back());
+    EXPECT_EQ(c.selected(), c.doc.layers.back());
 
     EditorController single;
     makeDocument(single, {10, 10}, {{5, 5}});
     single.deleteSelected();
-    EXPECT_FALSE(single.selectedId.has_value());
+    EXPECT_FALSE(single.doc.selectedId.has_value());
     const size_t steps = single.history().undoStack().size();
     single.deleteSelected(); // nothing selected: nothing recorded
     single.duplicateSelected();
@@ -111,9 +111,9 @@ TEST(LayerOperations, SelectNextLayerStartsFromTheBottom)
     makeDocument(c, {100, 100}, {{10, 10}, {10, 10}});
     c.select(std::nullopt);
     c.selectNextLayer(+1);
-    EXPECT_EQ(c.selectedId, c.layers[1]->id);
+    EXPECT_EQ(c.doc.selectedId, c.doc.layers[1]->id);
     c.selectNextLayer(+1);
-    EXPECT_EQ(c.selectedId, c.layers[1]->id);
+    EXPECT_EQ(c.doc.selectedId, c.doc.layers[1]->id);
     EXPECT_FALSE(c.canUndo());
 }
 
@@ -144,17 +144,17 @@ TEST(LayerOperations, MergeDownMultipliesOntoThePhoto)
                                             Adjust{}, 1, 2, 2);
     top->opacity = 0.5;
     top->blend = QStringLiteral("Produit");
-    c.layers = {photo, top};
-    c.selectedId = top->id;
+    c.doc.layers = {photo, top};
+    c.doc.selectedId = top->id;
     c.mergeDown();
-    ASSERT_EQ(c.layers.size(), 1u);
+    ASSERT_EQ(c.doc.layers.size(), 1u);
     EXPECT_EQ(c.selected()->name, QStringLiteral("photo"));
     const QRgb p = pixelAt(c.selected()->asImage()->image, 1, 1);
     EXPECT_EQ(qAlpha(p), 255);
     // Multiply by 128/255 at half opacity: d·(1 − 0.5) + d·0.502·0.5.
     EXPECT_NEAR(qRed(p), 200 * (0.5 + 0.5 * 128 / 255.0), 2);
     c.undo();
-    EXPECT_EQ(c.layers.size(), 2u);
+    EXPECT_EQ(c.doc.layers.size(), 2u);
 
     c.select(photo->id);
     const size_t steps = c.history().undoStack().size();
@@ -167,16 +167,16 @@ TEST(LayerOperations, FlattenRasterizeAndBake)
     const Language english("en");
     EditorController c;
     makeDocument(c, {20, 10}, {{20, 10}, {4, 4}});
-    c.layers[1]->visible = false;
+    c.doc.layers[1]->visible = false;
     c.flattenAll();
-    ASSERT_EQ(c.layers.size(), 1u);
+    ASSERT_EQ(c.doc.layers.size(), 1u);
     EXPECT_EQ(c.selected()->name, QStringLiteral("Background"));
     EXPECT_EQ(c.selected()->asImage()->image.size(), QSize(20, 10));
 
     auto text = c.addText(QStringLiteral("hi"));
     c.rasterizeSelected();
-    EXPECT_EQ(c.layers.back()->kind(), Layer::Kind::image);
-    EXPECT_EQ(c.layers.back()->name, text->name);
+    EXPECT_EQ(c.doc.layers.back()->kind(), Layer::Kind::image);
+    EXPECT_EQ(c.doc.layers.back()->name, text->name);
 
     EditorController b;
     makeDocument(b, {8, 8}, {{4, 2}});

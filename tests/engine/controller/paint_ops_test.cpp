@@ -15,8 +15,8 @@ void blankCanvas(EditorController &c)
     c.newDocument({100, 100}, std::nullopt);
     auto layer = std::make_shared<ImageLayer>(c.takeId(), solid(100, 100, Qt::transparent), QStringLiteral("l"),
                                               Adjust{}, 1, 50, 50);
-    c.layers.push_back(layer);
-    c.selectedId = layer->id;
+    c.doc.layers.push_back(layer);
+    c.doc.selectedId = layer->id;
 }
 
 const Image &imageOf(const EditorController &c) { return c.selected()->asImage()->image; }
@@ -36,8 +36,8 @@ TEST(paintops, SingleClickPaintsARoundDot)
 {
     EditorController c;
     blankCanvas(c);
-    c.hardness = 1;
-    c.brushSize = 20;
+    c.options.hardness = 1;
+    c.options.brushSize = 20;
     paintops::commitStroke(c, Tool::brush, {{50, 50}}).waitForFinished();
     EXPECT_EQ(pixelAt(imageOf(c), 50, 50), qRgba(0, 0, 0, 255));
     EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 50 + 8, 50)), 255);   // inside the radius
@@ -52,8 +52,8 @@ TEST(paintops, SelfCrossingStrokeDoesNotBuildUp)
 {
     EditorController c;
     blankCanvas(c);
-    c.opacity = 0.5;
-    c.hardness = 1;
+    c.options.opacity = 0.5;
+    c.options.hardness = 1;
     paintops::commitStroke(c, Tool::brush, {{10, 50}, {90, 50}, {50, 10}, {50, 90}}).waitForFinished();
     const int crossing = qAlpha(pixelAt(imageOf(c), 50, 50));
     const int plain = qAlpha(pixelAt(imageOf(c), 25, 50));
@@ -81,9 +81,9 @@ TEST(paintops, EraserAndAirbrushStrengths)
         c.selected()->asImage()->image = solid(100, 100, QColor(255, 0, 0));
         if (cs.tool == Tool::airbrush)
             c.selected()->asImage()->image = solid(100, 100, Qt::transparent);
-        c.opacity = cs.opacity;
-        c.hardness = cs.hardness;
-        c.brushSize = 20;
+        c.options.opacity = cs.opacity;
+        c.options.hardness = cs.hardness;
+        c.options.brushSize = 20;
         paintops::commitStroke(c, cs.tool, {{20, 50}, {80, 50}}).waitForFinished();
         const int alpha = qAlpha(pixelAt(imageOf(c), 50, 50));
         EXPECT_LE(alpha, cs.maxAlphaAtCentre);
@@ -91,7 +91,7 @@ TEST(paintops, EraserAndAirbrushStrengths)
     }
     EditorController soft; // the airbrush edge fades whatever the hardness
     blankCanvas(soft);
-    soft.hardness = 1;
+    soft.options.hardness = 1;
     paintops::commitStroke(soft, Tool::airbrush, {{20, 50}, {80, 50}}).waitForFinished();
     const int edge = qAlpha(pixelAt(imageOf(soft), 50, 50 + 9));
     EXPECT_GT(edge, 0);
@@ -109,9 +109,9 @@ TEST(paintops, RectangleFillAndOutlineOptions)
     for (const Case &cs : cases) {
         EditorController c;
         blankCanvas(c);
-        c.fillShapes = cs.fill;
-        c.strokeShapes = cs.stroke;
-        c.brushSize = 8; // outline width 2
+        c.options.fillShapes = cs.fill;
+        c.options.strokeShapes = cs.stroke;
+        c.options.brushSize = 8; // outline width 2
         paintops::commitShape(c, Tool::rect, {20, 20}, {80, 80}).waitForFinished();
         EXPECT_EQ(pixelAt(imageOf(c), 50, 50), cs.inside) << cs.fill << cs.stroke;
         EXPECT_EQ(pixelAt(imageOf(c), 20, 50), cs.edge) << cs.fill << cs.stroke;
@@ -135,11 +135,11 @@ TEST(paintops, GradientCoversTheSelectionOnly)
     blankCanvas(c);
     QPainterPath sel;
     sel.addRect(0, 0, 50, 100);
-    c.selection = sel;
+    c.doc.selection = sel;
     paintops::commitShape(c, Tool::gradient, {0, 0}, {100, 0}).waitForFinished();
     EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 25, 50)), 255);
     EXPECT_EQ(qAlpha(pixelAt(imageOf(c), 75, 50)), 0);
-    c.selection.reset();
+    c.doc.selection.reset();
     paintops::commitShape(c, Tool::gradient, {0, 0}, {100, 0}).waitForFinished();
     EXPECT_GE(qRed(pixelAt(imageOf(c), 99, 50)), 253); // secondary at the end
     EXPECT_LE(qRed(pixelAt(imageOf(c), 0, 50)), 2);    // primary at the start
@@ -152,8 +152,8 @@ TEST(paintops, PaintingATextLayerAddsAnImageLayerAbove)
     c.newDocument({50, 50}, std::nullopt);
     c.addText(QStringLiteral("t"));
     paintops::commitStroke(c, Tool::brush, {{25, 25}}).waitForFinished();
-    ASSERT_EQ(c.layers.size(), 2u);
-    EXPECT_EQ(c.selected(), c.layers.back());
+    ASSERT_EQ(c.doc.layers.size(), 2u);
+    EXPECT_EQ(c.selected(), c.doc.layers.back());
     EXPECT_EQ(c.selected()->kind(), Layer::Kind::image);
     EXPECT_GT(qAlpha(pixelAt(imageOf(c), 25, 25)), 0);
 }
@@ -163,7 +163,7 @@ TEST(paintops, CloneStrokesStartFromTheSourceEachTime)
     EditorController c;
     blankCanvas(c);
     c.selected()->asImage()->image = whiteWith(QRect(0, 0, 10, 10), Qt::blue);
-    c.brushSize = 6;
+    c.options.brushSize = 6;
     paintops::commitStroke(c, Tool::clone, {{50, 50}}).waitForFinished(); // no source: nothing
     EXPECT_FALSE(c.canUndo());
     c.cloneSource = QPointF(5, 5);
@@ -179,7 +179,7 @@ TEST(paintops, BlurBrushSoftensOnlyUnderTheBrush)
     EditorController c;
     blankCanvas(c);
     c.selected()->asImage()->image = whiteWith(QRect(50, 0, 50, 100), Qt::black);
-    c.brushSize = 20;
+    c.options.brushSize = 20;
     paintops::commitStroke(c, Tool::blur, {{50, 20}}).waitForFinished();
     const int blurred = qRed(pixelAt(imageOf(c), 50, 20));
     EXPECT_GT(blurred, 20);
@@ -192,9 +192,9 @@ TEST(paintops, PipetteSetsForegroundOrBackground)
     EditorController c;
     c.newDocument({10, 10}, 0xFF336699);
     paintops::pipette(c, {2, 2});
-    EXPECT_EQ(c.primary, 0xFF336699u);
+    EXPECT_EQ(c.options.primary, 0xFF336699u);
     paintops::pipette(c, {20, 2}, true); // outside: nothing
-    EXPECT_EQ(c.secondary, 0xFFFFFFFFu);
+    EXPECT_EQ(c.options.secondary, 0xFFFFFFFFu);
     EXPECT_FALSE(c.canUndo());
 }
 
@@ -203,26 +203,26 @@ TEST(paintops, BucketAndWandWorkOnTheSelectedLayer)
     EditorController c;
     blankCanvas(c);
     c.selected()->asImage()->image = whiteWith(QRect(50, 0, 50, 100), Qt::black);
-    c.primary = 0xFFFF0000;
+    c.options.primary = 0xFFFF0000;
     paintops::commitBucket(c, {10, 10}).waitForFinished();
     EXPECT_EQ(pixelAt(imageOf(c), 10, 10), qRgba(255, 0, 0, 255));
     EXPECT_EQ(pixelAt(imageOf(c), 60, 10), qRgba(0, 0, 0, 255));
     EXPECT_EQ(c.history().undoStack().size(), 1u);
 
     paintops::commitWand(c, {75, 50}, false, false).waitForFinished();
-    ASSERT_TRUE(c.selection.has_value());
-    EXPECT_TRUE(c.selection->contains(QPointF(75, 50)));
-    EXPECT_FALSE(c.selection->contains(QPointF(25, 50)));
+    ASSERT_TRUE(c.doc.selection.has_value());
+    EXPECT_TRUE(c.doc.selection->contains(QPointF(75, 50)));
+    EXPECT_FALSE(c.doc.selection->contains(QPointF(25, 50)));
     paintops::commitWand(c, {25, 50}, true, false).waitForFinished(); // Shift adds
-    EXPECT_TRUE(c.selection->contains(QPointF(25, 50)));
+    EXPECT_TRUE(c.doc.selection->contains(QPointF(25, 50)));
     paintops::commitWand(c, {75, 50}, false, true).waitForFinished(); // Alt subtracts
-    EXPECT_FALSE(c.selection->contains(QPointF(75, 50)));
-    EXPECT_TRUE(c.selection->contains(QPointF(25, 50)));
+    EXPECT_FALSE(c.doc.selection->contains(QPointF(75, 50)));
+    EXPECT_TRUE(c.doc.selection->contains(QPointF(25, 50)));
     EXPECT_FALSE(c.busy);
     EXPECT_EQ(c.history().undoStack().size(), 1u); // the wand records nothing
 
     c.addText(QStringLiteral("t"));
-    const QPainterPath before = *c.selection;
+    const QPainterPath before = *c.doc.selection;
     paintops::commitWand(c, {25, 50}, false, false).waitForFinished(); // text layer: nothing
-    EXPECT_EQ(*c.selection, before);
+    EXPECT_EQ(*c.doc.selection, before);
 }

@@ -25,49 +25,49 @@ TEST(SelectionOperations, CombiningShapes)
 {
     EditorController c;
     c.addSelection(ellipse(0, 0, 10, 10), false, true); // Alt with no selection: selects the ellipse
-    EXPECT_TRUE(c.selection->contains(QPointF(5, 5)));
+    EXPECT_TRUE(c.doc.selection->contains(QPointF(5, 5)));
     c.addSelection(rect(0, 0, 100, 100), false, false);
     c.addSelection(ellipse(150, 0, 40, 40), true, false);
-    EXPECT_TRUE(c.selection->contains(QPointF(170, 20)));
+    EXPECT_TRUE(c.doc.selection->contains(QPointF(170, 20)));
     c.addSelection(ellipse(40, 40, 20, 20), false, true);
-    EXPECT_FALSE(c.selection->contains(QPointF(50, 50)));
-    EXPECT_TRUE(c.selection->contains(QPointF(10, 10)));
+    EXPECT_FALSE(c.doc.selection->contains(QPointF(50, 50)));
+    EXPECT_TRUE(c.doc.selection->contains(QPointF(10, 10)));
     c.addSelection(ellipse(40, 40, 20, 20), true, true); // both keys: add wins
-    EXPECT_TRUE(c.selection->contains(QPointF(50, 50)));
+    EXPECT_TRUE(c.doc.selection->contains(QPointF(50, 50)));
 }
 
 TEST(SelectionOperations, InvertGrowAndMove)
 {
     EditorController c;
     c.invertSelection();
-    EXPECT_EQ(c.selection->boundingRect(), QRectF(0, 0, 1080, 1350));
+    EXPECT_EQ(c.doc.selection->boundingRect(), QRectF(0, 0, 1080, 1350));
     c.addSelection(rect(100, 100, 50, 50), false, false);
     c.invertSelection();
-    EXPECT_FALSE(c.selection->contains(QPointF(120, 120)));
+    EXPECT_FALSE(c.doc.selection->contains(QPointF(120, 120)));
     c.invertSelection();
-    EXPECT_TRUE(c.selection->contains(QPointF(120, 120)));
-    EXPECT_FALSE(c.selection->contains(QPointF(300, 300)));
+    EXPECT_TRUE(c.doc.selection->contains(QPointF(120, 120)));
+    EXPECT_FALSE(c.doc.selection->contains(QPointF(300, 300)));
 
     c.addSelection(rect(0, 0, 100, 50), false, false);
     c.growSelection(10);
-    EXPECT_EQ(c.selection->boundingRect(), QRectF(-10, -10, 120, 70));
+    EXPECT_EQ(c.doc.selection->boundingRect(), QRectF(-10, -10, 120, 70));
     c.addSelection(rect(0, 0, 100, 50), false, false);
     c.growSelection(-10);
-    EXPECT_EQ(c.selection->boundingRect(), QRectF(10, 10, 80, 30));
+    EXPECT_EQ(c.doc.selection->boundingRect(), QRectF(10, 10, 80, 30));
 
     QPainterPath line;
     line.moveTo(0, 0);
     line.lineTo(10, 0);
-    c.selection = line;
+    c.doc.selection = line;
     c.growSelection(10); // degenerate: unchanged
-    EXPECT_EQ(c.selection->boundingRect(), QRectF(0, 0, 10, 0));
+    EXPECT_EQ(c.doc.selection->boundingRect(), QRectF(0, 0, 10, 0));
 
     c.addSelection(rect(0, 0, 10, 10), false, false);
     c.moveSelection({5, -5});
-    EXPECT_EQ(c.selection->boundingRect(), QRectF(5, -5, 10, 10));
+    EXPECT_EQ(c.doc.selection->boundingRect(), QRectF(5, -5, 10, 10));
     c.deselect();
     c.moveSelection({5, 5});
-    EXPECT_FALSE(c.selection.has_value());
+    EXPECT_FALSE(c.doc.selection.has_value());
     EXPECT_FALSE(c.canUndo()); // selection changes are not recorded by themselves
 }
 
@@ -75,15 +75,15 @@ TEST(SelectionOperations, HitTestSkipsHiddenLayersAndFollowsRotation)
 {
     EditorController c;
     makeDocument(c, {200, 200}, {{100, 20}, {100, 100}});
-    c.layers[1]->visible = false;
-    EXPECT_EQ(c.hitTest({100, 100}), c.layers[0]);
+    c.doc.layers[1]->visible = false;
+    EXPECT_EQ(c.hitTest({100, 100}), c.doc.layers[0]);
     EXPECT_EQ(c.hitTest({100, 140}), nullptr);
-    c.layers[0]->rotation = std::numbers::pi / 2;
-    EXPECT_EQ(c.hitTest({100, 140}), c.layers[0]);
-    c.select(c.layers[0]->id);
+    c.doc.layers[0]->rotation = std::numbers::pi / 2;
+    EXPECT_EQ(c.hitTest({100, 140}), c.doc.layers[0]);
+    c.select(c.doc.layers[0]->id);
     c.selectLayerShape();
-    EXPECT_TRUE(c.selection->contains(QPointF(100, 140)));
-    EXPECT_FALSE(c.selection->contains(QPointF(140, 100)));
+    EXPECT_TRUE(c.doc.selection->contains(QPointF(100, 140)));
+    EXPECT_FALSE(c.doc.selection->contains(QPointF(140, 100)));
 }
 
 TEST(SelectionOperations, FillClipsToTheSelectionAndHiddenLayersGetANewOne)
@@ -98,14 +98,14 @@ TEST(SelectionOperations, FillClipsToTheSelectionAndHiddenLayersGetANewOne)
 
     c.selected()->visible = false;
     c.fillSelection(0xFF00FF00).waitForFinished();
-    ASSERT_EQ(c.layers.size(), 2u);
-    EXPECT_EQ(c.selected(), c.layers[1]);
+    ASSERT_EQ(c.doc.layers.size(), 2u);
+    EXPECT_EQ(c.selected(), c.doc.layers[1]);
     EXPECT_EQ(pixelAt(c.selected()->asImage()->image, 2, 2), qRgba(0, 255, 0, 255));
 
     EditorController empty; // no layer at all: a blank target is made
     empty.newDocument({10, 10}, std::nullopt);
     empty.fillSelection(0xFF000000).waitForFinished();
-    ASSERT_EQ(empty.layers.size(), 1u);
+    ASSERT_EQ(empty.doc.layers.size(), 1u);
     EXPECT_EQ(pixelAt(empty.selected()->asImage()->image, 5, 5), qRgba(0, 0, 0, 255));
 }
 
@@ -117,16 +117,16 @@ TEST(SelectionOperations, EraseAndStroke)
     EXPECT_EQ(qAlpha(pixelAt(c.selected()->asImage()->image, 10, 10)), 0);
 
     c.strokeAndFill(0xFFFFFFFF, std::nullopt, 2).waitForFinished(); // no selection: nothing
-    EXPECT_EQ(c.layers.size(), 1u);
+    EXPECT_EQ(c.doc.layers.size(), 1u);
     EXPECT_EQ(qAlpha(pixelAt(c.selected()->asImage()->image, 10, 10)), 0);
 
     c.addText(QStringLiteral("t"));
     c.addSelection(rect(0, 0, 5, 5), false, false);
     c.eraseSelection().waitForFinished(); // text layer with a selection: nothing
-    EXPECT_EQ(c.layers.size(), 2u);
+    EXPECT_EQ(c.doc.layers.size(), 2u);
     c.deselect();
     c.eraseSelection().waitForFinished(); // text layer without a selection: deleted
-    EXPECT_EQ(c.layers.size(), 1u);
+    EXPECT_EQ(c.doc.layers.size(), 1u);
 }
 
 TEST(ClipboardOperations, CopyPasteOfARotatedLayerLandsInPlace)
@@ -155,7 +155,7 @@ TEST(ClipboardOperations, MergedCopyTakesTheBackgroundAndNothingCopiesNothing)
     EXPECT_FALSE(c.copy());
     ASSERT_TRUE(c.copy(true));
     EXPECT_EQ(qAlpha(pixelAt(c.clip->image, 5, 5)), 0);
-    c.background = 0xFFFFFFFF;
+    c.doc.background = 0xFFFFFFFF;
     ASSERT_TRUE(c.copy(true));
     EXPECT_EQ(pixelAt(c.clip->image, 5, 5), qRgba(255, 255, 255, 255));
     c.addSelection(ellipse(1, 2, 8, 6), false, false); // the clip is cut to the selection
@@ -176,9 +176,9 @@ TEST(ClipboardOperations, CutOfATextLayer)
     text->layoutSize = {40, 20};
     c.addSelection(rect(45, 45, 10, 10), false, false);
     c.cut().waitForFinished();
-    EXPECT_EQ(c.layers.size(), 1u); // with a selection the text stays
+    EXPECT_EQ(c.doc.layers.size(), 1u); // with a selection the text stays
     c.deselect();
     c.cut().waitForFinished();
-    EXPECT_TRUE(c.layers.empty());
+    EXPECT_TRUE(c.doc.layers.empty());
     EXPECT_TRUE(c.clip.has_value());
 }

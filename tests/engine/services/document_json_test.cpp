@@ -17,7 +17,7 @@ Image solid(int w, int h, QColor color)
 
 QJsonObject parse(const char *text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
-DocumentDescription fromText(const char *text)
+Document fromText(const char *text)
 {
     return documentFromJson(parse(text), [](const QString &) { return solid(4, 3, Qt::red); });
 }
@@ -26,8 +26,8 @@ DocumentDescription fromText(const char *text)
 
 TEST(DocumentJson, EveryFieldSurvivesARoundTrip)
 {
-    DocumentDescription doc;
-    doc.size = QSizeF(1080.4, 1349.6);
+    Document doc;
+    doc.docSize = QSizeF(1080.4, 1349.6);
     doc.background = 0x80102030;
     auto image = std::make_shared<ImageLayer>(1, solid(4, 3, Qt::red), QStringLiteral("Photo"));
     image->x = 12.5;
@@ -71,11 +71,11 @@ TEST(DocumentJson, EveryFieldSurvivesARoundTrip)
 
     const QJsonObject json = documentToJson(doc, [](const ImageLayer &) { return QStringLiteral("photo.png"); });
     const Image stored = image->image;
-    const DocumentDescription back = documentFromJson(json, [&](const QString &path) {
+    const Document back = documentFromJson(json, [&](const QString &path) {
         EXPECT_EQ(path, QStringLiteral("photo.png"));
         return stored;
     });
-    EXPECT_EQ(back.size, doc.size);
+    EXPECT_EQ(back.docSize, doc.docSize);
     EXPECT_EQ(back.background, doc.background);
     ASSERT_EQ(back.layers.size(), 2u);
     EXPECT_TRUE(back.layers[0]->sameAs(*image));
@@ -84,7 +84,7 @@ TEST(DocumentJson, EveryFieldSurvivesARoundTrip)
 
 TEST(DocumentJson, MissingFieldsTakeTheModelsDefaults)
 {
-    const DocumentDescription doc = fromText(R"({"width": 200, "height": 100, "background": null,
+    const Document doc = fromText(R"({"width": 200, "height": 100, "background": null,
         "layers": [{"type": "text", "text": "Hi"}, {"type": "image", "image": "a.png"}]})");
     EXPECT_FALSE(doc.background);
     ASSERT_EQ(doc.layers.size(), 2u);
@@ -134,12 +134,12 @@ TEST(DocumentJson, BadDescriptionsNameTheProblem)
 TEST(DocumentJson, FilesResolveImagesBesideTheDescription)
 {
     QTemporaryDir dir;
-    DocumentDescription doc;
-    doc.size = QSizeF(4, 3);
+    Document doc;
+    doc.docSize = QSizeF(4, 3);
     doc.layers = {std::make_shared<ImageLayer>(7, solid(4, 3, QColor(0, 0, 255, 128)), QStringLiteral("p"))};
     const QString path = dir.filePath(QStringLiteral("doc.json"));
     writeDocumentFile(doc, path);
-    const DocumentDescription back = readDocumentFile(path);
+    const Document back = readDocumentFile(path);
     ASSERT_EQ(back.layers.size(), 1u);
     EXPECT_EQ(back.layers[0]->asImage()->image.rgbaBytes(), doc.layers[0]->asImage()->image.rgbaBytes());
 
