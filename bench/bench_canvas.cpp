@@ -28,7 +28,7 @@ const QSize kCanvas(1600, 1000);
 std::shared_ptr<ImageLayer> addImage(EditorController &c, const Image &image, double x, double y)
 {
     auto layer = std::make_shared<ImageLayer>(c.takeId(), image, QStringLiteral("layer"), Adjust{}, 1, x, y);
-    c.layers.push_back(layer);
+    c.doc.layers.push_back(layer);
     return layer;
 }
 
@@ -53,11 +53,11 @@ void scene(EditorController &c)
     text->outline2Width = 16;
     text->shadows = {TextShadowSpec{0xFFFF00FF, 0, 0, 20}, TextShadowSpec{0xFF00FFFF, 0, 0, 40},
                      TextShadowSpec{0xFFFFFFFF, 0, 0, 60}};
-    c.layers.push_back(text);
+    c.doc.layers.push_back(text);
     auto rotated = addImage(c, bench::photoLike(1000, 800, 4), 3000, 1000);
     rotated->rotation = std::numbers::pi / 4;
     auto small = addImage(c, bench::photoLike(200, 150, 5), 600, 2500);
-    c.selectedId = small->id;
+    c.doc.selectedId = small->id;
 }
 
 // One canvas: the controller, the view state at fit zoom, the painter and the frame it draws into.
@@ -65,7 +65,7 @@ struct Canvas {
     Canvas()
     {
         scene(c);
-        s.layout(QSizeF(kCanvas), c.docSize);
+        s.layout(QSizeF(kCanvas), c.doc.docSize);
         frame.fill(Qt::black);
         draw(); // the first render of a new document is not a frame being measured
     }
@@ -120,7 +120,7 @@ void pan(benchmark::State &state, double zoom)
 void layerMove(benchmark::State &state, size_t index)
 {
     Canvas canvas;
-    const LayerPtr layer = canvas.c.layers[index];
+    const LayerPtr layer = canvas.c.doc.layers[index];
     const double x = layer->x;
     int i = 0;
     for (auto _ : state) {
@@ -132,7 +132,7 @@ void layerMove(benchmark::State &state, size_t index)
 void slider(benchmark::State &state, bool blur)
 {
     Canvas canvas;
-    Adjust &adjust = canvas.c.layers[0]->asImage()->adjust;
+    Adjust &adjust = canvas.c.doc.layers[0]->asImage()->adjust;
     int i = 0;
     for (auto _ : state) {
         const int step = i++ % 40;
@@ -148,7 +148,7 @@ void strokePreview(benchmark::State &state)
 {
     Canvas canvas;
     canvas.c.setTool(Tool::brush);
-    canvas.c.brushSize = 40;
+    canvas.c.options.brushSize = 40;
     canvas.s.drag = CanvasViewState::Drag::paint;
     for (int i = 0; i < 600; ++i) {
         const double t = i / 599.0;

@@ -23,7 +23,7 @@ QRectF CanvasPainter::docRect(double dpr) const
     // Edges round like the rendered document's, so the checkerboard lies exactly under it.
     const QPointF o = snappedOrigin(dpr);
     const double zd = m_s.zoom * dpr;
-    return QRectF(o, QSizeF(std::round(m_c.docSize.width() * zd), std::round(m_c.docSize.height() * zd)) / dpr);
+    return QRectF(o, QSizeF(std::round(m_c.doc.docSize.width() * zd), std::round(m_c.doc.docSize.height() * zd)) / dpr);
 }
 
 void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
@@ -31,10 +31,10 @@ void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
     const QPointF device = snappedOrigin(dpr) * dpr;
     const QPoint originPx(int(std::lround(device.x())), int(std::lround(device.y())));
     const double zd = m_s.zoom * dpr;
-    const QRect grid(0, 0, int(std::lround(m_c.docSize.width() * zd)), int(std::lround(m_c.docSize.height() * zd)));
+    const QRect grid(0, 0, int(std::lround(m_c.doc.docSize.width() * zd)), int(std::lround(m_c.doc.docSize.height() * zd)));
     const QRect view(-originPx, QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))));
     const QRect region = grid & view;
-    const QImage &frame = m_document.render(m_c.background, m_c.layers, m_c.docSize, zd, region);
+    const QImage &frame = m_document.render(m_c.doc.background, m_c.doc.layers, m_c.doc.docSize, zd, region);
     if (frame.isNull())
         return;
     QImage shown = frame; // shares the pixels
@@ -48,7 +48,7 @@ void CanvasPainter::paintPreview(QPainter &p, double dpr, bool shift)
     p.translate(snappedOrigin(dpr));
     p.scale(m_s.zoom, m_s.zoom);
     p.setRenderHint(QPainter::Antialiasing);
-    gestureFor(m_c.tool).paintPreview(p, m_c, m_s, shift);
+    gestureFor(m_c.options.tool).paintPreview(p, m_c, m_s, shift);
     if (!m_s.polygon.empty()) {
         QPainterPath open;
         open.moveTo(m_s.polygon.front());
@@ -63,7 +63,7 @@ void CanvasPainter::paintPreview(QPainter &p, double dpr, bool shift)
         for (const QPointF &vertex : m_s.polygon)
             p.drawEllipse(vertex, r, r);
     }
-    if (m_c.tool == Tool::clone && m_c.cloneSource) {
+    if (m_c.options.tool == Tool::clone && m_c.cloneSource) {
         const QPointF c = *m_c.cloneSource;
         const double reach = 8 / m_s.zoom;
         p.setPen(previewPen());
@@ -75,7 +75,7 @@ void CanvasPainter::paintPreview(QPainter &p, double dpr, bool shift)
 
 void CanvasPainter::paintAnts(QPainter &p, QSize size, double dpr)
 {
-    const QPainterPath &selection = *m_c.selection;
+    const QPainterPath &selection = *m_c.doc.selection;
     const QSize pixels = (QSizeF(size) * dpr).toSize();
     // The path compares by identity first: an unchanged selection costs nothing here.
     if (!(m_ants.path == selection) || m_ants.zoom != m_s.zoom || m_ants.origin != m_s.origin ||
@@ -109,20 +109,20 @@ void CanvasPainter::paint(QPainter &p, QSize size, double dpr, bool shift)
 {
     const QRectF doc = docRect(dpr);
     overlays::dropShadow(p, doc);
-    if (!m_c.background || alphaOf(*m_c.background) != 255)
+    if (!m_c.doc.background || alphaOf(*m_c.doc.background) != 255)
         overlays::checker(p, doc, QSizeF(size)); // an opaque background covers it entirely
     paintDocument(p, size, dpr);
     paintPreview(p, dpr, shift);
     overlays::guides(p, doc, m_s.snapX, m_s.snapY);
-    if (m_c.selection)
+    if (m_c.doc.selection)
         paintAnts(p, size, dpr);
     const LayerPtr selected = m_c.selected();
-    if (selected && m_c.tool == Tool::move && selected->visible)
+    if (selected && m_c.options.tool == Tool::move && selected->visible)
         overlays::layerHandles(p, *selected, m_s);
-    if (m_c.tool == Tool::crop && m_c.cropRect)
+    if (m_c.options.tool == Tool::crop && m_c.cropRect)
         overlays::cropFrame(p, doc, QRectF(m_s.toScreen(m_c.cropRect->topLeft()), m_s.toScreen(m_c.cropRect->bottomRight())));
-    if (m_s.hoverDoc && showsBrushOutline(m_c.tool))
-        overlays::brushOutline(p, m_s.toScreen(*m_s.hoverDoc), m_c.brushSize * m_s.zoom / 2);
+    if (m_s.hoverDoc && showsBrushOutline(m_c.options.tool))
+        overlays::brushOutline(p, m_s.toScreen(*m_s.hoverDoc), m_c.options.brushSize * m_s.zoom / 2);
 }
 
 } // namespace lumetra

@@ -40,25 +40,27 @@ CanvasView::CanvasView(EditorController &controller, QWidget *parent)
     refreshCursor();
 }
 
-void CanvasView::controllerChanged()
+void CanvasView::controllerChanged(Changes what)
 {
     // A new, resized, cropped or turned document fits again; anything else keeps the view.
-    if (m_c.docSize != m_state.docSize)
-        m_state.layout(QSizeF(size()), m_c.docSize);
-    refreshCursor();
-    update();
+    if (what.testFlag(Change::document) && m_c.doc.docSize != m_state.docSize)
+        m_state.layout(QSizeF(size()), m_c.doc.docSize);
+    if (what.testFlag(Change::tool))
+        refreshCursor();
+    if (what & (Change::document | Change::selectedLayer | Change::selection | Change::tool))
+        update();
 }
 
-void CanvasView::refreshCursor() { setCursor(cursorFor(m_c.tool, m_state.drag == Drag::pan || KeyState::instance().spaceHeld())); }
+void CanvasView::refreshCursor() { setCursor(cursorFor(m_c.options.tool, m_state.drag == Drag::pan || KeyState::instance().spaceHeld())); }
 
 const Gesture &CanvasView::currentGesture() const
 {
-    return m_state.drag == Drag::pan ? panGesture() : gestureFor(m_c.tool);
+    return m_state.drag == Drag::pan ? panGesture() : gestureFor(m_c.options.tool);
 }
 
 void CanvasView::resizeEvent(QResizeEvent *)
 {
-    m_state.layout(QSizeF(size()), m_c.docSize);
+    m_state.layout(QSizeF(size()), m_c.doc.docSize);
 }
 
 void CanvasView::paintEvent(QPaintEvent *)
@@ -87,13 +89,13 @@ void CanvasView::down(const QMouseEvent &event)
     s.moved = false;
     GestureContext g{m_c, s, callbacks};
     const Qt::MouseButtons buttons = event.buttons();
-    if (buttons == Qt::MiddleButton || KeyState::instance().spaceHeld() || m_c.tool == Tool::hand) {
+    if (buttons == Qt::MiddleButton || KeyState::instance().spaceHeld() || m_c.options.tool == Tool::hand) {
         panGesture().press(g, e);
         refreshCursor();
     } else if (buttons == Qt::RightButton) {
         s.rightDown = true;
     } else if (buttons == Qt::LeftButton) {
-        gestureFor(m_c.tool).press(g, e);
+        gestureFor(m_c.options.tool).press(g, e);
     }
     s.notify();
 }
@@ -113,7 +115,7 @@ void CanvasView::mouseDoubleClickEvent(QMouseEvent *event)
     down(*event); // the second press first acts as a press
     if (event->button() == Qt::LeftButton && m_state.drag != Drag::pan) {
         GestureContext g{m_c, m_state, callbacks};
-        gestureFor(m_c.tool).doubleClick(g, pointer(*event));
+        gestureFor(m_c.options.tool).doubleClick(g, pointer(*event));
         m_state.notify();
     }
 }
@@ -151,9 +153,9 @@ void CanvasView::up(const QMouseEvent &event)
     if (s.rightDown) {
         s.rightDown = false;
         if (!s.moved) {
-            if (m_c.tool == Tool::pipette)
+            if (m_c.options.tool == Tool::pipette)
                 paintops::pipette(m_c, s.downDoc, true);
-            else if (m_c.tool == Tool::zoom)
+            else if (m_c.options.tool == Tool::zoom)
                 s.zoomBy(2.0 / 3, e.screen);
             else if (callbacks.onContextMenu)
                 callbacks.onContextMenu(e.global);
@@ -161,7 +163,7 @@ void CanvasView::up(const QMouseEvent &event)
     } else {
         QPointF end = s.lastDoc;
         if (e.shift && (s.drag == Drag::shape || s.drag == Drag::rect))
-            end = constrain(s.downDoc, end, m_c.tool);
+            end = constrain(s.downDoc, end, m_c.options.tool);
         if (s.drag != Drag::none && s.drag != Drag::pan)
             currentGesture().release(g, e, end);
     }

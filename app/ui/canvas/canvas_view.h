@@ -43,7 +43,7 @@ private:
     PointerEvent pointer(const QMouseEvent &event) const;
     void down(const QMouseEvent &event);
     void up(const QMouseEvent &event);
-    void controllerChanged();
+    void controllerChanged(Changes what);
     void refreshCursor();
     const Gesture &currentGesture() const;
 

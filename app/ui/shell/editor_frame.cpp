@@ -8,7 +8,7 @@
 #include "ui/title_bar/settings_dialog.h"
 #include "ui/title_bar/title_bar.h"
 #include "ui/wait_at_quit.h"
-#include "ui/when_finished.h"
+#include "support/when_finished.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -28,8 +28,8 @@ protected:
         auto layer = std::make_shared<ImageLayer>(c.takeId(), solid(size.width(), size.height(), color),
                                                   QStringLiteral("L"), Adjust{}, 1, size.width() / 2.0,
                                                   size.height() / 2.0);
-        c.layers.push_back(layer);
-        c.selectedId = layer->id;
+        c.doc.layers.push_back(layer);
+        c.doc.selectedId = layer->id;
         c.notify();
         state().zoom = 1;
         state().origin = QPointF(offset, offset);

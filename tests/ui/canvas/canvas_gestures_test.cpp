@@ -17,7 +17,7 @@ using Drag = CanvasViewState::Drag;
 
 class CanvasGestures : public CanvasTest {};
 
-QRectF selectionBounds(const EditorController &c) { return c.selection ? c.selection->boundingRect() : QRectF(); }
+QRectF selectionBounds(const EditorController &c) { return c.doc.selection ? c.doc.selection->boundingRect() : QRectF(); }
 
 TEST_F(CanvasGestures, SpaceBarPansWithTheBrushUntilReleased)
 {
@@ -64,12 +64,12 @@ TEST_F(CanvasGestures, RectangleSelectionClicksDragsAndMovesTheOutline)
     EXPECT_EQ(selectionBounds(c), QRectF(15, 20, 230, 230));
 
     drag(QPointF(300, 280), QPointF(301, 281)); // a plain click (under 3 canvas pixels) clears it
-    EXPECT_FALSE(c.selection);
+    EXPECT_FALSE(c.doc.selection);
 
     c.setTool(Tool::selEllipse);
     drag(QPointF(300, 280), QPointF(260, 270), Qt::AltModifier); // Alt with no selection selects
     EXPECT_EQ(selectionBounds(c), QRectF(260, 270, 40, 10));
-    EXPECT_FALSE(c.selection->contains(QPointF(261, 271))); // an ellipse, not its box
+    EXPECT_FALSE(c.doc.selection->contains(QPointF(261, 271))); // an ellipse, not its box
     EXPECT_FALSE(c.canUndo());
 }
 
@@ -162,11 +162,11 @@ TEST_F(CanvasGestures, SecondaryClicks)
 
     c.setTool(Tool::pipette);
     drag(QPointF(20, 20), QPointF(21, 21), {}, Qt::RightButton); // within 3 px: a click
-    EXPECT_EQ(c.secondary, 0xFF0AC81Eu);
-    EXPECT_EQ(c.primary, 0xFF000000u);
-    c.secondary = 0xFFFFFFFF;
+    EXPECT_EQ(c.options.secondary, 0xFF0AC81Eu);
+    EXPECT_EQ(c.options.primary, 0xFF000000u);
+    c.options.secondary = 0xFFFFFFFF;
     drag(QPointF(20, 20), QPointF(60, 20), {}, Qt::RightButton); // a secondary drag does nothing
-    EXPECT_EQ(c.secondary, 0xFFFFFFFFu);
+    EXPECT_EQ(c.options.secondary, 0xFFFFFFFFu);
     EXPECT_FALSE(menuAt);
 
     c.setTool(Tool::brush);
@@ -220,8 +220,8 @@ TEST_F(CanvasGestures, AClickPaintsARoundDotOfTheBrushSize)
 {
     document(QSize(100, 100), Qt::white);
     c.setTool(Tool::brush);
-    c.brushSize = 20;
-    c.hardness = 1;
+    c.options.brushSize = 20;
+    c.options.hardness = 1;
     press(QPointF(50, 50));
     release(QPointF(50, 50));
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.canUndo(); }, 5000));
@@ -267,7 +267,7 @@ TEST_F(CanvasGestures, ClickToolsActAtThePress)
     document(QSize(400, 300), QColor(200, 10, 10));
     c.setTool(Tool::pipette);
     press(QPointF(5, 5));
-    EXPECT_EQ(c.primary, 0xFFC80A0Au);
+    EXPECT_EQ(c.options.primary, 0xFFC80A0Au);
     release(QPointF(5, 5));
 
     c.setTool(Tool::text);
@@ -275,7 +275,7 @@ TEST_F(CanvasGestures, ClickToolsActAtThePress)
     release(QPointF(100, 80));
     ASSERT_TRUE(c.selected()->asText());
     EXPECT_EQ(c.selected()->x, 100);
-    EXPECT_EQ(c.tool, Tool::move);
+    EXPECT_EQ(c.options.tool, Tool::move);
 
     std::shared_ptr<TextLayer> edited;
     view->callbacks.onEditText = [&](const std::shared_ptr<TextLayer> &t) { edited = t; };

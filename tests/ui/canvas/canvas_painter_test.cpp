@@ -34,8 +34,8 @@ protected:
     std::shared_ptr<ImageLayer> addLayer(const Image &image, QPointF centre)
     {
         auto layer = std::make_shared<ImageLayer>(c.takeId(), image, QStringLiteral("L"), Adjust{}, 1, centre.x(), centre.y());
-        c.layers.push_back(layer);
-        c.selectedId = layer->id;
+        c.doc.layers.push_back(layer);
+        c.doc.selectedId = layer->id;
         return layer;
     }
 
@@ -100,7 +100,7 @@ QRgb checkerAt(QPoint docPixel)
 // checkerboard.
 int differenceFromFullRender(const QImage &frame, const EditorController &c, QPoint origin)
 {
-    const QImage full = renderToImage(c.background, c.layers, c.docSize).qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage full = renderToImage(c.doc.background, c.doc.layers, c.doc.docSize).qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     int worst = 0;
     for (int y = 0; y < full.height(); ++y)
         for (int x = 0; x < full.width(); ++x) {
@@ -123,12 +123,12 @@ TEST_F(CanvasFrames, AtZoomOneEqualsTheFullRenderOnEveryRoad)
 
     // Dragging one layer, twice: the second frame reuses what lies below and above it.
     for (double x : {30.0, 33.0}) {
-        c.layers[2]->x = x;
+        c.doc.layers[2]->x = x;
         const QImage moved = frame();
         EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::oneLayer);
         EXPECT_LE(differenceFromFullRender(moved, c, QPoint(20, 30)), 1) << x;
     }
-    c.layers[0]->asImage()->adjust.brightness = 30; // the bottom layer under everything else
+    c.doc.layers[0]->asImage()->adjust.brightness = 30; // the bottom layer under everything else
     EXPECT_LE(differenceFromFullRender(frame(), c, QPoint(20, 30)), 1);
 
     // A pan that puts part of the document outside the canvas, then back.
@@ -143,13 +143,13 @@ TEST_F(CanvasFrames, AtZoomOneEqualsTheFullRenderOnEveryRoad)
 TEST_F(CanvasFrames, AtOtherZoomsStaysCloseToTheResampledFullRender)
 {
     richDocument(QSizeF(160, 120));
-    c.background = 0xFFFFFFFF;
+    c.doc.background = 0xFFFFFFFF;
     for (double zoom : {0.5, 0.25, 2.0}) {
         s.zoom = zoom;
         s.origin = QPointF(10, 10);
         const QImage shown = frame(QSize(400, 300));
         const QSize scaled(int(std::lround(160 * zoom)), int(std::lround(120 * zoom)));
-        const QImage expected = renderToImage(c.background, c.layers, c.docSize)
+        const QImage expected = renderToImage(c.doc.background, c.doc.layers, c.doc.docSize)
                                     .qimage()
                                     .scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -179,7 +179,7 @@ TEST_F(CanvasFrames, AntsStayOneCanvasPixelWideWithFivePixelDashes)
     c.newDocument(QSizeF(100, 100), 0xFF808080);
     QPainterPath rect;
     rect.addRect(QRectF(10, 10, 20, 10));
-    c.selection = rect;
+    c.doc.selection = rect;
     s.zoom = 4;
     s.origin = QPointF(0, 0);
     const QImage shown = frame(QSize(200, 150));
@@ -213,7 +213,7 @@ TEST_F(CanvasFrames, BrushOutlineNeverBelowTwoPixels)
 {
     c.newDocument(QSizeF(1000, 1000), 0xFF808080);
     c.setTool(Tool::brush);
-    c.brushSize = 1;
+    c.options.brushSize = 1;
     s.zoom = 0.1;
     s.origin = QPointF(0, 0);
     s.hoverDoc = QPointF(500, 500); // canvas (50, 50)
@@ -245,8 +245,8 @@ TEST_F(CanvasFrames, GradientPreviewStaysInsideTheSelectionAndTheDocument)
 {
     c.newDocument(QSizeF(100, 100), 0xFF808080);
     c.setTool(Tool::gradient);
-    c.primary = 0xFFFF0000;
-    c.secondary = 0xFF0000FF;
+    c.options.primary = 0xFFFF0000;
+    c.options.secondary = 0xFF0000FF;
     s.zoom = 1;
     s.origin = QPointF(50, 50);
     s.drag = CanvasViewState::Drag::shape;
@@ -258,7 +258,7 @@ TEST_F(CanvasFrames, GradientPreviewStaysInsideTheSelectionAndTheDocument)
 
     QPainterPath area;
     area.addRect(QRectF(10, 10, 30, 30));
-    c.selection = area;
+    c.doc.selection = area;
     const QImage clipped = frame(QSize(250, 250));
     EXPECT_NE(clipped.pixel(75, 75), 0xFF808080u);
     EXPECT_EQ(clipped.pixel(120, 120), 0xFF808080u);

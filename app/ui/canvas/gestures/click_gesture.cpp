@@ -8,7 +8,7 @@ namespace lumetra {
 void ClickGesture::press(GestureContext &g, const PointerEvent &e) const
 {
     // Failures of the wand and the bucket leave the document as it was; busy is already cleared.
-    switch (g.c.tool) {
+    switch (g.c.options.tool) {
     case Tool::wand:
         paintops::commitWand(g.c, e.doc, e.shift, e.alt);
         break;

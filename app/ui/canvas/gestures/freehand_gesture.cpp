@@ -13,12 +13,12 @@ using Drag = CanvasViewState::Drag;
 
 void FreehandGesture::press(GestureContext &g, const PointerEvent &e) const
 {
-    if (g.c.tool == Tool::clone && e.alt) {
+    if (g.c.options.tool == Tool::clone && e.alt) {
         g.c.cloneSource = e.doc;
-        g.c.notify();
+        g.c.notify(Change::tool);
         return;
     }
-    g.s.drag = g.c.tool == Tool::selLasso ? Drag::lasso : Drag::paint;
+    g.s.drag = g.c.options.tool == Tool::selLasso ? Drag::lasso : Drag::paint;
     g.s.points = {e.doc};
 }
 
@@ -43,7 +43,7 @@ void FreehandGesture::release(GestureContext &g, const PointerEvent &e, QPointF)
         }
     } else if (g.s.drag == Drag::paint) {
         // A failed stroke leaves the layer as it was; the controller has already cleared busy.
-        paintops::commitStroke(g.c, g.c.tool, points);
+        paintops::commitStroke(g.c, g.c.options.tool, points);
     }
 }
 
@@ -58,12 +58,12 @@ void FreehandGesture::paintPreview(QPainter &p, const EditorController &c, const
     }
     if (s.drag != Drag::paint)
         return;
-    if (c.tool == Tool::brush || c.tool == Tool::airbrush) {
-        paintSoftStroke(p, strokePaint(c, c.tool), pointsPath(s.points));
+    if (c.options.tool == Tool::brush || c.options.tool == Tool::airbrush) {
+        paintSoftStroke(p, strokePaint(c.options, c.options.tool), pointsPath(s.points));
         return;
     }
     // Eraser, blur and clone stamp show where they will act, not their result.
-    p.strokePath(pointsPath(s.points), QPen(QColor::fromRgba(0x55FFFFFF), c.brushSize, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(pointsPath(s.points), QPen(QColor::fromRgba(0x55FFFFFF), c.options.brushSize, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 } // namespace lumetra

@@ -9,21 +9,21 @@ using Drag = CanvasViewState::Drag;
 
 namespace {
 
-QRectF docRect(const EditorController &c) { return QRectF(QPointF(0, 0), c.docSize); }
+QRectF docRect(const EditorController &c) { return QRectF(QPointF(0, 0), c.doc.docSize); }
 
 } // namespace
 
 void MarqueeGesture::press(GestureContext &g, const PointerEvent &e) const
 {
-    const bool inside = g.c.selection && g.c.selection->contains(e.doc);
-    g.s.drag = (g.c.tool != Tool::crop && inside && !e.shift && !e.alt) ? Drag::moveSel : Drag::rect;
+    const bool inside = g.c.doc.selection && g.c.doc.selection->contains(e.doc);
+    g.s.drag = (g.c.options.tool != Tool::crop && inside && !e.shift && !e.alt) ? Drag::moveSel : Drag::rect;
 }
 
 void MarqueeGesture::move(GestureContext &g, const PointerEvent &e, QPointF previous) const
 {
     if (g.s.drag == Drag::moveSel) {
         g.c.moveSelection(e.doc - previous);
-    } else if (g.s.drag == Drag::rect && g.c.tool == Tool::crop) {
+    } else if (g.s.drag == Drag::rect && g.c.options.tool == Tool::crop) {
         // Shown at once; the controller tells its listeners on release.
         g.c.cropRect = QRectF(g.s.downDoc, e.doc).normalized() & docRect(g.c);
         g.s.notify();
@@ -35,14 +35,14 @@ void MarqueeGesture::release(GestureContext &g, const PointerEvent &e, QPointF e
     if (g.s.drag != Drag::rect)
         return;
     const QRectF rect = QRectF(g.s.downDoc, end).normalized();
-    if (g.c.tool == Tool::crop) {
+    if (g.c.options.tool == Tool::crop) {
         g.c.cropRect = rect & docRect(g.c);
-        g.c.notify();
+        g.c.notify(Change::tool);
         return;
     }
     if (rect.width() * g.s.zoom >= kMinSize || rect.height() * g.s.zoom >= kMinSize) {
         QPainterPath path;
-        if (g.c.tool == Tool::selEllipse)
+        if (g.c.options.tool == Tool::selEllipse)
             path.addEllipse(rect);
         else
             path.addRect(rect);
@@ -54,13 +54,13 @@ void MarqueeGesture::release(GestureContext &g, const PointerEvent &e, QPointF e
 
 void MarqueeGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift) const
 {
-    if (s.drag != Drag::rect || c.tool == Tool::crop)
+    if (s.drag != Drag::rect || c.options.tool == Tool::crop)
         return;
-    const QPointF end = shift ? constrain(s.downDoc, s.lastDoc, c.tool) : s.lastDoc;
+    const QPointF end = shift ? constrain(s.downDoc, s.lastDoc, c.options.tool) : s.lastDoc;
     const QRectF rect = QRectF(s.downDoc, end).normalized();
     p.setPen(previewPen());
     p.setBrush(Qt::NoBrush);
-    if (c.tool == Tool::selEllipse)
+    if (c.options.tool == Tool::selEllipse)
         p.drawEllipse(rect);
     else
         p.drawRect(rect);

@@ -13,22 +13,22 @@ void ShapeGesture::press(GestureContext &g, const PointerEvent &) const { g.s.dr
 void ShapeGesture::release(GestureContext &g, const PointerEvent &, QPointF end) const
 {
     if (g.s.drag == Drag::shape && QLineF(g.s.downDoc, end).length() * g.s.zoom > kMinLength)
-        paintops::commitShape(g.c, g.c.tool, g.s.downDoc, end); // a failure leaves the layer unchanged
+        paintops::commitShape(g.c, g.c.options.tool, g.s.downDoc, end); // a failure leaves the layer unchanged
 }
 
 void ShapeGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift) const
 {
     if (s.drag != Drag::shape)
         return;
-    const QPointF end = shift ? constrain(s.downDoc, s.lastDoc, c.tool) : s.lastDoc;
+    const QPointF end = shift ? constrain(s.downDoc, s.lastDoc, c.options.tool) : s.lastDoc;
     p.save();
-    if (c.tool == Tool::gradient) {
+    if (c.options.tool == Tool::gradient) {
         // The committed gradient covers the layer within the selection: so does its preview.
-        p.setClipRect(QRectF(QPointF(0, 0), c.docSize), Qt::IntersectClip);
-        if (c.selection)
-            p.setClipPath(*c.selection, Qt::IntersectClip);
+        p.setClipRect(QRectF(QPointF(0, 0), c.doc.docSize), Qt::IntersectClip);
+        if (c.doc.selection)
+            p.setClipPath(*c.doc.selection, Qt::IntersectClip);
     }
-    drawShape(p, c, c.tool, s.downDoc, end);
+    drawShape(p, c.options, c.options.tool, s.downDoc, end);
     p.restore();
 }
 

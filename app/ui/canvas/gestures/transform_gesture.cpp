@@ -43,8 +43,8 @@ void TransformGesture::move(GestureContext &g, const PointerEvent &e, QPointF) c
     case Drag::move: {
         g.checkpointOnce();
         const QPointF centre = s.startOffset + (e.doc - s.downDoc);
-        layer->x = handles::snapToCentre(centre.x(), g.c.docSize.width() / 2, s.zoom, s.snapX);
-        layer->y = handles::snapToCentre(centre.y(), g.c.docSize.height() / 2, s.zoom, s.snapY);
+        layer->x = handles::snapToCentre(centre.x(), g.c.doc.docSize.width() / 2, s.zoom, s.snapX);
+        layer->y = handles::snapToCentre(centre.y(), g.c.doc.docSize.height() / 2, s.zoom, s.snapY);
         break;
     }
     case Drag::scale:
@@ -58,7 +58,7 @@ void TransformGesture::move(GestureContext &g, const PointerEvent &e, QPointF) c
     default:
         return;
     }
-    g.c.notify();
+    g.c.notify(Change::document);
 }
 
 void TransformGesture::doubleClick(GestureContext &g, const PointerEvent &e) const
