@@ -1,7 +1,8 @@
 // Canvas frames over a 4000 × 3000 document with six layers, on a 1600 × 1000 canvas, against a
 // plain copy of the canvas-sized image (the least any frame costs to hand over). Each frame is drawn
 // by the canvas painter into an image, as a paint event would: hover, pan, a layer dragged, an
-// adjustment slider dragged, a 600-point brush stroke preview and a wheel zoom step.
+// adjustment slider dragged, a 600-point brush stroke preview, a wheel zoom step (the last rendering
+// stretched) and the sharp render that follows when the wheel rests.
 
 #include "controller/editor_controller.h"
 #include "support/bench_images.h"
@@ -161,12 +162,15 @@ void strokePreview(benchmark::State &state)
     }
 }
 
-void wheelStep(benchmark::State &state)
+// quick: the stretched frames while the wheel turns; otherwise the sharp render once it rests.
+void wheelStep(benchmark::State &state, bool quick)
 {
     Canvas canvas;
+    canvas.painter.setQuickZoom(quick);
     int i = 0;
     for (auto _ : state) {
-        canvas.s.zoomBy(i++ % 2 ? 1 / 1.12 : 1.12, QPointF(800, 500));
+        // Four steps in, four steps out.
+        canvas.s.zoomBy(i++ % 8 < 4 ? 1.12 : 1 / 1.12, QPointF(800, 500));
         canvas.draw();
     }
 }
@@ -203,7 +207,8 @@ int main(int argc, char **argv)
     add("Frame/brightnessSliderFit", [](benchmark::State &s) { slider(s, false); });
     add("Frame/blurSliderFit", [](benchmark::State &s) { slider(s, true); });
     add("Frame/strokePreview600", strokePreview);
-    add("Frame/wheelZoomStep", wheelStep);
+    add("Frame/wheelZoomStep", [](benchmark::State &s) { wheelStep(s, true); });
+    add("Frame/zoomSharpRender", [](benchmark::State &s) { wheelStep(s, false); });
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

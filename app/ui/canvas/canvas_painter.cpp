@@ -34,6 +34,16 @@ void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
     const QRect grid(0, 0, int(std::lround(m_c.doc.docSize.width() * zd)), int(std::lround(m_c.doc.docSize.height() * zd)));
     const QRect view(-originPx, QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))));
     const QRect region = grid & view;
+    if (m_quickZoom && m_document.zoom() != zd && m_document.shows(m_c.doc.background, m_c.doc.layers, m_c.doc.docSize)) {
+        // The last rendering, stretched to the new zoom around the document's corner.
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(snappedOrigin(dpr));
+        p.scale(m_s.zoom / m_document.zoom(), m_s.zoom / m_document.zoom());
+        p.drawImage(m_document.region().topLeft(), m_document.frame());
+        p.restore();
+        return;
+    }
     const QImage &frame = m_document.render(m_c.doc.background, m_c.doc.layers, m_c.doc.docSize, zd, region);
     if (frame.isNull())
         return;

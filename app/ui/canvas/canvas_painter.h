@@ -27,6 +27,10 @@ public:
 
     const DocumentRendering &documentRendering() const { return m_document; }
 
+    // While the wheel turns, frames at a new zoom stretch the last rendering instead of rendering
+    // the document again; the sharp frame follows when the wheel rests.
+    void setQuickZoom(bool quick) { m_quickZoom = quick; }
+
 private:
     void paintDocument(QPainter &p, QSize size, double dpr);
     void paintPreview(QPainter &p, double dpr, bool shift);
@@ -36,6 +40,7 @@ private:
     const EditorController &m_c;
     const CanvasViewState &m_s;
     DocumentRendering m_document;
+    bool m_quickZoom = false;
 
     // The selection's outline on the canvas, kept while the path and the view stay the same.
     static constexpr qsizetype kAntsPictureSegments = 20000;

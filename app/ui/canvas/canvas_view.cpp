@@ -18,6 +18,8 @@ namespace {
 
 // Beyond this distance from the press, a secondary click becomes a drag.
 constexpr double kClickSlop = 3;
+// How long the wheel rests before the stretched frames of a wheel zoom give way to a sharp one.
+constexpr int kWheelRestMs = 150;
 
 } // namespace
 
@@ -36,6 +38,12 @@ CanvasView::CanvasView(EditorController &controller, QWidget *parent)
         refreshCursor();
         if (m_state.drag != Drag::none)
             update();
+    });
+    m_wheelRest.setSingleShot(true);
+    m_wheelRest.setInterval(kWheelRestMs);
+    connect(&m_wheelRest, &QTimer::timeout, this, [this] {
+        m_painter.setQuickZoom(false);
+        update();
     });
     refreshCursor();
 }
@@ -180,6 +188,8 @@ void CanvasView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
+    m_painter.setQuickZoom(true);
+    m_wheelRest.start();
     // Qt counts a turn away from the user as positive.
     m_state.wheel(-event->angleDelta().y(), event->position());
     event->accept();

@@ -7,6 +7,7 @@
 #include "ui/canvas/canvas_view_state.h"
 #include "ui/canvas/gestures/gesture.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace lumetra {
@@ -50,6 +51,8 @@ private:
     EditorController &m_c;
     CanvasViewState m_state;
     CanvasPainter m_painter;
+    // Ends the quick frames of a wheel zoom once the wheel rests.
+    QTimer m_wheelRest;
 };
 
 } // namespace lumetra

@@ -25,6 +25,15 @@ public:
     // Forgets everything (the next frame renders in full).
     void clear();
 
+    // The last frame, its zoom and region, and whether it shows this document as it is now.
+    const QImage &frame() const { return m_frame; }
+    double zoom() const { return m_zoom; }
+    QRect region() const { return m_region; }
+    bool shows(OptColor background, const LayerList &layers, QSizeF docSize) const
+    {
+        return !m_frame.isNull() && sameContent(background, layers, docSize);
+    }
+
     // How the last frame was obtained, for tests and benchmarks.
     enum class Road { none, reused, panned, oneLayer, full };
     Road lastRoad() const { return m_road; }

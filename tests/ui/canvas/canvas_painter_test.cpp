@@ -161,6 +161,27 @@ TEST_F(CanvasFrames, AtOtherZoomsStaysCloseToTheResampledFullRender)
     }
 }
 
+TEST_F(CanvasFrames, WheelZoomStretchesTheLastRenderingUntilTheWheelRests)
+{
+    richDocument(QSizeF(160, 120));
+    c.doc.background = 0xFFFFFFFF;
+    s.zoom = 1;
+    s.origin = QPointF(10, 10);
+    frame(QSize(400, 300));
+    painter.setQuickZoom(true);
+    s.zoom = 1.5;
+    const QImage stretched = frame(QSize(400, 300));
+    EXPECT_EQ(painter.documentRendering().zoom(), 1); // nothing rendered again
+    painter.setQuickZoom(false);
+    const QImage sharp = frame(QSize(400, 300));
+    EXPECT_EQ(painter.documentRendering().zoom(), 1.5);
+    double total = 0;
+    for (int y = 10; y < 190; ++y)
+        for (int x = 10; x < 250; ++x)
+            total += channelDistance(stretched.pixel(x, y), sharp.pixel(x, y));
+    EXPECT_LT(total / (180 * 240), 4); // the same picture in the same place
+}
+
 TEST_F(CanvasFrames, CheckerboardOnlyOnTheVisiblePartAlignedToTheCorner)
 {
     c.newDocument(QSizeF(100, 100), std::nullopt);
