@@ -1,12 +1,16 @@
 #pragma once
 // The editor's page frame until the editor page exists: its title bar ("Sans titre" / "Untitled")
-// over an empty workspace in the workspace colour.
+// over the canvas, which shows the picture the shell asks to open. Tool letters V, M, L, B, E, C
+// and H pick a few tools until the tool palette exists.
+
+#include "controller/editor_controller.h"
 
 #include <QWidget>
 
 namespace lumetra {
 
 class OpenRequest;
+class CanvasView;
 class TitleBar;
 
 class EditorFrame : public QWidget {
@@ -20,7 +24,10 @@ protected:
 
 private:
     void rebuild();
+    void open(const QString &path);
     TitleBar *m_titleBar;
+    EditorController m_controller;
+    CanvasView *m_canvas;
 };
 
 } // namespace lumetra
