@@ -1,30 +1,64 @@
 #include "ui/editor/canvas_link.h"
 
-#include <QWidget>
+#include "ui/canvas/canvas_view.h"
 
 namespace lumetra {
 
-// Until the canvas view is built into the program, the page lays out a plain area in its place
-// and the canvas state is absent.
-CanvasLink::CanvasLink(EditorController &, QWidget *parent) : QObject(parent), m_widget(new QWidget(parent))
+CanvasLink::CanvasLink(EditorController &controller, QWidget *parent)
+    : QObject(parent), m_view(new CanvasView(controller, parent))
 {
-    m_widget->setMinimumSize(200, 200);
+    connect(m_view, &CanvasView::viewChanged, this, &CanvasLink::viewChanged);
 }
 
-bool CanvasLink::present() const { return false; }
+QWidget *CanvasLink::widget() const { return m_view; }
 
-double CanvasLink::zoomPercent() const { return 100; }
+CanvasViewState *CanvasLink::state() const { return m_view ? &m_view->state() : nullptr; }
 
-std::optional<QPointF> CanvasLink::hoverDoc() const { return std::nullopt; }
+double CanvasLink::zoomPercent() const
+{
+    const CanvasViewState *s = state();
+    return s ? s->zoom * 100 : 100;
+}
 
-void CanvasLink::zoomBy(double) {}
+std::optional<QPointF> CanvasLink::hoverDoc() const
+{
+    const CanvasViewState *s = state();
+    return s ? s->hoverDoc : std::nullopt;
+}
 
-void CanvasLink::fit() {}
+void CanvasLink::zoomBy(double factor)
+{
+    if (CanvasViewState *s = state())
+        s->zoomBy(factor);
+}
 
-void CanvasLink::actualSize() {}
+void CanvasLink::fit()
+{
+    if (CanvasViewState *s = state())
+        s->fit();
+}
 
-bool CanvasLink::discardPolygon() { return false; }
+void CanvasLink::actualSize()
+{
+    if (CanvasViewState *s = state())
+        s->actualSize();
+}
 
-void CanvasLink::setCallbacks(std::function<void(const std::shared_ptr<TextLayer> &)>, std::function<void(QPoint)>) {}
+bool CanvasLink::discardPolygon()
+{
+    CanvasViewState *s = state();
+    if (!s || s->polygon.empty())
+        return false;
+    s->polygon.clear();
+    s->notify();
+    return true;
+}
+
+void CanvasLink::setCallbacks(std::function<void(const std::shared_ptr<TextLayer> &)> onEditText,
+                              std::function<void(QPoint)> onContextMenu)
+{
+    if (m_view)
+        m_view->callbacks = {std::move(onEditText), std::move(onContextMenu)};
+}
 
 } // namespace lumetra

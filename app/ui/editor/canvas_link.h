@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QPointF>
 #include <functional>
 #include <memory>
@@ -14,6 +15,8 @@ class QWidget;
 
 namespace lumetra {
 
+class CanvasView;
+class CanvasViewState;
 class EditorController;
 class TextLayer;
 
@@ -22,8 +25,9 @@ class CanvasLink : public QObject {
 public:
     CanvasLink(EditorController &controller, QWidget *parent);
 
-    QWidget *widget() const { return m_widget; }
-    bool present() const;
+    QWidget *widget() const;
+    // The canvas state, or nullptr while there is none.
+    CanvasViewState *state() const;
 
     // The canvas zoom in percent, 100 while the canvas state is absent.
     double zoomPercent() const;
@@ -44,7 +48,7 @@ signals:
     void viewChanged();
 
 private:
-    QWidget *m_widget;
+    QPointer<CanvasView> m_view;
 };
 
 } // namespace lumetra

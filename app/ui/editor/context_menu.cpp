@@ -37,7 +37,7 @@ QMenu *buildContextMenu(const EditorCommands &commands, QWidget *parent)
             continue;
         }
         const EditorCommand &command = commands.at(id);
-        QAction *action = menu->addAction(commandIcon(command.icon, iconColor, 17), command.label());
+        QAction *action = menu->addAction(command.icon ? editorIcon(*command.icon, iconColor, 17) : QIcon(), command.label());
         action->setData(id);
         action->setEnabled(command.isEnabled());
     }

@@ -2,8 +2,9 @@
 
 #include "controller/editor_controller.h"
 #include "services/settings.h"
-#include "ui/editor/background_button.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/color_button.h"
+#include "ui/widgets/section.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,40 +21,39 @@ QString DocumentPanel::helpText()
 }
 
 DocumentPanel::DocumentPanel(EditorController &controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_title(new QLabel(this)), m_label(new QLabel(this)),
-      m_button(new BackgroundButton(this)), m_help(new QLabel(this))
+    : QWidget(parent), m_controller(controller), m_section(new Section(QStringLiteral("Document"), this)),
+      m_label(new QLabel), m_help(new QLabel)
 {
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(10);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(13);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    column->addWidget(m_title);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_section);
+    column->addStretch(1);
 
-    auto *row = new QHBoxLayout;
+    m_button = new ColorButton(controller.doc.background, [this](OptColor color) {
+        m_controller.checkpoint();
+        m_controller.doc.background = color; // none: transparent
+        m_controller.notify(documentEdit);
+    }, true);
+    auto *row = new QWidget;
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
     QFont labelFont = m_label->font();
-    labelFont.setPixelSize(12); // 12.5 in a whole-pixel font size
+    labelFont.setPointSizeF(12.5 * 72 / m_label->logicalDpiY()); // 12.5 pixels
     m_label->setFont(labelFont);
-    row->addWidget(m_label);
-    row->addStretch(1);
-    row->addWidget(m_button);
-    column->addLayout(row);
+    rowLayout->addWidget(m_label);
+    rowLayout->addStretch(1);
+    rowLayout->addWidget(m_button);
+    m_section->addWidget(row);
 
-    column->addSpacing(8 - column->spacing());
+    auto *gap = new QWidget;
+    gap->setFixedHeight(8);
+    m_section->addWidget(gap);
     QFont helpFont = m_help->font();
     helpFont.setPixelSize(12);
     m_help->setFont(helpFont);
     m_help->setWordWrap(true);
-    column->addWidget(m_help);
-    column->addStretch(1);
+    m_section->addWidget(m_help);
 
-    m_button->onChosen = [this](OptColor color) {
-        m_controller.checkpoint();
-        m_controller.doc.background = color;
-        m_controller.notify(documentEdit);
-    };
     refreshTexts();
     refresh();
 }
@@ -62,11 +62,10 @@ void DocumentPanel::refresh() { m_button->setColor(m_controller.doc.background);
 
 void DocumentPanel::refreshTexts()
 {
-    m_title->setText(QStringLiteral("Document"));
     m_label->setText(localized(QStringLiteral("Couleur de fond"), QStringLiteral("Background color")));
     // Line height 1.5.
-    m_help->setText(QStringLiteral("<div style=\"line-height:150%\">") + helpText().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
-                    QStringLiteral("</div>"));
+    m_help->setText(QStringLiteral("<div style=\"line-height:150%\">") +
+                    helpText().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</div>"));
     QPalette p = m_help->palette();
     p.setColor(QPalette::WindowText, toQColor(currentAccent().muted));
     m_help->setPalette(p);

@@ -8,8 +8,9 @@ class QLabel;
 
 namespace lumetra {
 
+class ColorButton;
 class EditorController;
-class BackgroundButton;
+class Section;
 
 class DocumentPanel : public QWidget {
     Q_OBJECT
@@ -17,16 +18,16 @@ public:
     DocumentPanel(EditorController &controller, QWidget *parent);
 
     static QString helpText();
-    BackgroundButton *backgroundButton() const { return m_button; }
+    ColorButton *backgroundButton() const { return m_button; }
     // The background shown as the controller holds it.
     void refresh();
     void refreshTexts();
 
 private:
     EditorController &m_controller;
-    QLabel *m_title;
+    Section *m_section;
     QLabel *m_label;
-    BackgroundButton *m_button;
+    ColorButton *m_button;
     QLabel *m_help;
 };
 

@@ -6,7 +6,7 @@
 #include "ui/editor/file_flows.h"
 #include "ui/editor/filter_labels.h"
 #include "ui/editor/page_operations.h"
-#include "ui/editor/tool_letters.h"
+#include "ui/editor/tool_info.h"
 
 #include <numbers>
 #include <stdexcept>
@@ -27,7 +27,7 @@ QString filterCommandId(const QString &key) { return QStringLiteral("filter.") +
 
 namespace {
 
-using I = CommandIcon;
+using I = EditorIcon;
 constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
 
@@ -188,9 +188,14 @@ EditorCommands::EditorCommands(const CommandTargets &t)
                                   step == 1 ? keys(n.key) : keys(shift, n.key), {},
                                   [&page, dx = n.dx * step, dy = n.dy * step] { page.nudge(dx, dy); }});
 
-    for (const auto &[tool, letter] : toolLetters()) {
-        const int key = Qt::Key_A + (letter.toLower().unicode() - u'a');
-        m_commands.push_back({QStringLiteral("tool.") + letter.toLower(), QString(letter), QString(letter), {},
+    // Each tool's letter, lower-cased, on the key that types it.
+    for (const ToolInfo &info : toolInfos()) {
+        const QChar letter = info.letter.toLower();
+        if (letter < u'a' || letter > u'z')
+            continue;
+        const int key = Qt::Key_A + (letter.unicode() - u'a');
+        const Tool tool = info.tool;
+        m_commands.push_back({QStringLiteral("tool.") + letter, info.french, info.english, info.icon,
                               keys(Qt::Key(key)), {}, [&c, tool] { c.setTool(tool); }});
     }
 

@@ -4,7 +4,7 @@
 // table, so a label, a key or an enabled state cannot differ between them. Where the context menu
 // words or enables a command differently, it has a row of its own.
 
-#include "ui/editor/command_icons.h"
+#include "ui/editor/editor_icons.h"
 
 #include <QKeySequence>
 #include <QString>
@@ -23,7 +23,7 @@ struct EditorCommand {
     QString id;
     QString french;
     QString english;
-    std::optional<CommandIcon> icon;
+    std::optional<EditorIcon> icon;
     QKeySequence key;              // empty: no key
     std::function<bool()> enabled; // empty: always enabled
     std::function<void()> action;

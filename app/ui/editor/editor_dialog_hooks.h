@@ -3,7 +3,11 @@
 // asks them and applies their answers; tests answer them directly. Those that edit a layer live
 // (layer options, background, rename, text) apply their own changes.
 
-#include "models/color.h"
+#include "ui/editor/dialogs/frame_dialog.h"
+#include "ui/editor/dialogs/gamma_dialog.h"
+#include "ui/editor/dialogs/new_document_dialog.h"
+#include "ui/editor/dialogs/resize_dialog.h"
+#include "ui/editor/dialogs/stroke_fill_dialog.h"
 
 #include <QSizeF>
 #include <functional>
@@ -17,34 +21,12 @@ namespace lumetra {
 class EditorController;
 class TextLayer;
 
-struct NewDocumentAnswer {
-    QSizeF size;
-    OptColor background; // none: transparent
-};
-
-struct ResizeAnswer {
-    QSizeF size;
-    bool scaleLayers;
-};
-
-struct FrameAnswer {
-    double width;
-    Color color;
-};
-
-struct StrokeFillAnswer {
-    OptColor fill;
-    OptColor stroke;
-    double width;
-};
-
 struct EditorDialogs {
-    std::function<std::optional<NewDocumentAnswer>(QWidget *parent)> newDocument;
-    std::function<std::optional<ResizeAnswer>(QWidget *parent, QSizeF size, bool canvas)> resize;
-    std::function<std::optional<FrameAnswer>(QWidget *parent, Color initial, QSizeF docSize)> outerFrame;
-    // The exponent the "gamma" filter runs with.
-    std::function<std::optional<double>(QWidget *parent)> gamma;
-    std::function<std::optional<StrokeFillAnswer>(QWidget *parent, Color stroke, Color fill)> strokeFill;
+    std::function<std::optional<NewDocumentResult>(QWidget *parent)> newDocument;
+    std::function<std::optional<ResizeResult>(QWidget *parent, QSizeF size, bool canvas)> resize;
+    std::function<std::optional<FrameResult>(QWidget *parent, Color initial, QSizeF docSize)> outerFrame;
+    std::function<std::optional<GammaResult>(QWidget *parent)> gamma;
+    std::function<std::optional<StrokeFillResult>(QWidget *parent, Color stroke, Color fill)> strokeFill;
     std::function<void(QWidget *parent, EditorController &controller)> documentBackground;
     std::function<void(QWidget *parent, EditorController &controller)> rename;
     std::function<void(QWidget *parent, EditorController &controller)> layerOptions;

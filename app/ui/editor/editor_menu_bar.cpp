@@ -99,7 +99,7 @@ EditorMenuBar::EditorMenuBar(const EditorCommands &commands, QWidget *parent)
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(6, 0, 6, 0);
-    row->addWidget(m_bar);
+    row->addWidget(m_bar, 0, Qt::AlignVCenter);
     row->addStretch(1);
     m_bar->setNativeMenuBar(false);
     m_bar->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; border: none; }"));
@@ -177,7 +177,7 @@ void EditorMenuBar::refreshTexts()
         if (!command.key.isEmpty())
             text += QLatin1Char('\t') + shortcutText(command.key);
         item.action->setText(text);
-        item.action->setIcon(commandIcon(command.icon, iconColor, 18));
+        item.action->setIcon(command.icon ? editorIcon(*command.icon, iconColor, 18) : QIcon());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "ui/editor/editor_parts.h"
 
 #include "services/settings.h"
+#include "ui/editor/tool_options.h"
+#include "ui/editor/tool_palette.h"
 
 namespace lumetra {
 
@@ -18,9 +20,12 @@ QWidget *area(QWidget *parent, int width = -1, int height = -1)
 
 } // namespace
 
-QWidget *makeToolOptions(EditorController &, std::function<void()>, QWidget *parent) { return area(parent, -1, 40); }
+QWidget *makeToolOptions(EditorController &controller, std::function<void()> onApplyCrop, QWidget *parent)
+{
+    return new ToolOptionsBar(controller, std::move(onApplyCrop), parent);
+}
 
-QWidget *makeToolPalette(EditorController &, QWidget *parent) { return area(parent, 76); }
+QWidget *makeToolPalette(EditorController &controller, QWidget *parent) { return new ToolPalette(controller, parent); }
 
 QWidget *makeSideBarFrame(QWidget *parent)
 {

@@ -108,7 +108,7 @@ void FileFlows::newDoc()
         !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Créer un document et fermer le travail en cours ?"),
                                                         QStringLiteral("Create a document and close the current work?"))))
         return;
-    if (const std::optional<NewDocumentAnswer> answer = m_host.newDocumentDialog(m_host.page))
+    if (const std::optional<NewDocumentResult> answer = m_host.newDocumentDialog(m_host.page))
         m_host.controller.newDocument(answer->size, answer->background);
 }
 

@@ -30,7 +30,7 @@ struct FileFlowHost {
     EditorController &controller;
     QWidget *page; // parent of the dialogs
     std::shared_ptr<FilePrompts> prompts;
-    std::function<std::optional<NewDocumentAnswer>(QWidget *parent)> newDocumentDialog;
+    std::function<std::optional<NewDocumentResult>(QWidget *parent)> newDocumentDialog;
     std::function<void(const QString &message)> toast;
     std::function<void(const QString &path)> onOpenViewer;
     // Ends the program once the window is hidden.

@@ -95,7 +95,7 @@ void PageOperations::strokeFill()
         m_host.toast(localized(QStringLiteral("Faites d'abord une sélection."), QStringLiteral("Make a selection first.")));
         return;
     }
-    if (const std::optional<StrokeFillAnswer> answer = m_host.dialogs.strokeFill(m_host.page, c.options.primary, c.options.secondary))
+    if (const std::optional<StrokeFillResult> answer = m_host.dialogs.strokeFill(m_host.page, c.options.primary, c.options.secondary))
         settle(c.strokeAndFill(answer->fill, answer->stroke, answer->width));
 }
 
@@ -107,21 +107,21 @@ void PageOperations::cut() { settle(m_host.controller.cut()); }
 
 void PageOperations::gamma()
 {
-    if (const std::optional<double> value = m_host.dialogs.gamma(m_host.page))
-        filter(QStringLiteral("gamma"), *value);
+    if (const std::optional<GammaResult> answer = m_host.dialogs.gamma(m_host.page))
+        filter(QStringLiteral("gamma"), answer->filterValue());
 }
 
 void PageOperations::resize(bool canvas)
 {
     EditorController &c = m_host.controller;
-    if (const std::optional<ResizeAnswer> answer = m_host.dialogs.resize(m_host.page, c.doc.docSize, canvas))
+    if (const std::optional<ResizeResult> answer = m_host.dialogs.resize(m_host.page, c.doc.docSize, canvas))
         c.resizeDocument(answer->size, answer->scaleLayers);
 }
 
 void PageOperations::outerFrame()
 {
     EditorController &c = m_host.controller;
-    if (const std::optional<FrameAnswer> answer = m_host.dialogs.outerFrame(m_host.page, c.options.primary, c.doc.docSize))
+    if (const std::optional<FrameResult> answer = m_host.dialogs.outerFrame(m_host.page, c.options.primary, c.doc.docSize))
         c.outerFrame(answer->width, answer->color);
 }
 
