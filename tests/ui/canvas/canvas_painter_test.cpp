@@ -184,6 +184,24 @@ TEST_F(CanvasFrames, WheelZoomStretchesTheLastRenderingUntilTheWheelRests)
     EXPECT_LT(total / (180 * 240), 4); // the same picture in the same place
 }
 
+TEST_F(CanvasFrames, DegenerateAndHugeDocumentsStillDraw)
+{
+    struct Case {
+        QSizeF size;
+        double zoom;
+    };
+    for (const Case &k : {Case{{0, 0}, 1}, Case{{1, 1}, 32}, Case{{16000, 16000}, 32}, Case{{16000, 16000}, 0.02}}) {
+        c.newDocument(k.size, 0xFF808080);
+        s.zoom = k.zoom;
+        s.origin = QPointF(-100, -100);
+        s.hoverDoc = QPointF(5, 5);
+        const QImage shown = frame();
+        // The document covers the canvas exactly when it is large enough to.
+        const bool covers = k.size.width() * k.zoom > 300;
+        EXPECT_EQ(shown.pixel(150, 120) == 0xFF808080, covers) << k.size.width() << " " << k.zoom;
+    }
+}
+
 TEST_F(CanvasFrames, CheckerboardOnlyOnTheVisiblePartAlignedToTheCorner)
 {
     c.newDocument(QSizeF(100, 100), std::nullopt);
