@@ -210,9 +210,8 @@ void registerAll()
         benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
     };
     add(kFloor, memoryFloor);
-    for (const BlendKey &key : blendKeys()) {
-        const std::string op = "Composite/" + key.english.toStdString();
-        const BlendMode mode = key.mode;
+    for (const BlendMode mode : blendModes()) {
+        const std::string op = "Composite/" + blendLabel(mode, false).toStdString();
         add(op + "/ours", [mode](benchmark::State &s) { oursComposite(s, mode); });
         const Peer peer = peerFor(mode);
         if (peer.gm)

@@ -24,12 +24,12 @@ LayerList document(int w, int h)
 {
     const Image photo = bench::photoLike(w, h), glass = bench::translucent(w, h);
     LayerList layers;
-    const auto &keys = blendKeys();
+    const auto &modes = blendModes();
     for (int i = 0; i < 10; ++i) {
         auto layer = std::make_shared<ImageLayer>(i + 1, i % 2 ? glass : photo, QStringLiteral("layer"));
         layer->x = w / 2.0;
         layer->y = h / 2.0;
-        layer->blend = keys[size_t(i) % keys.size()].key;
+        layer->blend = modes[size_t(i) % modes.size()];
         layer->opacity = 0.6 + 0.04 * i;
         layers.push_back(layer);
     }

@@ -3,9 +3,9 @@
 // and the variants show which part of the work dominates.
 
 #include "models/layers.h"
-#include "render/text_layout.h"
-#include "render/text_painter.h"
-#include "render/text_style.h"
+#include "render/text/text_layout.h"
+#include "render/text/text_painter.h"
+#include "render/text/text_style.h"
 #include "services/font_registry.h"
 
 #include <QFont>

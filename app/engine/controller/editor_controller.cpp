@@ -1,4 +1,5 @@
 #include "controller/editor_controller.h"
+#include "render/text/text_painter.h"
 #include "support/when_finished.h"
 
 #include <QPromise>
@@ -6,6 +7,15 @@
 namespace lumetra {
 
 EditorController::EditorController(QObject *parent) : QObject(parent) {}
+
+void EditorController::notify(Changes what)
+{
+    if (what.testFlag(Change::document))
+        for (const LayerPtr &layer : doc.layers)
+            if (TextLayer *text = layer ? layer->asText() : nullptr)
+                text->layoutSize = measureText(*text);
+    emit changed(what);
+}
 
 void EditorController::checkpoint()
 {

@@ -116,8 +116,10 @@ public:
     void paste();
 
     // Tells every screen that what may have changed; screens that wrote into a layer or the
-    // options call it themselves.
-    void notify(Changes what = allChanges) { emit changed(what); }
+    // options call it themselves. When the document may have changed, every text layer's
+    // layoutSize is measured again first (measureText): this is where layout sizes are refreshed,
+    // so geometry, hit tests and handles see the text as it will be drawn.
+    void notify(Changes what = allChanges);
 
 signals:
     void changed(lumetra::Changes what);

@@ -236,7 +236,7 @@ void EditorController::bakeAdjust()
     plain->rotation = 0;
     plain->flipH = plain->flipV = false;
     plain->opacity = 1;
-    plain->blend = QStringLiteral("Normal");
+    plain->blend = BlendMode::normal;
     plain->shadowColor.reset();
     const Image baked = flatten(QSizeF(image->image.width(), image->image.height()), {plain});
     checkpoint();

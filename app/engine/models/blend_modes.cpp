@@ -2,42 +2,49 @@
 
 namespace lumetra {
 
-const std::vector<BlendKey> &blendKeys()
+namespace {
+
+struct Labels {
+    QString key; // stored value, the French label
+    QString english;
+};
+
+const std::array<Labels, kBlendModeCount> &labels()
 {
-    static const std::vector<BlendKey> keys{
-        {QStringLiteral("Normal"), QStringLiteral("Normal"), BlendMode::normal},
-        {QStringLiteral("Produit"), QStringLiteral("Multiply"), BlendMode::multiply},
-        {QStringLiteral("Superposition"), QStringLiteral("Overlay"), BlendMode::overlay},
-        {QStringLiteral("Écran"), QStringLiteral("Screen"), BlendMode::screen},
-        {QStringLiteral("Lumière douce"), QStringLiteral("Soft light"), BlendMode::softLight},
-        {QStringLiteral("Lumière crue"), QStringLiteral("Hard light"), BlendMode::hardLight},
-        {QStringLiteral("Densité couleur -"), QStringLiteral("Color dodge"), BlendMode::colorDodge},
-        {QStringLiteral("Densité couleur +"), QStringLiteral("Color burn"), BlendMode::colorBurn},
-        {QStringLiteral("Différence"), QStringLiteral("Difference"), BlendMode::difference},
-        {QStringLiteral("Éclaircir"), QStringLiteral("Lighten"), BlendMode::lighten},
-        {QStringLiteral("Assombrir"), QStringLiteral("Darken"), BlendMode::darken},
-        {QStringLiteral("Couleur"), QStringLiteral("Color"), BlendMode::color},
-        {QStringLiteral("Luminosité"), QStringLiteral("Luminosity"), BlendMode::luminosity},
+    static const std::array<Labels, kBlendModeCount> table{{
+#define LUMETRA_BLEND_LABELS(name, key, english) {QStringLiteral(key), QStringLiteral(english)},
+        LUMETRA_BLEND_MODES(LUMETRA_BLEND_LABELS)
+#undef LUMETRA_BLEND_LABELS
+    }};
+    return table;
+}
+
+} // namespace
+
+const std::array<BlendMode, kBlendModeCount> &blendModes()
+{
+    static constexpr std::array<BlendMode, kBlendModeCount> modes{
+#define LUMETRA_BLEND_LIST(name, key, english) BlendMode::name,
+        LUMETRA_BLEND_MODES(LUMETRA_BLEND_LIST)
+#undef LUMETRA_BLEND_LIST
     };
-    return keys;
+    return modes;
 }
 
-BlendMode blendModeFor(const QString &key)
+QString blendKey(BlendMode mode) { return labels()[size_t(mode)].key; }
+
+std::optional<BlendMode> blendModeFromKey(const QString &key)
 {
-    for (const BlendKey &k : blendKeys())
-        if (k.key == key)
-            return k.mode;
-    return BlendMode::normal;
+    for (BlendMode mode : blendModes())
+        if (labels()[size_t(mode)].key == key)
+            return mode;
+    return std::nullopt;
 }
 
-QString blendLabel(const QString &key, bool french)
+QString blendLabel(BlendMode mode, bool french)
 {
-    if (french)
-        return key;
-    for (const BlendKey &k : blendKeys())
-        if (k.key == key)
-            return k.english;
-    return key;
+    const Labels &l = labels()[size_t(mode)];
+    return french ? l.key : l.english;
 }
 
 } // namespace lumetra

@@ -3,6 +3,7 @@
 // local space has its origin at the layer's centre, pixel space at the image's top-left pixel.
 
 #include "models/adjust.h"
+#include "models/blend_modes.h"
 #include "models/color.h"
 #include "models/image.h"
 
@@ -57,7 +58,7 @@ public:
     double rotation = 0; // radians, clockwise on screen
     double opacity = 1;
     bool visible = true;
-    QString blend = QStringLiteral("Normal");
+    BlendMode blend = BlendMode::normal;
     bool flipH = false;
     bool flipV = false;
     OptColor shadowColor;

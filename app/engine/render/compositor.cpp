@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace lumetra {
 
@@ -23,19 +24,20 @@ namespace {
 // Pixels handled together: the per-pixel work runs over this many lanes at once.
 constexpr int kBlock = 8;
 
-template <float (*F)(float, float)>
-struct Separable {
+// A blend function B on un-premultiplied colours: per channel for the separable modes, on the
+// whole pixel for colour and luminosity.
+template <auto F>
+struct Blend {
     static LUMETRA_INLINE void apply(const float s[3], const float d[3], float o[3])
     {
-        o[0] = F(s[0], d[0]);
-        o[1] = F(s[1], d[1]);
-        o[2] = F(s[2], d[2]);
+        if constexpr (std::is_invocable_r_v<float, decltype(F), float, float>) {
+            o[0] = F(s[0], d[0]);
+            o[1] = F(s[1], d[1]);
+            o[2] = F(s[2], d[2]);
+        } else {
+            F(s, d, o);
+        }
     }
-};
-
-template <void (*F)(const float *, const float *, float *)>
-struct NonSeparable {
-    static LUMETRA_INLINE void apply(const float s[3], const float d[3], float o[3]) { F(s, d, o); }
 };
 
 // One block of kBlock pixels: un-premultiply, blend, composite source-over, premultiply.
@@ -136,24 +138,26 @@ LUMETRA_HOT_LOOP void clearRow(uchar *dst, const uchar *, int n, float opacity)
 
 using RowFn = void (*)(uchar *dst, const uchar *src, int n, float opacity);
 
+// The row function of a blend mode; plain source-over has its own, cheaper row.
+template <auto F>
+constexpr RowFn rowFor()
+{
+    if constexpr (std::is_same_v<decltype(F), decltype(&blend::normal)>) {
+        if constexpr (F == &blend::normal)
+            return normalRow;
+    }
+    return blendRow<Blend<F>>;
+}
+
 // One table from operator to row function, in CompositeOp's order.
-constexpr std::array<RowFn, 15> kRows{
-    normalRow,
-    blendRow<Separable<blend::multiply>>,
-    blendRow<Separable<blend::overlay>>,
-    blendRow<Separable<blend::screen>>,
-    blendRow<Separable<blend::softLight>>,
-    blendRow<Separable<blend::hardLight>>,
-    blendRow<Separable<blend::colorDodge>>,
-    blendRow<Separable<blend::colorBurn>>,
-    blendRow<Separable<blend::difference>>,
-    blendRow<Separable<blend::lighten>>,
-    blendRow<Separable<blend::darken>>,
-    blendRow<NonSeparable<blend::color>>,
-    blendRow<NonSeparable<blend::luminosity>>,
+constexpr std::array<RowFn, kBlendModeCount + 2> kRows{
+#define LUMETRA_BLEND_ROW(name, key, english) rowFor<&blend::name>(),
+    LUMETRA_BLEND_MODES(LUMETRA_BLEND_ROW)
+#undef LUMETRA_BLEND_ROW
     clearRow,
     destinationOutRow,
 };
+static_assert(int(CompositeOp::destinationOut) + 1 == int(kRows.size()));
 
 QRect targetRect(const QImage &dst, QPoint at, QSize srcSize, QRect clip)
 {

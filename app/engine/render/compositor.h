@@ -11,30 +11,17 @@
 
 namespace lumetra {
 
-// The 13 blend modes in BlendMode's order, then two Porter-Duff operators.
+// The 13 blend modes in BlendMode's order (expanded from the same list), then two Porter-Duff
+// operators.
 enum class CompositeOp {
-    normal,
-    multiply,
-    overlay,
-    screen,
-    softLight,
-    hardLight,
-    colorDodge,
-    colorBurn,
-    difference,
-    lighten,
-    darken,
-    color,
-    luminosity,
+#define LUMETRA_COMPOSITE_OP(name, key, english) name,
+    LUMETRA_BLEND_MODES(LUMETRA_COMPOSITE_OP)
+#undef LUMETRA_COMPOSITE_OP
     clear,          // erases the destination under the source's rectangle (source pixels ignored)
     destinationOut, // erases the destination by the source's alpha
 };
 
 constexpr CompositeOp compositeOpFor(BlendMode mode) { return CompositeOp(int(mode)); }
-static_assert(int(CompositeOp::multiply) == int(BlendMode::multiply) &&
-                  int(CompositeOp::colorBurn) == int(BlendMode::colorBurn) &&
-                  int(CompositeOp::luminosity) == int(BlendMode::luminosity),
-              "the blend modes lead CompositeOp in BlendMode's order");
 
 // Draws src onto dst with src's top-left pixel at `at` (dst pixels), only inside clip (dst pixels;
 // an empty clip means all of dst), its alpha scaled by opacity (0..1). For the blend modes:

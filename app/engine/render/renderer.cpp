@@ -1,14 +1,17 @@
 #include "render/renderer.h"
 
-#include "models/blend_modes.h"
 #include "render/color_matrix.h"
 #include "render/compositor.h"
+#include "render/device_rect.h"
 #include "render/gaussian_blur.h"
-#include "render/text_painter.h"
+#include "render/render_error.h"
+#include "render/text/text_painter.h"
+#include "render/text/text_scratch.h"
 
 #include <QPaintDevice>
-#include <functional>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace lumetra {
 
@@ -16,19 +19,10 @@ namespace {
 
 // Where the layers land: the surface's image, document → device pixels, and the device clip.
 struct Target {
-    QPainter &surface;
     QImage &pixels;
     QTransform toDevice;
     QRect clip;
 };
-
-// How a whole layer's offscreen buffer goes onto the target.
-struct LayerPaint {
-    double opacity;
-    BlendMode mode;
-};
-
-LayerPaint layerPaint(const Layer &layer) { return {layer.opacity, blendModeFor(layer.blend)}; }
 
 // Rotation with exact zeros at quarter turns, so a half turn and a double flip give the same matrix.
 QTransform rotation(double radians)
@@ -49,36 +43,70 @@ QTransform layerTransform(const Layer &layer, QPointF offset = {})
     return t;
 }
 
-void applyLayerTransform(QPainter &surface, const Layer &layer, QPointF offset = {})
-{
-    surface.setTransform(layerTransform(layer, offset), true);
-}
-
 // The factor by which a transform scales lengths (its uniform part): blur sigmas scale with it.
 double lengthScale(const QTransform &t)
 {
     return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
 }
 
-// Device pixels whose content a blur of sigma can carry into the clip.
-int blurMargin(double sigma) { return sigma > 0 ? int(std::ceil(4 * sigma)) + 1 : 0; }
+// A blur sigma in device pixels, held where the arithmetic stays finite.
+double deviceSigma(double sigma) { return sigma > 0 ? std::min(sigma, kDeviceLimit) : 0; }
 
-long roundAway(double v) { return std::lround(v); }
+// Device pixels whose content a blur of sigma can carry into the clip.
+int blurMargin(double sigma) { return sigma > 0 ? devicePixels(4 * sigma) + 1 : 0; }
+
+// One edge of the document on the device, rounded like the exported image's size (a half-covered
+// pixel counts) and held within the device limit.
+int documentEdge(double v) { return int(std::lround(std::clamp(v, -kDeviceLimit, kDeviceLimit))); }
 
 QRect deviceClip(const QPainter &surface, const QImage &pixels, const QTransform &toDevice, QSizeF size)
 {
     const QRectF doc = toDevice.mapRect(QRectF(QPointF(0, 0), size));
-    // Document edges round like the exported image's size: a half-covered pixel counts.
-    QRect clip(QPoint(int(roundAway(doc.left())), int(roundAway(doc.top()))),
-               QPoint(int(roundAway(doc.right())) - 1, int(roundAway(doc.bottom())) - 1));
+    if (std::isnan(doc.left()) || std::isnan(doc.top()) || std::isnan(doc.right()) || std::isnan(doc.bottom()))
+        return {};
+    QRect clip(QPoint(documentEdge(doc.left()), documentEdge(doc.top())),
+               QPoint(documentEdge(doc.right()) - 1, documentEdge(doc.bottom()) - 1));
     clip &= pixels.rect();
     if (surface.hasClipping())
-        clip &= toDevice.mapRect(surface.clipBoundingRect()).toAlignedRect();
+        clip &= alignedDeviceRect(toDevice.mapRect(surface.clipBoundingRect()));
     return clip;
 }
 
+// The device pixels a blurred buffer must hold: the source that can reach the clip and the part of
+// the clip the blurred result can cover. Beyond it the source has nothing that reaches the clip,
+// so treating it as transparent changes no shown pixel.
+QRect blurRegion(const QRect &source, int margin, const QRect &clip)
+{
+    return (source & grownDeviceRect(clip, margin)) | (grownDeviceRect(source, margin) & clip);
+}
+
+// Refuses buffers beyond what can be held, naming the layer: a layer is never left out silently.
+void checkBufferSize(const QRect &region, const Layer &layer)
+{
+    if (qint64(region.width()) * region.height() > kMaxRenderPixels)
+        throw RenderError(QStringLiteral("the layer \u201c%1\u201d needs %2 \u00d7 %3 pixels to render, more than can be held")
+                              .arg(layer.name)
+                              .arg(region.width())
+                              .arg(region.height()));
+}
+
+[[noreturn]] void outOfMemory(const QRect &region, const Layer &layer)
+{
+    throw RenderError(QStringLiteral("out of memory rendering the layer \u201c%1\u201d (%2 \u00d7 %3 pixels)")
+                          .arg(layer.name)
+                          .arg(region.width())
+                          .arg(region.height()));
+}
+
 // A transparent working buffer covering a device rectangle.
-QImage newBuffer(const QRect &region) { return Image::newPixels(region.width(), region.height()); }
+QImage newBuffer(const QRect &region, const Layer &layer)
+{
+    checkBufferSize(region, layer);
+    QImage buffer = Image::newPixels(region.width(), region.height());
+    if (buffer.isNull())
+        outOfMemory(region, layer);
+    return buffer;
+}
 
 void drawInto(QImage &buffer, const QRect &region, const QTransform &localToDevice,
               const std::function<void(QPainter &)> &draw)
@@ -91,7 +119,7 @@ void drawInto(QImage &buffer, const QRect &region, const QTransform &localToDevi
 }
 
 // An integer translation with nothing to filter: the image's pixels go straight onto the target.
-bool compositeDirectly(Target &t, const ImageLayer &layer, const QTransform &toDevice, LayerPaint paint)
+bool compositeDirectly(Target &t, const ImageLayer &layer, const QTransform &toDevice)
 {
     if (toDevice.type() > QTransform::TxTranslate)
         return false;
@@ -99,9 +127,15 @@ bool compositeDirectly(Target &t, const ImageLayer &layer, const QTransform &toD
     const double top = toDevice.dy() - layer.image.height() / 2.0;
     if (left != std::floor(left) || top != std::floor(top) || std::abs(left) > 1e9 || std::abs(top) > 1e9)
         return false;
-    composite(t.pixels, layer.image.qimage(), QPoint(int(left), int(top)), compositeOpFor(paint.mode),
-              paint.opacity, t.clip);
+    composite(t.pixels, layer.image.qimage(), QPoint(int(left), int(top)), compositeOpFor(layer.blend), layer.opacity,
+              t.clip);
     return true;
+}
+
+QRectF imageRect(const ImageLayer &layer)
+{
+    const double w = layer.image.width(), h = layer.image.height();
+    return QRectF(-w / 2, -h / 2, w, h);
 }
 
 // An image layer, in its own offscreen buffer bounded by its rectangle grown by 3 × blur: drawn,
@@ -110,33 +144,33 @@ void paintImage(Target &t, const ImageLayer &layer)
 {
     if (layer.image.isNull())
         return;
-    const LayerPaint paint = layerPaint(layer);
     const QTransform toDevice = layerTransform(layer) * t.toDevice;
-    const double blur = std::max(0.0, layer.adjust.blur);
+    const double blur = layer.adjust.blur > 0 ? layer.adjust.blur : 0;
     const bool adjusted = !layer.adjust.neutral();
-    if (blur == 0 && !adjusted && compositeDirectly(t, layer, toDevice, paint))
+    if (blur == 0 && !adjusted && compositeDirectly(t, layer, toDevice))
         return;
 
-    const double w = layer.image.width(), h = layer.image.height();
-    const double sigma = blur * lengthScale(toDevice);
-    const int margin = blurMargin(sigma);
-    const QRect bounds = toDevice.mapRect(QRectF(-w / 2, -h / 2, w, h).adjusted(-3 * blur, -3 * blur, 3 * blur, 3 * blur))
-                             .toAlignedRect();
-    const QRect region = bounds & t.clip.adjusted(-margin, -margin, margin, margin);
-    if (region.isEmpty())
+    const double sigma = deviceSigma(blur * lengthScale(toDevice));
+    const QRect source = alignedDeviceRect(toDevice.mapRect(imageRect(layer)));
+    const double reach = 3 * blur;
+    const QRect bounds = alignedDeviceRect(toDevice.mapRect(imageRect(layer).adjusted(-reach, -reach, reach, reach)));
+    const QRect region = blurRegion(source, blurMargin(sigma), t.clip & bounds) & bounds;
+    if (region.isEmpty() || (region & t.clip).isEmpty())
         return;
-    QImage buffer = newBuffer(region);
-    drawInto(buffer, region, toDevice, [&](QPainter &p) { p.drawImage(QPointF(-w / 2, -h / 2), layer.image.qimage()); });
+    QImage buffer = newBuffer(region, layer);
+    drawInto(buffer, region, toDevice, [&](QPainter &p) { p.drawImage(imageRect(layer).topLeft(), layer.image.qimage()); });
     gaussianBlur(buffer, sigma);
     if (adjusted)
         applyColorMatrix(buffer, matrixFor(layer.adjust));
-    composite(t.pixels, buffer, region.topLeft(), compositeOpFor(paint.mode), paint.opacity, t.clip);
+    composite(t.pixels, buffer, region.topLeft(), compositeOpFor(layer.blend), layer.opacity, t.clip);
 }
 
 // The alpha channel of a premultiplied RGBA buffer as a coverage mask.
 QImage alphaOf(const QImage &buffer)
 {
     QImage mask(buffer.size(), QImage::Format_Alpha8);
+    if (mask.isNull())
+        return mask;
     for (int y = 0; y < buffer.height(); ++y) {
         const uchar *src = buffer.constScanLine(y);
         uchar *dst = mask.scanLine(y);
@@ -147,69 +181,105 @@ QImage alphaOf(const QImage &buffer)
 }
 
 // The layer's silhouette, moved by the shadow offset in document space, tinted with the shadow
-// colour, blurred with sigma shadowBlur / 2 and drawn source-over with the layer's opacity.
-void paintShadow(Target &t, Layer &layer)
+// colour, blurred with sigma shadowBlur / 2 without bounds and drawn source-over with the layer's
+// opacity. A text layer's silhouette is the whole text with its own effects at the layer's
+// opacity, so its shadow takes the opacity twice.
+void paintShadow(Target &t, const Layer &layer)
 {
     const Color tint = *layer.shadowColor;
     const QTransform toDevice = layerTransform(layer, QPointF(layer.shadowDx, layer.shadowDy)) * t.toDevice;
     // The shadow layer is opened before the layer's placement: its blur follows the document.
-    const double sigma = std::max(0.0, layer.shadowBlur / 2) * lengthScale(t.toDevice);
-    const int margin = blurMargin(sigma);
-    QRect region = t.clip.adjusted(-margin, -margin, margin, margin);
-    if (const ImageLayer *image = layer.asImage()) {
-        const double w = image->image.width(), h = image->image.height();
-        region &= toDevice.mapRect(QRectF(-w / 2, -h / 2, w, h)).toAlignedRect();
-    }
+    const double sigma = deviceSigma(layer.shadowBlur / 2 * lengthScale(t.toDevice));
+    const ImageLayer *image = layer.asImage();
+    const TextLayer *text = layer.asText();
+    if (image && image->image.isNull())
+        return;
+    std::optional<TextDrawing> drawing;
+    if (text)
+        drawing.emplace(*text);
+    const QRectF silhouette = image ? imageRect(*image) : drawing->inkBounds();
+    const QRect region = blurRegion(alignedDeviceRect(toDevice.mapRect(silhouette)), blurMargin(sigma), t.clip);
     if (region.isEmpty())
         return;
-    QImage buffer = newBuffer(region);
+    QImage buffer = newBuffer(region, layer);
     drawInto(buffer, region, toDevice, [&](QPainter &p) {
-        if (const ImageLayer *image = layer.asImage())
-            p.drawImage(QPointF(-image->image.width() / 2.0, -image->image.height() / 2.0), image->image.qimage());
-        else if (TextLayer *text = layer.asText())
-            paintText(p, *text);
+        if (image)
+            p.drawImage(silhouette.topLeft(), image->image.qimage());
+        else
+            drawing->draw(p);
     });
     QImage mask = alphaOf(buffer);
+    if (mask.isNull())
+        outOfMemory(region, layer);
+    buffer = QImage();
     blurMask(mask, sigma);
-    compositeTinted(t.pixels, mask, region.topLeft(), tint, layerPaint(layer).opacity, t.clip);
+    const double opacity = std::min(layer.opacity, 1.0);
+    compositeTinted(t.pixels, mask, region.topLeft(), tint, text ? opacity * opacity : opacity, t.clip);
 }
 
-// Text draws itself with the painter, clipped to the document.
-void paintTextLayer(Target &t, TextLayer &layer)
+// The text buffer's pixels (QPainter's native order, B, G, R, A in memory) as R, G, B, A bytes,
+// in reused memory.
+QImage inComposerFormat(const QImage &buffer)
 {
-    t.surface.save();
-    applyLayerTransform(t.surface, layer);
-    paintText(t.surface, layer);
-    t.surface.restore();
+    QImage out = textScratch(TextScratch::layerOut, buffer.size(), Image::kFormat);
+    if (out.isNull() || Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return buffer.convertToFormat(Image::kFormat);
+    for (int y = 0; y < buffer.height(); ++y) {
+        const auto *in = reinterpret_cast<const quint32 *>(buffer.constScanLine(y));
+        auto *to = reinterpret_cast<quint32 *>(out.scanLine(y));
+        for (int x = 0; x < buffer.width(); ++x) {
+            const quint32 p = in[x]; // 0xAARRGGBB in memory order B, G, R, A
+            to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+    }
+    return out;
+}
+
+// A text layer: drawn at full strength into a buffer over its ink (QPainter rasterises fastest in
+// its native format, in memory reused from frame to frame), then composited like every other layer.
+void paintTextLayer(Target &t, const TextLayer &layer)
+{
+    const TextDrawing drawing(layer);
+    const QTransform toDevice = layerTransform(layer) * t.toDevice;
+    const QRect region = alignedDeviceRect(toDevice.mapRect(drawing.inkBounds())) & t.clip;
+    if (region.isEmpty())
+        return;
+    checkBufferSize(region, layer);
+    QImage buffer = textScratch(TextScratch::layer, region.size(), QImage::Format_ARGB32_Premultiplied);
+    if (buffer.isNull())
+        outOfMemory(region, layer);
+    drawInto(buffer, region, toDevice, [&](QPainter &p) { drawing.draw(p); });
+    const QImage pixels = inComposerFormat(buffer);
+    if (pixels.isNull())
+        outOfMemory(region, layer);
+    composite(t.pixels, pixels, region.topLeft(), compositeOpFor(layer.blend), layer.opacity, t.clip);
 }
 
 void paintOnImage(QPainter &surface, QImage &pixels, OptColor background, const LayerList &layers, QSizeF size)
 {
     const QTransform toDevice = surface.combinedTransform();
-    Target t{surface, pixels, toDevice, deviceClip(surface, pixels, toDevice, size)};
+    Target t{pixels, toDevice, deviceClip(surface, pixels, toDevice, size)};
     if (t.clip.isEmpty())
         return;
-    surface.save();
-    // Clip in device pixels, exactly where the buffers are composited.
-    const QTransform world = surface.worldTransform();
-    surface.setWorldTransform(QTransform());
-    surface.setClipRect(t.clip, Qt::IntersectClip);
     if (background) {
+        surface.save();
+        surface.resetTransform();
+        surface.setClipRect(t.clip, Qt::IntersectClip);
         surface.setCompositionMode(QPainter::CompositionMode_SourceOver);
         surface.fillRect(t.clip, toQColor(*background));
+        surface.restore();
     }
-    surface.setWorldTransform(world);
-    for (const LayerPtr &layer : layers) {
+    for (const LayerPtr &entry : layers) {
+        const Layer *layer = entry.get();
         if (!layer || !layer->visible || !(layer->opacity > 0))
             continue;
         if (layer->shadowColor)
             paintShadow(t, *layer);
         if (const ImageLayer *image = layer->asImage())
             paintImage(t, *image);
-        else if (TextLayer *text = layer->asText())
+        else if (const TextLayer *text = layer->asText())
             paintTextLayer(t, *text);
     }
-    surface.restore();
 }
 
 } // namespace
@@ -228,13 +298,17 @@ void paintDocument(QPainter &surface, OptColor background, const LayerList &laye
     // pixels when they can be read, so blend modes see what is under them), then put it back.
     QRect area(0, 0, device->width(), device->height());
     if (surface.hasClipping())
-        area &= surface.combinedTransform().mapRect(surface.clipBoundingRect()).toAlignedRect();
+        area &= alignedDeviceRect(surface.combinedTransform().mapRect(surface.clipBoundingRect()));
     if (area.isEmpty())
         return;
+    if (qint64(area.width()) * area.height() > kMaxRenderPixels)
+        throw RenderError(QStringLiteral("the surface is %1 \u00d7 %2 pixels, more than can be rendered")
+                              .arg(area.width())
+                              .arg(area.height()));
     QImage work = target ? target->copy(area).convertToFormat(Image::kFormat)
                          : Image::newPixels(area.width(), area.height());
     if (work.isNull())
-        return;
+        throw RenderError(QStringLiteral("out of memory rendering on a %1 \u00d7 %2 surface").arg(area.width()).arg(area.height()));
     {
         QPainter p(&work);
         p.setTransform(surface.combinedTransform() * QTransform::fromTranslate(-area.left(), -area.top()));
@@ -249,12 +323,18 @@ void paintDocument(QPainter &surface, OptColor background, const LayerList &laye
 
 Image renderToImage(OptColor background, const LayerList &layers, QSizeF size)
 {
-    const long w = std::lround(size.width()), h = std::lround(size.height());
-    if (w <= 0 || h <= 0 || w > 1 << 16 || h > 1 << 16)
-        return {};
+    // Halves round away from zero.
+    const double w = std::round(size.width()), h = std::round(size.height());
+    if (!(w >= 1 && h >= 1))
+        throw RenderError(QStringLiteral("a document of %1 \u00d7 %2 pixels cannot be rendered").arg(size.width()).arg(size.height()));
+    if (w * h > double(kMaxRenderPixels) || w > kDeviceLimit || h > kDeviceLimit)
+        throw RenderError(QStringLiteral("the document is %1 \u00d7 %2 pixels, more than can be rendered (at most %3 pixels)")
+                              .arg(w, 0, 'f', 0)
+                              .arg(h, 0, 'f', 0)
+                              .arg(kMaxRenderPixels));
     QImage pixels = Image::newPixels(int(w), int(h));
     if (pixels.isNull())
-        return {};
+        throw RenderError(QStringLiteral("out of memory rendering the document (%1 \u00d7 %2 pixels)").arg(int(w)).arg(int(h)));
     {
         QPainter p(&pixels);
         paintDocument(p, background, layers, size);

@@ -106,7 +106,9 @@ void readBase(const Fields &f, Layer &layer)
     f.number("rotation", layer.rotation);
     f.number("opacity", layer.opacity);
     f.boolean("visible", layer.visible);
-    f.text("blend", layer.blend);
+    QString blend = blendKey(layer.blend);
+    f.text("blend", blend);
+    layer.blend = blendModeOrNormal(blend); // an unknown key draws as normal
     f.boolean("flipH", layer.flipH);
     f.boolean("flipV", layer.flipV);
     f.optColor("shadowColor", layer.shadowColor);
@@ -126,7 +128,7 @@ void writeBase(const Layer &layer, QJsonObject &out)
     out[QStringLiteral("rotation")] = layer.rotation;
     out[QStringLiteral("opacity")] = layer.opacity;
     out[QStringLiteral("visible")] = layer.visible;
-    out[QStringLiteral("blend")] = layer.blend;
+    out[QStringLiteral("blend")] = blendKey(layer.blend);
     out[QStringLiteral("flipH")] = layer.flipH;
     out[QStringLiteral("flipV")] = layer.flipV;
     out[QStringLiteral("shadowColor")] = optColorJson(layer.shadowColor);

@@ -104,6 +104,7 @@ TEST(EditorController, UndoRedoRestoreSelectionAndIdentifiers)
     QPainterPath sel;
     sel.addRect(1, 1, 2, 2);
     c.doc.selection = sel;
+    c.notify(Change::document); // as a screen does after writing into the document: measures the text
     const Document after = c.doc.copy();
 
     c.undo();

@@ -143,7 +143,7 @@ TEST(LayerOperations, MergeDownMultipliesOntoThePhoto)
     auto top = std::make_shared<ImageLayer>(c.takeId(), solid(4, 4, QColor(128, 128, 128)), QStringLiteral("gris"),
                                             Adjust{}, 1, 2, 2);
     top->opacity = 0.5;
-    top->blend = QStringLiteral("Produit");
+    top->blend = BlendMode::multiply;
     c.doc.layers = {photo, top};
     c.doc.selectedId = top->id;
     c.mergeDown();

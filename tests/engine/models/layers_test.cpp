@@ -108,7 +108,7 @@ TEST(Layers, ExactCopiesShareOnlyTheImage)
     ImageLayer image = rotatedLayer();
     image.adjust.hue = 12;
     image.shadowColor = 0x80000000;
-    image.blend = QStringLiteral("Écran");
+    image.blend = BlendMode::screen;
     const auto copy = image.copy();
     EXPECT_TRUE(copy->sameAs(image));
     copy->asImage()->adjust.hue = 0;
@@ -143,13 +143,16 @@ TEST(Layers, CopyBaseLeavesIdentityAndNameAlone)
 
 TEST(BlendModes, ThirteenKeysInOrderAndUnknownIsNormal)
 {
-    const auto &keys = blendKeys();
-    ASSERT_EQ(keys.size(), 13u);
-    EXPECT_EQ(keys[6].key, QStringLiteral("Densité couleur -"));
-    EXPECT_EQ(keys[6].mode, BlendMode::colorDodge);
-    EXPECT_EQ(keys[7].english, QStringLiteral("Color burn"));
-    EXPECT_EQ(keys[12].mode, BlendMode::luminosity);
-    EXPECT_EQ(blendModeFor(QStringLiteral("nimporte")), BlendMode::normal);
-    EXPECT_EQ(blendLabel(QStringLiteral("Produit"), false), QStringLiteral("Multiply"));
-    EXPECT_EQ(blendLabel(QStringLiteral("Produit"), true), QStringLiteral("Produit"));
+    const auto &modes = blendModes();
+    ASSERT_EQ(modes.size(), 13u);
+    EXPECT_EQ(blendKey(modes[6]), QStringLiteral("Densité couleur -"));
+    EXPECT_EQ(modes[6], BlendMode::colorDodge);
+    EXPECT_EQ(blendLabel(modes[7], false), QStringLiteral("Color burn"));
+    EXPECT_EQ(modes[12], BlendMode::luminosity);
+    for (BlendMode mode : modes)
+        EXPECT_EQ(blendModeFromKey(blendKey(mode)), mode);
+    EXPECT_EQ(blendModeFromKey(QStringLiteral("nimporte")), std::nullopt);
+    EXPECT_EQ(blendModeOrNormal(QStringLiteral("nimporte")), BlendMode::normal);
+    EXPECT_EQ(blendLabel(BlendMode::multiply, false), QStringLiteral("Multiply"));
+    EXPECT_EQ(blendLabel(BlendMode::multiply, true), QStringLiteral("Produit"));
 }

@@ -138,16 +138,16 @@ TEST(Compositor, BlendModesFollowTheW3CFormulas)
             src.push_back(s);
             dst.push_back(d);
         }
-    for (const BlendKey &key : blendKeys())
+    for (const BlendMode mode : blendModes())
         for (double opacity : {1.0, 0.5}) {
             QImage out = row(dst);
-            composite(out, row(src), QPoint(0, 0), compositeOpFor(key.mode), opacity);
+            composite(out, row(src), QPoint(0, 0), compositeOpFor(mode), opacity);
             for (size_t i = 0; i < src.size(); ++i) {
-                const auto want = expected(key.mode, src[i], dst[i], opacity);
+                const auto want = expected(mode, src[i], dst[i], opacity);
                 const Px got = at(out, int(i));
                 for (int c = 0; c < 4; ++c)
                     EXPECT_NEAR(got[size_t(c)], want[size_t(c)], 1.0)
-                        << key.english.toStdString() << " opacity " << opacity << " pair " << i % pairs().size()
+                        << blendLabel(mode, false).toStdString() << " opacity " << opacity << " pair " << i % pairs().size()
                         << " channel " << c;
             }
         }

@@ -68,7 +68,7 @@ TEST(Raster, PickColorMatchesTheRenderedPixel)
     auto top = imageLayer(noise(16, 16, 3), 18, 9);
     top->adjust.blur = 3;
     top->opacity = 0.7;
-    top->blend = QStringLiteral("Superposition");
+    top->blend = BlendMode::overlay;
     top->shadowColor = 0xC0000000;
     top->shadowBlur = 5;
     top->rotation = 0.4;

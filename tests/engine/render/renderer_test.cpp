@@ -117,28 +117,13 @@ TEST(Renderer, FlippedBothWaysEqualsHalfTurn)
     EXPECT_GT(maxChannelDifference(a, renderToImage(0xFFFFFFFF, {plain}, QSizeF(60, 50))), 50);
 }
 
-TEST(Renderer, UnknownBlendKeyDrawsAsNormal)
-{
-    auto unknown = imageLayer(noise(10, 10), 5, 5);
-    unknown->opacity = 0.6;
-    unknown->blend = QStringLiteral("Pas un mode");
-    auto normal = std::static_pointer_cast<ImageLayer>(unknown->copy());
-    normal->blend = QStringLiteral("Normal");
-    auto multiply = std::static_pointer_cast<ImageLayer>(unknown->copy());
-    multiply->blend = QStringLiteral("Produit");
-    const OptColor bg = 0xFF3080C0;
-    const Image u = renderToImage(bg, {unknown}, QSizeF(10, 10));
-    EXPECT_EQ(maxChannelDifference(u, renderToImage(bg, {normal}, QSizeF(10, 10))), 0);
-    EXPECT_GT(maxChannelDifference(u, renderToImage(bg, {multiply}, QSizeF(10, 10))), 20);
-}
-
 // Opacity and blend apply to the whole layer; the shadow sits under it, offset in document space,
 // tinted and scaled by the opacity, and ignores the blend mode.
 TEST(Renderer, ShadowUnderLayerWithOpacityAndBlend)
 {
     auto layer = imageLayer(solid(10, 10, QColor(200, 100, 50)), 10, 10); // covers 5..15
     layer->opacity = 0.5;
-    layer->blend = QStringLiteral("Produit");
+    layer->blend = BlendMode::multiply;
     layer->shadowColor = 0xFF0000FF;
     layer->shadowBlur = 0;
     layer->shadowDx = 8;
@@ -175,7 +160,7 @@ TEST(Renderer, AdjustmentColourMatrixIsApplied)
 TEST(Renderer, OtherSurfaceFormatsMatch)
 {
     auto layer = imageLayer(noise(12, 10), 6, 5);
-    layer->blend = QStringLiteral("Couleur");
+    layer->blend = BlendMode::color;
     layer->shadowColor = 0xFF2040E0;
     layer->shadowDx = 3;
     layer->shadowDy = 2;
@@ -193,4 +178,63 @@ TEST(Renderer, OtherSurfaceFormatsMatch)
     const Image got(argb.copy(0, 0, 14, 12));
     EXPECT_LE(maxChannelDifference(got, expected), 1);
     EXPECT_EQ(argb.pixel(15, 5), QColor(Qt::red).rgba()); // outside the document: untouched
+}
+
+// An image layer's drop shadow is blurred without bounds: it fades smoothly past the offset
+// silhouette on every side, above the layer too, following the Gaussian of sigma shadowBlur / 2.
+TEST(Renderer, ImageShadowFadesPastItsSilhouette)
+{
+    auto layer = imageLayer(solid(100, 200, Qt::white), 150, 200); // covers x 100..200, y 100..300
+    layer->shadowColor = 0xFF000000;                                // defaults: blur 12, offset 10, 10
+    const Image image = renderToImage(std::nullopt, {layer}, QSizeF(300, 400));
+    const double sigma = 6;
+    // Right of the layer, along its middle: the shadow's edge at x = 210.
+    for (int x = 201; x <= 226; ++x)
+        EXPECT_NEAR(pixelAt(image, x, 200)[3], 255 * normalCdf((210 - (x + 0.5)) / sigma), 3) << "x " << x;
+    // Above the layer, along its middle: the shadow's top edge at y = 110 reaches past y = 100.
+    for (int y = 85; y < 100; ++y)
+        EXPECT_NEAR(pixelAt(image, 150, y)[3], 255 * normalCdf((y + 0.5 - 110) / sigma), 3) << "y " << y;
+    EXPECT_GT(pixelAt(image, 150, 98)[3], 5);
+}
+
+// Values far beyond the editor's ranges neither overflow the size arithmetic nor leave a layer
+// out: a layer scaled far past the surface still covers it, a shadow thrown to 1e308 simply
+// falls outside, and a huge blur works on the pixels it can reach.
+TEST(Renderer, ExtremeValuesStillRenderEveryLayer)
+{
+    auto huge = imageLayer(solid(2, 2, QColor(200, 40, 40)), 50, 40);
+    huge->scale = 1e10;
+    huge->adjust.brightness = 0.1; // not a plain copy: goes through a working buffer
+    auto exact = imageLayer(solid(100, 80, QColor(200, 40, 40)), 50, 40);
+    exact->adjust = huge->adjust;
+    EXPECT_LE(maxChannelDifference(renderToImage(std::nullopt, {huge}, QSizeF(100, 80)),
+                                   renderToImage(std::nullopt, {exact}, QSizeF(100, 80))),
+              1);
+
+    auto thrown = imageLayer(solid(20, 20, Qt::blue), 50, 40);
+    thrown->shadowColor = 0xFF000000;
+    thrown->shadowDx = 1e308;
+    thrown->shadowBlur = 1e9;
+    auto plain = std::static_pointer_cast<ImageLayer>(thrown->copy());
+    plain->shadowColor.reset();
+    EXPECT_EQ(maxChannelDifference(renderToImage(std::nullopt, {thrown}, QSizeF(100, 80)),
+                                   renderToImage(std::nullopt, {plain}, QSizeF(100, 80))),
+              0);
+
+    auto blurred = imageLayer(solid(100, 80, Qt::white), 50, 40);
+    blurred->adjust.blur = 1e6;
+    EXPECT_NO_THROW(renderToImage(std::nullopt, {blurred}, QSizeF(100, 80)));
+}
+
+// A rendering that cannot be done is an error naming the problem, never an empty image.
+TEST(Renderer, ImpossibleSizesAreErrorsNotEmptyImages)
+{
+    auto layer = imageLayer(solid(4, 4, Qt::red), 2, 2);
+    for (const QSizeF size : {QSizeF(70000, 70000), QSizeF(30000, 30000), QSizeF(0, 10), QSizeF(qQNaN(), 5)})
+        EXPECT_THROW(renderToImage(std::nullopt, {layer}, size), RenderError) << size.width();
+    try {
+        renderToImage(std::nullopt, {layer}, QSizeF(30000, 30000));
+    } catch (const RenderError &e) {
+        EXPECT_NE(std::string(e.what()).find("30000"), std::string::npos) << e.what();
+    }
 }

@@ -1,7 +1,7 @@
 // The gallery's families come from the bundled files on every machine and draw their samples.
 
-#include "render/text_layout.h"
-#include "render/text_style.h"
+#include "render/text/text_layout.h"
+#include "render/text/text_style.h"
 #include "text_test_support.h"
 
 #include <QFontInfo>

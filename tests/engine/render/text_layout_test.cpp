@@ -1,8 +1,8 @@
 // Measured sizes of text layers: straight blocks, curved arcs and hostile input.
 
-#include "render/text_arc.h"
-#include "render/text_layout.h"
-#include "render/text_style.h"
+#include "render/text/text_arc.h"
+#include "render/text/text_layout.h"
+#include "render/text/text_style.h"
 #include "text_test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +15,10 @@ namespace {
 
 using test::paintCentred;
 
-QSizeF paintedSize(TextLayer &layer)
+QSizeF measuredSize(TextLayer &layer)
 {
-    QImage scratch(8, 8, QImage::Format_RGBA8888_Premultiplied);
-    scratch.fill(Qt::transparent);
-    QPainter painter(&scratch);
     registerBundledFonts();
-    paintText(painter, layer);
+    layer.layoutSize = measureText(layer);
     return layer.layoutSize;
 }
 
@@ -43,10 +40,10 @@ TEST(TextLayoutSize, OutlinesAndBoxPaddingGrowTheMeasuredBlock)
 
     layer.outlineWidth = 4;
     layer.outline2Width = 3;
-    EXPECT_EQ(paintedSize(layer), block + QSizeF(14, 14)); // padding counts only with a box
+    EXPECT_EQ(measuredSize(layer), block + QSizeF(14, 14)); // padding counts only with a box
     layer.boxColor = 0xFF000000;
     layer.boxPadding = 28;
-    EXPECT_EQ(paintedSize(layer), block + QSizeF(70, 70));
+    EXPECT_EQ(measuredSize(layer), block + QSizeF(70, 70));
 }
 
 TEST(TextLayoutSize, LineHeightAndLetterSpacingShapeTheBlock)
@@ -54,19 +51,19 @@ TEST(TextLayoutSize, LineHeightAndLetterSpacingShapeTheBlock)
     TextLayer layer = layerWith(QStringLiteral("a\nb\nc"), QStringLiteral("Arial"));
     layer.lineHeight = 2;
     layer.fontSize = 50;
-    EXPECT_NEAR(paintedSize(layer).height(), 3 * 100, 1e-6);
+    EXPECT_NEAR(measuredSize(layer).height(), 3 * 100, 1e-6);
 
     TextLayer plain = layerWith(QStringLiteral("spacing"), QStringLiteral("Arial"));
     TextLayer spaced = layerWith(QStringLiteral("spacing"), QStringLiteral("Arial"));
     spaced.letterSpacing = 10;
-    EXPECT_NEAR(paintedSize(spaced).width() - paintedSize(plain).width(), 7 * 10, 1.0);
+    EXPECT_NEAR(measuredSize(spaced).width() - measuredSize(plain).width(), 7 * 10, 1.0);
 }
 
 TEST(TextLayoutSize, EmptyTextMeasuresAsOneSpace)
 {
     TextLayer empty = layerWith(QString(), QStringLiteral("Arial"));
     TextLayer space = layerWith(QStringLiteral(" "), QStringLiteral("Arial"));
-    EXPECT_EQ(paintedSize(empty), paintedSize(space));
+    EXPECT_EQ(measuredSize(empty), measuredSize(space));
     EXPECT_GT(empty.layoutSize.width(), 0);
     EXPECT_NEAR(empty.layoutSize.height(), 120 * 1.15, 1e-6);
 }
@@ -74,18 +71,18 @@ TEST(TextLayoutSize, EmptyTextMeasuresAsOneSpace)
 TEST(TextLayoutSize, CurveThresholdAndMirrorImages)
 {
     TextLayer straight = layerWith(QStringLiteral("Bonjour à tous"));
-    const QSizeF flat = paintedSize(straight);
+    const QSizeF flat = measuredSize(straight);
 
     TextLayer barely = layerWith(QStringLiteral("Bonjour à tous"));
     barely.curve = 0.005;
-    EXPECT_EQ(paintedSize(barely), flat);
+    EXPECT_EQ(measuredSize(barely), flat);
 
     TextLayer curved = layerWith(QStringLiteral("Bonjour à tous"));
     curved.curve = 0.02;
     const double c = 120 * 1.15;
     // A gentle arc: as wide as the line plus one line height, 1.2 lines plus the rise high.
     const double a = 0.02 * std::numbers::pi * 1.6;
-    const QSizeF gentle = paintedSize(curved);
+    const QSizeF gentle = measuredSize(curved);
     const double rise = (1 - std::cos(a / 2)) * (gentle.width() - c) / a;
     EXPECT_NEAR(gentle.width(), flat.width() + c, flat.width() * 0.03);
     EXPECT_NEAR(gentle.height(), 1.2 * c + rise, 1.0);
@@ -94,7 +91,7 @@ TEST(TextLayoutSize, CurveThresholdAndMirrorImages)
     TextLayer bowl = layerWith(QStringLiteral("Bonjour à tous"));
     arch.curve = 1;
     bowl.curve = -1;
-    EXPECT_EQ(paintedSize(arch), paintedSize(bowl));
+    EXPECT_EQ(measuredSize(arch), measuredSize(bowl));
 }
 
 TEST(TextLayoutSize, ShortCurvedTextTakesTheLineHeightAsRadius)
@@ -105,7 +102,7 @@ TEST(TextLayoutSize, ShortCurvedTextTakesTheLineHeightAsRadius)
     layer.outlineWidth = 5;
     const double c = 120 * 1.15;
     const double half = 0.8 * std::numbers::pi;
-    const QSizeF size = paintedSize(layer);
+    const QSizeF size = measuredSize(layer);
     EXPECT_NEAR(size.width(), 2 * c * std::sin(half) + c + 10, 1e-6);
     EXPECT_NEAR(size.height(), 1.2 * c + (1 - std::cos(half)) * c + 10, 1e-6);
 }
@@ -116,7 +113,7 @@ TEST(TextLayoutSize, CurvedTextJoinsItsLinesAndIgnoresTheBoxPadding)
     TextLayer oneLine = layerWith(QStringLiteral("Deux lignes"));
     twoLines.curve = oneLine.curve = 0.4;
     twoLines.boxColor = 0xFF000000;
-    EXPECT_EQ(paintedSize(twoLines), paintedSize(oneLine));
+    EXPECT_EQ(measuredSize(twoLines), measuredSize(oneLine));
 }
 
 TEST(TextLayoutSize, RightToLeftTextIsNeverCurvedAndIgnoresLetterSpacing)
@@ -126,7 +123,7 @@ TEST(TextLayoutSize, RightToLeftTextIsNeverCurvedAndIgnoresLetterSpacing)
         TextLayer styled = layerWith(text, QStringLiteral("Amiri"));
         styled.curve = 0.5;
         styled.letterSpacing = 30;
-        EXPECT_EQ(paintedSize(styled), paintedSize(plain)) << text.toStdString();
+        EXPECT_EQ(measuredSize(styled), measuredSize(plain)) << text.toStdString();
         EXPECT_EQ(paintCentred(styled), paintCentred(plain)) << text.toStdString();
     }
 }
@@ -157,7 +154,7 @@ TEST(TextLayoutSize, HostileInputStaysFinite)
             layer.curve = curve;
             layer.outlineWidth = 3;
             layer.shadows = {{0xFF000000, 2, 3, 6}};
-            const QSizeF size = paintedSize(layer);
+            const QSizeF size = measuredSize(layer);
             EXPECT_TRUE(std::isfinite(size.width()) && std::isfinite(size.height())) << c.name << " " << curve;
             EXPECT_GE(size.width(), 6) << c.name;
             EXPECT_GE(size.height(), 6) << c.name;
@@ -166,7 +163,7 @@ TEST(TextLayoutSize, HostileInputStaysFinite)
     TextLayer zero = layerWith(QStringLiteral("zero"));
     zero.fontSize = 0;
     zero.outlineWidth = 2;
-    EXPECT_EQ(paintedSize(zero), QSizeF(4, 4));
+    EXPECT_EQ(measuredSize(zero), QSizeF(4, 4));
 }
 
 TEST(TextLayoutSize, UserCharactersKeepClustersWhole)

@@ -240,7 +240,7 @@ TEST(TextPainter, DocumentRendererDrawsTextLayersWithTheirBlendMode)
     text->y = 150;
     text->color = 0xFF0000FF;
     const Image plain = renderToImage(0xFFFFFFFF, {text}, QSizeF(600, 300));
-    EXPECT_NE(text->layoutSize, QSizeF(10, 10)); // painting measured it
+    EXPECT_EQ(text->layoutSize, QSizeF(10, 10)); // rendering reads the layer, never writes it
     long blue = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 600; ++x)
@@ -248,7 +248,7 @@ TEST(TextPainter, DocumentRendererDrawsTextLayersWithTheirBlendMode)
     EXPECT_GT(blue, 1000);
 
     // Multiply over grey: blue text times grey gives dark blue, not pure blue.
-    text->blend = QStringLiteral("Produit");
+    text->blend = BlendMode::multiply;
     const Image multiplied = renderToImage(0xFF808080, {text}, QSizeF(600, 300));
     long darkBlue = 0;
     for (int y = 0; y < 300; ++y)

@@ -1,6 +1,6 @@
 // Blurred text shadows follow the Gaussian of their blur radius, whatever size they are made at.
 
-#include "render/text_shadows.h"
+#include "render/text/text_shadows.h"
 
 #include <QImage>
 #include <QPainter>

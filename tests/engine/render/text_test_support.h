@@ -2,26 +2,33 @@
 // Small helpers of the text tests: paint a layer centred on a transparent image and look at ink.
 
 #include "models/layers.h"
-#include "render/text_painter.h"
+#include "render/renderer.h"
+#include "render/text/text_painter.h"
 #include "services/font_registry.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <memory>
 
 namespace lumetra::test {
 
-// The layer painted at the centre of a transparent image, under an optional zoom.
+// The layer measured, then rendered through the document renderer at the centre of a transparent
+// image, under an optional zoom: its opacity and blend mode apply as in a document.
 inline QImage paintCentred(TextLayer &layer, QSize size = QSize(1600, 1000), double zoom = 1)
 {
     registerBundledFonts();
+    layer.layoutSize = measureText(layer);
+    auto placed = std::make_shared<TextLayer>(layer);
+    placed->x = size.width() / (2.0 * zoom);
+    placed->y = size.height() / (2.0 * zoom);
+    placed->rotation = 0;
+    placed->scale = 1;
     QImage image(size, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(size.width() / 2.0, size.height() / 2.0);
     painter.scale(zoom, zoom);
-    paintText(painter, layer);
+    paintDocument(painter, std::nullopt, {placed}, QSizeF(size) / zoom);
     return image;
 }
 

@@ -1,5 +1,6 @@
 #include "services/document_json.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(DocumentJson, EveryFieldSurvivesARoundTrip)
     image->rotation = 0.3;
     image->opacity = 0.6;
     image->visible = false;
-    image->blend = QStringLiteral("Produit");
+    image->blend = BlendMode::multiply;
     image->flipH = true;
     image->shadowColor = 0xFF000000;
     image->shadowBlur = 4;
@@ -95,7 +96,7 @@ TEST(DocumentJson, MissingFieldsTakeTheModelsDefaults)
     EXPECT_EQ(image->id, 2);
     EXPECT_EQ(image->adjust, Adjust());
     EXPECT_EQ(image->scale, 1);
-    EXPECT_EQ(image->blend, QStringLiteral("Normal"));
+    EXPECT_EQ(image->blend, BlendMode::normal);
 }
 
 TEST(DocumentJson, BadDescriptionsNameTheProblem)
@@ -148,4 +149,18 @@ TEST(DocumentJson, FilesResolveImagesBesideTheDescription)
     broken.write("{\"width\": 4,");
     broken.close();
     EXPECT_THROW(readDocumentFile(broken.fileName()), DocumentFormatError);
+}
+
+// Documents store the French key; a key the list does not know reads as normal.
+TEST(DocumentJson, BlendKeysReadAndWriteTheFrenchKey)
+{
+    const Document doc = fromText(R"({"width": 10, "height": 10, "layers": [
+        {"type": "image", "image": "a.png", "blend": "Luminosité"},
+        {"type": "image", "image": "a.png", "blend": "Pas un mode"}]})");
+    ASSERT_EQ(doc.layers.size(), 2u);
+    EXPECT_EQ(doc.layers[0]->blend, BlendMode::luminosity);
+    EXPECT_EQ(doc.layers[1]->blend, BlendMode::normal);
+    const QJsonObject json = documentToJson(doc, [](const ImageLayer &) { return QStringLiteral("a.png"); });
+    EXPECT_EQ(json[QStringLiteral("layers")].toArray()[0].toObject()[QStringLiteral("blend")].toString(),
+              QStringLiteral("Luminosité"));
 }

@@ -1,4 +1,4 @@
-#include "render/text_scratch.h"
+#include "render/text/text_scratch.h"
 
 #include <array>
 #include <cstring>

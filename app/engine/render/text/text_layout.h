@@ -4,7 +4,7 @@
 // pass (outlines, fill, shadows) draws the same shapes.
 
 #include "models/layers.h"
-#include "render/text_style.h"
+#include "render/text/text_style.h"
 
 #include <QPainterPath>
 #include <QSizeF>

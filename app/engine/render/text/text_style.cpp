@@ -1,4 +1,4 @@
-#include "render/text_style.h"
+#include "render/text/text_style.h"
 
 #include <cmath>
 

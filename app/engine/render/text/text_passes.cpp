@@ -1,4 +1,4 @@
-#include "render/text_passes.h"
+#include "render/text/text_passes.h"
 
 #include <QLinearGradient>
 #include <QPaintDevice>

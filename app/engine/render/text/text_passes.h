@@ -4,7 +4,7 @@
 // everything else.
 
 #include "models/layers.h"
-#include "render/text_layout.h"
+#include "render/text/text_layout.h"
 
 #include <QBrush>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "render/text_arc.h"
+#include "render/text/text_arc.h"
 
 #include <algorithm>
 #include <cmath>

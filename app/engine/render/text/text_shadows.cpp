@@ -1,7 +1,7 @@
-#include "render/text_shadows.h"
+#include "render/text/text_shadows.h"
 
 #include "render/gaussian_blur.h"
-#include "render/text_scratch.h"
+#include "render/text/text_scratch.h"
 
 #include <QImage>
 #include <QPaintDevice>

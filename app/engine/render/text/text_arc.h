@@ -3,8 +3,8 @@
 // it like an arch, a negative one like a bowl; curve 1 and −1 are mirror images of one size.
 
 #include "models/layers.h"
-#include "render/text_layout.h"
-#include "render/text_style.h"
+#include "render/text/text_layout.h"
+#include "render/text/text_style.h"
 
 #include <QSizeF>
 #include <QTransform>
