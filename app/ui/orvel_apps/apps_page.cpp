@@ -93,6 +93,7 @@ AppsPage::AppsPage(const QString &productId, bool english, std::vector<OrvelApp>
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false); // setWidget turned it on: the page's colour must show through
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     column->addWidget(scroll, 1);
 }

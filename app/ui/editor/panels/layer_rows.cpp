@@ -127,7 +127,7 @@ void LayerRows::paintRow(QPainter &painter, const Layer &layer, const QRect &row
     paintEditorIcon(painter, eye, layer.visible ? EditorIcon::eye : EditorIcon::eyeOff,
                     toQColor(layer.visible ? accent.text : accent.faint), 20);
 
-    QFont font = painter.font();
+    QFont font = this->font();
     if (const TextLayer *text = layer.asText()) {
         font = QFont(text->font);
         font.setPixelSize(17);

@@ -80,6 +80,14 @@ void PreviewGrid::paintEvent(QPaintEvent *)
     }
 }
 
+void PreviewGrid::resizeEvent(QResizeEvent *event)
+{
+    // Scroll areas and boxes do not all honour height-for-width: the grid sets its own height.
+    QWidget::resizeEvent(event);
+    if (const int h = heightForWidth(width()); h != height())
+        setFixedHeight(h);
+}
+
 void PreviewGrid::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton ? cellAt(event->position().toPoint()) : -1;
