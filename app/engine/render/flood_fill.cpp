@@ -74,12 +74,10 @@ template <typename Index, typename Ok>
 std::pair<int, int> fillRegion(std::uint8_t *state, std::uint8_t mark, Index width, Index height, Index seedIndex, Ok ok)
 {
     Index firstRow = seedIndex / width, lastRow = firstRow;
-    // The stack as plain storage that only grows, so pushes can be written without a branch.
-    std::vector<Index> stack(1024);
-    size_t top = 0;
-    stack[top++] = seedIndex;
-    while (top) {
-        const Index i = stack[--top];
+    std::vector<Index> stack{seedIndex};
+    while (!stack.empty()) {
+        const Index i = stack.back();
+        stack.pop_back();
         if (!ok(i))
             continue;
         const Index row = i / width;
@@ -94,23 +92,19 @@ std::pair<int, int> fillRegion(std::uint8_t *state, std::uint8_t mark, Index wid
         while (j < rowEnd && ok(j + 1))
             ++j;
         std::memset(state + k, mark, size_t(j - k + 1));
-        const size_t most = 2 * (size_t(j - k) / 2 + 1); // runs that can start on both rows
-        if (top + most > stack.size())
-            stack.resize(std::max(stack.size() * 2, top + most));
         for (const bool up : {true, false}) {
             if (up ? row == 0 : row == height - 1)
                 continue;
             const Index shift = up ? Index(0) - width : width; // unsigned wrap-around adds −width
-            // The first pixel of each passing run, without a branch per pixel.
-            Index *push = stack.data() + top;
-            bool inRun = false;
-            for (Index m = k; m <= j; ++m) {
-                const bool pass = ok(m + shift);
-                *push = m + shift;
-                push += pass && !inRun;
-                inRun = pass;
+            for (Index m = k; m <= j;) {
+                if (!ok(m + shift)) {
+                    ++m;
+                    continue;
+                }
+                stack.push_back(m + shift);
+                while (m <= j && ok(m + shift))
+                    ++m;
             }
-            top = size_t(push - stack.data());
         }
     }
     return {int(firstRow), int(lastRow)};
