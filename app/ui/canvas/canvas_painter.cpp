@@ -58,7 +58,7 @@ void CanvasPainter::paintPreview(QPainter &p, double dpr, bool shift)
     p.translate(snappedOrigin(dpr));
     p.scale(m_s.zoom, m_s.zoom);
     p.setRenderHint(QPainter::Antialiasing);
-    gestureFor(m_c.options.tool).paintPreview(p, m_c, m_s, shift);
+    gestureFor(m_c.options.tool).paintPreview(p, m_c, m_s, shift, m_stroke);
     if (!m_s.polygon.empty()) {
         QPainterPath open;
         open.moveTo(m_s.polygon.front());

@@ -6,6 +6,7 @@
 #include "controller/editor_controller.h"
 #include "ui/canvas/canvas_view_state.h"
 #include "ui/canvas/document_rendering.h"
+#include "ui/canvas/stroke_preview.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -41,6 +42,7 @@ private:
     const CanvasViewState &m_s;
     DocumentRendering m_document;
     bool m_quickZoom = false;
+    StrokePreview m_stroke;
 
     // The selection's outline on the canvas, kept while the path and the view stay the same.
     static constexpr qsizetype kAntsPictureSegments = 20000;

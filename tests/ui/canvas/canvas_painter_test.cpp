@@ -7,6 +7,8 @@
 #include "ui/canvas/canvas_colors.h"
 #include "ui/canvas/canvas_painter.h"
 #include "ui/canvas/overlays.h"
+#include "ui/canvas/stroke_preview.h"
+#include "controller/paint_ops.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -182,6 +184,24 @@ TEST_F(CanvasFrames, WheelZoomStretchesTheLastRenderingUntilTheWheelRests)
     EXPECT_LT(total / (180 * 240), 4); // the same picture in the same place
 }
 
+TEST_F(CanvasFrames, DegenerateAndHugeDocumentsStillDraw)
+{
+    struct Case {
+        QSizeF size;
+        double zoom;
+    };
+    for (const Case &k : {Case{{0, 0}, 1}, Case{{1, 1}, 32}, Case{{16000, 16000}, 32}, Case{{16000, 16000}, 0.02}}) {
+        c.newDocument(k.size, 0xFF808080);
+        s.zoom = k.zoom;
+        s.origin = QPointF(-100, -100);
+        s.hoverDoc = QPointF(5, 5);
+        const QImage shown = frame();
+        // The document covers the canvas exactly when it is large enough to.
+        const bool covers = k.size.width() * k.zoom > 300;
+        EXPECT_EQ(shown.pixel(150, 120) == 0xFF808080, covers) << k.size.width() << " " << k.zoom;
+    }
+}
+
 TEST_F(CanvasFrames, CheckerboardOnlyOnTheVisiblePartAlignedToTheCorner)
 {
     c.newDocument(QSizeF(100, 100), std::nullopt);
@@ -318,6 +338,57 @@ TEST(CanvasAnts, DashesStopAtTheCapOnAMillionSegments)
     for (int i = 0; i < pieces.elementCount(); ++i)
         starts += pieces.elementAt(i).isMoveTo();
     EXPECT_EQ(starts, overlays::kMaxDashes);
+}
+
+} // namespace
+
+namespace {
+
+// The live stroke over a white document at zoom 1, drawn as points arrive (or all at once).
+QImage strokeFrame(const std::vector<QPointF> &points, size_t step)
+{
+    QImage out(120, 90, QImage::Format_ARGB32_Premultiplied);
+    StrokePreview preview;
+    StrokePaint paint;
+    paint.color = QColor(200, 30, 60, 180);
+    paint.width = 12;
+    paint.blurSigma = 2;
+    for (size_t n = std::min(step, points.size());; n = std::min(n + step, points.size())) {
+        out.fill(Qt::white);
+        QPainter p(&out);
+        preview.paint(p, paint, std::vector<QPointF>(points.begin(), points.begin() + long(n)));
+        if (n == points.size())
+            break;
+    }
+    return out;
+}
+
+TEST(CanvasStrokePreview, LooksLikeTheCommittedStrokeHoweverThePointsArrive)
+{
+    std::vector<QPointF> points;
+    for (int i = 0; i < 60; ++i)
+        points.emplace_back(10 + i * 1.6, 45 + 25 * std::sin(i / 6.0));
+    points.emplace_back(20, 20); // a crossing, which must not build up
+    const QImage atOnce = strokeFrame(points, points.size());
+    const QImage bySteps = strokeFrame(points, 3);
+
+    ImageLayer white(1, solid(120, 90, Qt::white), QStringLiteral("W"), Adjust{}, 1, 60, 45);
+    StrokePaint paint;
+    paint.color = QColor(200, 30, 60, 180);
+    paint.width = 12;
+    paint.blurSigma = 2;
+    const QImage committed = paintStroke(white, paint, pointsPath(points), std::nullopt)
+                                 .qimage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int worstSteps = 0, worstCommitted = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) {
+            worstSteps = std::max(worstSteps, channelDistance(atOnce.pixel(x, y), bySteps.pixel(x, y)));
+            worstCommitted = std::max(worstCommitted, channelDistance(atOnce.pixel(x, y), committed.pixel(x, y)));
+        }
+    EXPECT_LE(worstSteps, 6); // anti-aliased edges where pieces drawn apart meet differ by a few levels
+    EXPECT_LE(worstCommitted, 3);
+    EXPECT_NE(atOnce.pixel(40, 45), 0xFFFFFFFFu); // something was drawn
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "controller/paint_ops.h"
 #include "ui/canvas/gestures/preview_pen.h"
-#include "ui/canvas/gestures/soft_stroke.h"
 
 #include <QLineF>
 #include <QPolygonF>
@@ -47,7 +46,8 @@ void FreehandGesture::release(GestureContext &g, const PointerEvent &e, QPointF)
     }
 }
 
-void FreehandGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool) const
+void FreehandGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool,
+                                   StrokePreview &stroke) const
 {
     if (s.points.empty())
         return;
@@ -59,7 +59,7 @@ void FreehandGesture::paintPreview(QPainter &p, const EditorController &c, const
     if (s.drag != Drag::paint)
         return;
     if (c.options.tool == Tool::brush || c.options.tool == Tool::airbrush) {
-        paintSoftStroke(p, strokePaint(c.options, c.options.tool), pointsPath(s.points));
+        stroke.paint(p, strokePaint(c.options, c.options.tool), s.points);
         return;
     }
     // Eraser, blur and clone stamp show where they will act, not their result.

@@ -14,7 +14,8 @@ public:
     void press(GestureContext &g, const PointerEvent &e) const override;
     void move(GestureContext &g, const PointerEvent &e, QPointF previous) const override;
     void release(GestureContext &g, const PointerEvent &e, QPointF end) const override;
-    void paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift) const override;
+    void paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift,
+                      StrokePreview &stroke) const override;
 };
 
 } // namespace lumetra

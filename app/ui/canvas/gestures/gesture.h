@@ -5,6 +5,7 @@
 
 #include "controller/editor_controller.h"
 #include "ui/canvas/canvas_view_state.h"
+#include "ui/canvas/stroke_preview.h"
 
 #include <QPainter>
 #include <QPoint>
@@ -56,8 +57,10 @@ public:
     // Button released; end is lastDoc, constrained when Shift is held and the drag is a shape or rect.
     virtual void release(GestureContext &, const PointerEvent &, QPointF /*end*/) const {}
     virtual void doubleClick(GestureContext &, const PointerEvent &) const {}
-    // The live preview, in document space under the view transform.
-    virtual void paintPreview(QPainter &, const EditorController &, const CanvasViewState &, bool /*shift*/) const {}
+    // The live preview, in document space under the view transform; stroke keeps a brush stroke's
+    // rendering between frames.
+    virtual void paintPreview(QPainter &, const EditorController &, const CanvasViewState &, bool /*shift*/,
+                              StrokePreview &) const {}
 };
 
 } // namespace lumetra

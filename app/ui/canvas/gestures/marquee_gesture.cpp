@@ -52,7 +52,8 @@ void MarqueeGesture::release(GestureContext &g, const PointerEvent &e, QPointF e
     }
 }
 
-void MarqueeGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift) const
+void MarqueeGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift,
+                                StrokePreview &) const
 {
     if (s.drag != Drag::rect || c.options.tool == Tool::crop)
         return;

@@ -16,7 +16,8 @@ void ShapeGesture::release(GestureContext &g, const PointerEvent &, QPointF end)
         paintops::commitShape(g.c, g.c.options.tool, g.s.downDoc, end); // a failure leaves the layer unchanged
 }
 
-void ShapeGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift) const
+void ShapeGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift,
+                                StrokePreview &) const
 {
     if (s.drag != Drag::shape)
         return;

@@ -61,7 +61,7 @@ void applyLayerText(EditorController &controller, TextLayer &layer, const std::o
     layer.text = *answer;
     const QString firstLine = answer->section(QLatin1Char('\n'), 0, 0);
     layer.name = answer->isEmpty() ? localized(QStringLiteral("Texte"), QStringLiteral("Text")) : firstLine;
-    controller.notify();
+    controller.notify(documentEdit);
 }
 
 void editLayerText(QWidget *parent, EditorController &controller, const std::shared_ptr<TextLayer> &layer)

@@ -89,7 +89,7 @@ void LayerOptionsDialog::set(const std::function<void(Layer &)> &change)
 {
     change(*m_layer);
     refresh();
-    m_controller.notify();
+    m_controller.notify(Change::document);
 }
 
 void LayerOptionsDialog::refresh()
@@ -120,7 +120,7 @@ void editLayerOptions(QWidget *parent, EditorController &controller)
     if (!layer)
         return;
     controller.checkpoint();
-    controller.notify(); // the step is taken even when nothing changes: undo and the title follow
+    controller.notify(Change::history); // the step is taken even when nothing changes: undo and the title follow
     LayerOptionsDialog dialog(controller, layer, parent);
     dialog.run();
 }

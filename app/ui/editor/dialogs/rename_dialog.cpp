@@ -44,7 +44,7 @@ void applyLayerName(EditorController &controller, const std::optional<QString> &
         return;
     controller.checkpoint();
     layer->name = name;
-    controller.notify();
+    controller.notify(documentEdit);
 }
 
 void renameSelectedLayer(QWidget *parent, EditorController &controller)
