@@ -26,11 +26,14 @@ ExportTarget exportTargetFor(const QString &chosenPath)
 
 QByteArray encodeDocument(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format)
 {
-    if (format == ExportFormat::jpeg) {
-        const Image rendered = renderToImage(background.value_or(0xFFFFFFFF), layers, size);
-        return encodeJpeg(rendered);
-    }
-    return encodePng(renderToImage(background, layers, size));
+    const bool jpeg = format == ExportFormat::jpeg;
+    const Image rendered = renderToImage(jpeg ? OptColor(background.value_or(0xFFFFFFFF)) : background, layers, size);
+    if (rendered.isNull())
+        throw WriteError(QStringLiteral("the document could not be rendered at %1 × %2 pixels (too large for memory)")
+                             .arg(qRound(size.width()))
+                             .arg(qRound(size.height()))
+                             .toStdString());
+    return jpeg ? encodeJpeg(rendered) : encodePng(rendered);
 }
 
 QString exportDocumentTo(OptColor background, const LayerList &layers, QSizeF size, const QString &path)

@@ -105,14 +105,25 @@ bool bmpIsComplete(const QByteArray &raw)
         bitCount = b.le16(28);
         compression = b.le32(30);
     }
-    // Run-length encoded data has no fixed size; the codec reports its own errors there.
+    // Every field comes from the file: each is bounded before it enters any product. Widths and
+    // heights fit in 32 bits and bit counts in 6, so no product below exceeds 63 bits.
+    if (width <= 0 || height == 0 || bitCount <= 0 || bitCount > 32)
+        return false;
+    const qint64 rows = height < 0 ? -height : height;
+    const qint64 dataBytes = b.size() - dataOffset;
+    if (dataBytes <= 0)
+        return false;
+    const bool runLength = compression == 1 || compression == 2;
+    if (runLength) {
+        // A run of two bytes paints at most 255 pixels: a stream too short to cover the picture
+        // would leave the rest blank, however large it claims to be.
+        return width * rows / 128 <= dataBytes;
+    }
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     if (!uncompressed)
-        return true;
-    if (width <= 0 || height == 0 || bitCount <= 0)
-        return false;
+        return true; // formats embedded in a bitmap are judged by their codec
     const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
-    return dataOffset + rowBytes * (height < 0 ? -height : height) <= b.size();
+    return rowBytes <= dataBytes / rows;
 }
 
 namespace {
