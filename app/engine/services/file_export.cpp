@@ -29,7 +29,7 @@ QByteArray encodeDocument(OptColor background, const LayerList &layers, QSizeF s
     const bool jpeg = format == ExportFormat::jpeg;
     const Image rendered = renderToImage(jpeg ? OptColor(background.value_or(0xFFFFFFFF)) : background, layers, size);
     if (rendered.isNull())
-        throw WriteError(QStringLiteral("the document could not be rendered at %1 × %2 pixels (too large for memory)")
+        throw WriteError(QStringLiteral("the document could not be rendered at %1 × %2 pixels")
                              .arg(qRound(size.width()))
                              .arg(qRound(size.height()))
                              .toStdString());
