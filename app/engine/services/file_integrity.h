@@ -15,6 +15,9 @@ bool bmpIsComplete(const QByteArray &bytes);
 // The entropy-coded data of a JPEG covers its whole picture: the decoder runs out of data or meets
 // a marker early in none of its scans (it would fill the rest with grey and only warn).
 bool jpegScansAreComplete(const QByteArray &bytes);
+// The chunks run whole from the header to the end chunk, and the compressed data is long enough to
+// inflate to every row the header announces.
+bool pngIsComplete(const QByteArray &bytes);
 // The first frame's data ends with its block terminator and decodes to all of its pixels.
 bool gifFirstFrameIsComplete(const QByteArray &bytes);
 

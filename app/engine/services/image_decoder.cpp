@@ -31,6 +31,8 @@ void checkComplete(const QByteArray &format, const QByteArray &bytes)
         complete = jpegIsComplete(bytes) && jpegScansAreComplete(bytes);
     else if (format == "bmp")
         complete = bmpIsComplete(bytes);
+    else if (format == "png")
+        complete = pngIsComplete(bytes);
     else if (format == "gif")
         complete = gifFirstFrameIsComplete(bytes);
     if (!complete)
