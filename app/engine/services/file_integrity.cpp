@@ -133,28 +133,29 @@ bool pngIsComplete(const QByteArray &raw)
     if (!b.has(0, 8) || std::memcmp(raw.constData(), signature, 8) != 0)
         return false;
     auto be32 = [&](qsizetype pos) -> qint64 { return (qint64(b.be16(pos)) << 16) | b.be16(pos + 2); };
-    qint64 rawBytes = -1, compressed = 0;
+    qint64 rowBytes = -1, height = 0, compressed = 0;
     for (qsizetype pos = 8; b.has(pos, 12);) {
         const qint64 length = be32(pos);
         if (!b.has(pos + 8, length + 4))
             return false;
         const char *type = raw.constData() + pos + 4;
-        if (rawBytes < 0) {
+        if (rowBytes < 0) {
             if (std::memcmp(type, "IHDR", 4) != 0 || length < 13)
                 return false;
-            // Rows of width × channels × depth bits, each after one filter byte. Both sides fit in
-            // 31 bits and a pixel in 64 bits, so the product fits in 63.
-            const qint64 width = be32(pos + 8), height = be32(pos + 12);
+            // Rows of width × channels × depth bits, each after one filter byte. A side fits in 31
+            // bits and a pixel in 6, so one row's size fits; the whole picture's is never formed.
+            const qint64 width = be32(pos + 8);
+            height = be32(pos + 12);
             const int depth = b.at(pos + 16), colourType = b.at(pos + 17);
             const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
             if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF || depth <= 0 || depth > 16)
                 return false;
-            rawBytes = height * (1 + (width * channels * depth + 7) / 8);
+            rowBytes = 1 + (width * channels * depth + 7) / 8;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             compressed += length;
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             // Deflate packs at most 1032 bytes into one: less data cannot hold every row.
-            return rawBytes <= (compressed + 1) * 1032;
+            return rowBytes <= (compressed + 1) * 1032 / height;
         }
         pos += 12 + length;
     }

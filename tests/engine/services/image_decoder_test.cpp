@@ -95,11 +95,14 @@ TEST(ImageDecoder, LargeAnnouncedSizeWithoutTheDataIsRefused)
 // product of them: refused before they are decoded.
 TEST(ImageDecoder, HostileFilesAreRefused)
 {
-    for (const char *name : {"rle8_16000.bmp", "overflow_fields.bmp", "cut_scan_with_eoi.jpg", "header_16000.jpg"}) {
+    for (const char *name : {"rle8_16000.bmp", "overflow_fields.bmp", "overflow_fields.png", "cut_scan_with_eoi.jpg",
+                             "header_16000.jpg"}) {
         SCOPED_TRACE(name);
         EXPECT_THROW(decodeBytes(fixture(QStringLiteral("hostile/") + name)), DecodeError);
     }
     EXPECT_FALSE(bmpIsComplete(fixture(QStringLiteral("hostile/overflow_fields.bmp"))));
+    EXPECT_FALSE(pngIsComplete(fixture(QStringLiteral("hostile/overflow_fields.png"))));
+    EXPECT_TRUE(pngIsComplete(fixture(QStringLiteral("sample.png"))));
     EXPECT_FALSE(jpegScansAreComplete(fixture(QStringLiteral("hostile/cut_scan_with_eoi.jpg"))));
 }
 
