@@ -24,13 +24,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkfifo "$work/fifo"
 failures=0
-# A refusal is exit status 1 with exactly one line on standard error; a sanitizer report, a crash
-# or a hang is anything else.
+# A refusal is exit status 1 with our one-line message last on standard error (a codec library may
+# have printed its own complaint before it); a sanitizer report, a crash or a hang is anything else.
 expect_refusal() {
   local status=0
   timeout 300 "$cli" "$@" >/dev/null 2>"$work/err" || status=$?
-  if [ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ]; then
-    echo "refused: $(cat "$work/err")"
+  if [ "$status" -eq 1 ] && tail -n 1 "$work/err" | grep -q "^lumetra-cli " &&
+    ! grep -q "Sanitizer\|runtime error" "$work/err"; then
+    echo "refused: $(tail -n 1 "$work/err")"
   else
     echo "FAILED (status $status): lumetra-cli $*"
     cat "$work/err"
