@@ -7,12 +7,15 @@
 
 #include "services/image_decoder.h"
 #include "services/settings.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/shown_theme.h"
 #include "ui/viewer/elided_label.h"
+#include "ui/viewer/held_keys.h"
 #include "ui/viewer/image_view.h"
 #include "ui/viewer/info_line.h"
 #include "ui/viewer/screen_copy.h"
 #include "ui/viewer/thumbnail_strip.h"
-#include "ui/viewer/viewer_colors.h"
+#include "ui/viewer/panel_band.h"
 #include "ui/viewer/viewer_folder.h"
 #include "ui/viewer/viewer_glyphs.h"
 
@@ -84,6 +87,7 @@ struct ViewerPage::State {
     QPushButton *close = nullptr;
     ImageView *view = nullptr;
     ThumbnailStrip *strip = nullptr;
+    HeldKeys heldKeys;
 };
 
 ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, QWidget *parent)
@@ -104,10 +108,8 @@ ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, ViewerOpt
     setFocusPolicy(Qt::StrongFocus);
     build();
     applyColors();
-    connect(&Settings::instance(), &Settings::changed, this, [this] {
-        applyColors();
-        refresh();
-    });
+    connect(&Settings::instance(), &Settings::changed, this, &ViewerPage::refresh);
+    connect(&ShownTheme::instance(), &ShownTheme::changed, this, &ViewerPage::applyColors);
     loadPicture(path);
 }
 
@@ -145,9 +147,8 @@ void ViewerPage::build()
     d->titleBar = new TitleBar(std::move(titleOptions), this);
     column->addWidget(d->titleBar);
 
-    d->toolbar = new QWidget(this);
+    d->toolbar = new PanelBand(this);
     d->toolbar->setFixedHeight(48);
-    d->toolbar->setAutoFillBackground(true);
     auto *row = new QHBoxLayout(d->toolbar);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(2);
@@ -162,6 +163,8 @@ void ViewerPage::build()
     d->fullScreen = glyph(ViewerGlyph::fullscreen, d->toolbar, [this] { toggleFull(); });
     d->edit = new QPushButton(d->toolbar);
     d->edit->setFocusPolicy(Qt::NoFocus);
+    d->edit->setIcon(icons::icon(icons::edit, Qt::white, 18));
+    d->edit->setIconSize(QSize(18, 18));
     connect(d->edit, &QPushButton::clicked, this, [this] {
         if (d->callbacks.onEdit)
             d->callbacks.onEdit(current());
@@ -196,17 +199,12 @@ void ViewerPage::build()
 
 void ViewerPage::applyColors()
 {
-    const Accent accent = viewerAccent();
-    const QColor panel = toQColor(accent.panel);
+    const Accent &accent = shownAccent();
     const QColor text = toQColor(accent.text);
-    QPalette pal = d->toolbar->palette();
-    pal.setColor(QPalette::Window, panel);
-    pal.setColor(QPalette::WindowText, text);
-    d->toolbar->setPalette(pal);
     d->info->setColor(toQColor(accent.muted));
     for (GlyphButton *button : findChildren<GlyphButton *>())
         button->setColor(text);
-    const QColor accentColor = toQColor(Settings::instance().color());
+    const QColor accentColor = ShownTheme::instance().seed();
     d->strip->setAccent(accentColor);
 
     const QString filled = QStringLiteral(
@@ -408,8 +406,8 @@ void ViewerPage::refresh()
 
 void ViewerPage::keyPressEvent(QKeyEvent *event)
 {
-    if (event->isAutoRepeat()) {
-        event->accept();
+    if (!d->heldKeys.press(*event)) {
+        event->accept(); // a held key repeats nothing
         return;
     }
     switch (event->key()) {
@@ -447,6 +445,18 @@ void ViewerPage::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+}
+
+void ViewerPage::keyReleaseEvent(QKeyEvent *event)
+{
+    d->heldKeys.release(*event);
+    QWidget::keyReleaseEvent(event);
+}
+
+void ViewerPage::focusOutEvent(QFocusEvent *event)
+{
+    d->heldKeys.clear();
+    QWidget::focusOutEvent(event);
 }
 
 const QStringList &ViewerPage::files() const { return d->files; }
