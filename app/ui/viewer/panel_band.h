@@ -8,6 +8,7 @@
 namespace lumetra {
 
 class PanelBand : public QWidget {
+    Q_OBJECT
 public:
     explicit PanelBand(QWidget *parent = nullptr);
     QColor color() const;

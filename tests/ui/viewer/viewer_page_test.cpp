@@ -49,13 +49,50 @@ TEST_F(ViewerFolder, KeysStepWithWrapAround)
         QTest::keyClick(page.get(), s.key);
         EXPECT_EQ(page->index(), s.index) << "after key " << s.key;
     }
-    // A held key repeats nothing.
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(page.get(), &repeat);
-    EXPECT_EQ(page->index(), 0);
 
     QTest::keyClick(page.get(), Qt::Key_Return);
     EXPECT_EQ(edited, QStringList({page->files()[0]}));
+}
+
+TEST_F(ViewerFolder, AHeldKeyStepsOnceHoweverTheServerRepeatsIt)
+{
+    for (int i = 0; i < 6; ++i)
+        picture(QStringLiteral("p%1.png").arg(i));
+    auto page = open(dir.filePath(QStringLiteral("p0.png")));
+    const auto send = [&](QEvent::Type type, quint64 time, bool marked = false) {
+        QKeyEvent event(type, Qt::Key_Right, Qt::NoModifier, QString(), marked);
+        event.setTimestamp(time);
+        QApplication::sendEvent(page.get(), &event);
+    };
+    // Repeats Qt marks itself.
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyRelease, 1030, true);
+    send(QEvent::KeyPress, 1030, true);
+    send(QEvent::KeyRelease, 1060);
+    EXPECT_EQ(page->index(), 1);
+    // Presses alone while the key stays down (detectable auto-repeat).
+    send(QEvent::KeyPress, 2000);
+    send(QEvent::KeyPress, 2030);
+    send(QEvent::KeyPress, 2060);
+    send(QEvent::KeyRelease, 2090);
+    EXPECT_EQ(page->index(), 2);
+    // Release and press pairs of one instant that Qt left unmarked.
+    send(QEvent::KeyPress, 3000);
+    send(QEvent::KeyRelease, 3030);
+    send(QEvent::KeyPress, 3030);
+    send(QEvent::KeyRelease, 3060);
+    send(QEvent::KeyPress, 3060);
+    send(QEvent::KeyRelease, 3090);
+    EXPECT_EQ(page->index(), 3);
+    // Quick separate presses all count, and so does a press after the focus came back.
+    send(QEvent::KeyPress, 4000);
+    send(QEvent::KeyRelease, 4040);
+    send(QEvent::KeyPress, 4080);
+    EXPECT_EQ(page->index(), 5);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(page.get(), &out); // the release went elsewhere
+    send(QEvent::KeyPress, 5000);
+    EXPECT_EQ(page->index(), 0);
 }
 
 TEST_F(ViewerFolder, OnePictureStaysOneOfOne)
