@@ -48,6 +48,12 @@ QImage ThumbnailLoader::thumbnail(const QString &path, bool *failed)
     return {};
 }
 
+QImage ThumbnailLoader::cached(const QString &path) const
+{
+    const QImage *image = m_cache.object(path);
+    return image ? *image : QImage();
+}
+
 void ThumbnailLoader::keepOnly(const QSet<QString> &paths)
 {
     m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(), [&](const QString &p) { return !paths.contains(p); }),

@@ -27,6 +27,8 @@ public:
     // The cached thumbnail; a null image with failed set when it cannot be decoded. Queues a
     // decode when neither is known.
     QImage thumbnail(const QString &path, bool *failed);
+    // The cached thumbnail or a null image; queues nothing.
+    QImage cached(const QString &path) const;
     // Drops queued requests for paths no longer on screen.
     void keepOnly(const QSet<QString> &paths);
     int pending() const { return int(m_queue.size()) + (m_running ? 1 : 0); }

@@ -1,5 +1,6 @@
 #include "viewer_fixture.h"
 
+#include "services/display_decode.h"
 #include "services/image_decoder.h"
 #include "ui/viewer/image_view.h"
 #include "ui/viewer/info_line.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QMutex>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -115,9 +117,9 @@ TEST_F(ViewerFolder, InformationLineShowsDimensionsOnceDecoded)
 
     QSemaphore release;
     ViewerOptions options;
-    options.decoder = [&release](const QString &path) {
+    options.decoder = [&release](const QString &path, QSize bound) {
         release.acquire();
-        return decodeFile(path);
+        return decodeForDisplay(path, bound);
     };
     auto page = open(big, options);
     const QString size = formatFileSize(QFileInfo(big).size());
@@ -286,12 +288,12 @@ TEST_F(ViewerFolder, ALateDecodeNeverSetsThePictureNowShown)
     QSemaphore slowGo;
     QSemaphore slowStarted;
     ViewerOptions options;
-    options.decoder = [&](const QString &path) {
+    options.decoder = [&](const QString &path, QSize bound) {
         if (path == slow) {
             slowStarted.release();
             slowGo.acquire();
         }
-        return decodeFile(path);
+        return decodeForDisplay(path, bound);
     };
     auto page = open(slow, options);
     ASSERT_TRUE(slowStarted.tryAcquire(1, 5000));
@@ -342,14 +344,18 @@ TEST_F(ViewerFolder, DecodingNeverHoldsTheKeysInAFolderOfHundreds)
     }
     QSemaphore stuck;
     std::atomic<bool> onUiThread{false};
-    std::atomic<int> started{0};
+    QMutex startedLock;
+    QStringList started;
     QThread *ui = QThread::currentThread();
     ViewerOptions options;
-    options.decoder = [&](const QString &path) {
+    options.decoder = [&](const QString &path, QSize bound) {
         onUiThread = onUiThread || QThread::currentThread() == ui;
-        ++started;
+        {
+            QMutexLocker lock(&startedLock);
+            started.append(QFileInfo(path).fileName());
+        }
         stuck.acquire();
-        return decodeFile(path);
+        return decodeForDisplay(path, bound);
     };
     auto page = open(dir.filePath(QStringLiteral("p000.png")), options);
     EXPECT_EQ(page->files().size(), 300);
@@ -365,5 +371,7 @@ TEST_F(ViewerFolder, DecodingNeverHoldsTheKeysInAFolderOfHundreds)
     ASSERT_TRUE(decoded(*page));
     EXPECT_EQ(*page->dimensions(), QSize(6, 4));
     EXPECT_FALSE(onUiThread.load());
-    EXPECT_LE(started.load(), 4);
+    QMutexLocker lock(&startedLock);
+    for (int i = 3; i <= 50; ++i)
+        EXPECT_FALSE(started.contains(QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0')))) << i;
 }
