@@ -43,6 +43,8 @@ public:
     std::optional<DisplayPicture> anyPicture(const QString &path) const;
     bool hasFailed(const QString &path) const { return m_failed.contains(path); }
     bool isDecoding(const QString &path) const;
+    // No decode started by this cache is still on a worker.
+    bool isIdle() const { return m_running.isEmpty(); }
 
     qint64 bytesHeld() const { return m_bytes; }
     int decodesStarted() const { return m_started; }

@@ -1,5 +1,6 @@
 #include "ui/viewer/thumbnail_loader.h"
 
+#include "services/display_decode.h"
 #include "ui/wait_at_quit.h"
 #include "ui/when_finished.h"
 
@@ -27,6 +28,8 @@ QThreadPool &thumbnailPool()
     return *pool;
 }
 } // namespace
+
+Image decodeScreenThumbnail(const QString &path, QSize bound) { return Image(decodeForDisplay(path, bound).image); }
 
 ThumbnailLoader::ThumbnailLoader(Decoder decoder, QObject *parent)
     : QObject(parent), m_decoder(std::move(decoder)), m_cache(kCacheKilobytes)

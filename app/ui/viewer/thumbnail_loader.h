@@ -16,6 +16,9 @@
 
 namespace lumetra {
 
+// The viewer's thumbnails: through the display decoder, so a JPEG decodes at an eighth of its size.
+Image decodeScreenThumbnail(const QString &path, QSize bound);
+
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:

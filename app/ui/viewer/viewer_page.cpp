@@ -100,7 +100,7 @@ ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, ViewerOpt
     if (!options.wholeDecoder)
         options.wholeDecoder = [](const QString &p) { return decodeFile(p); };
     if (!options.thumbnailDecoder)
-        options.thumbnailDecoder = [](const QString &p, QSize bound) { return decodeThumbnail(p, bound); };
+        options.thumbnailDecoder = decodeScreenThumbnail;
     d->path = path;
     d->callbacks = std::move(callbacks);
     d->options = std::move(options);
@@ -492,6 +492,7 @@ int ViewerPage::slideshowInterval() const { return d->options.slideshowIntervalM
 const QTransform &ViewerPage::viewTransform() const { return d->viewTransform; }
 std::optional<QSize> ViewerPage::dimensions() const { return d->dimensions; }
 qint64 ViewerPage::fileSize() const { return d->fileSize; }
+const DisplayCache &ViewerPage::displayCache() const { return *d->cache; }
 
 QString ViewerPage::infoText() const
 {

@@ -66,6 +66,8 @@ public:
     std::optional<QSize> dimensions() const;
     qint64 fileSize() const;
     QString infoText() const;
+    // The pictures decoded ahead (for measurements and tests).
+    const DisplayCache &displayCache() const;
     QString title() const;
 
 protected:

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QSemaphore>
+#include <QThreadPool>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -53,12 +54,14 @@ TEST(DisplayCache, DecodesTheShownPictureFirstThenTheNeighboursOneAtATime)
     // The shown picture and one neighbour side by side, no more.
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.called().size() == 2; }, 2000));
     QTest::qWait(50);
-    EXPECT_EQ(fake.called(), QStringList({"a", "b"}));
+    QStringList first = fake.called();
+    first.sort(); // side by side: either may call first
+    EXPECT_EQ(first, QStringList({"a", "b"}));
     EXPECT_TRUE(cache.isDecoding("a"));
 
     fake.go.release(10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return held(cache, "a") && held(cache, "b") && held(cache, "c") && held(cache, "z"); }, 2000));
-    EXPECT_EQ(fake.called(), QStringList({"a", "b", "c", "z"}));
+    EXPECT_EQ(fake.called().mid(2), QStringList({"c", "z"}));
     EXPECT_EQ(cache.picture("a")->image.size(), QSize(800, 600));
     EXPECT_EQ(cache.picture("a")->fullSize, QSize(4000, 3000));
 
@@ -73,10 +76,13 @@ TEST(DisplayCache, DecodesTheShownPictureFirstThenTheNeighboursOneAtATime)
     fake.go.release(10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return held(cache, "a") && held(cache, "b") && held(cache, "c") && held(cache, "z"); }, 2000));
     EXPECT_EQ(cache.picture("b")->image.size(), QSize(1600, 1200));
+    fake.go.release(1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cache.isIdle(); }, 5000));
 }
 
 TEST(DisplayCache, CallsOffTheDecodesTheUserSteppedPast)
 {
+    DisplayCache::pool().waitForDone(10000); // every worker free, as the count below assumes
     FakeDecoder fake;
     DisplayCache cache(fake.decoder());
     // Stepping quickly through a folder while the decoder is stuck.
@@ -85,12 +91,14 @@ TEST(DisplayCache, CallsOffTheDecodesTheUserSteppedPast)
     fake.go.release(1000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return held(cache, "29"); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return held(cache, "30") && held(cache, "31") && held(cache, "28"); }, 5000));
-    // Only those a worker had taken up before the user moved on were decoded, besides the last
-    // neighbourhood.
+    // Only those a worker had taken up before the user moved on were decoded (one per worker),
+    // besides the last neighbourhood.
     const QStringList called = fake.called();
-    EXPECT_LE(called.size(), 3 + 4) << called.join(QLatin1Char(' ')).toStdString();
-    for (const QString &path : {"10", "15", "20", "25"})
-        EXPECT_FALSE(called.contains(path)) << path.toStdString();
+    const QStringList last{"29", "30", "31", "28"};
+    const auto steppedPast = std::count_if(called.cbegin(), called.cend(), [&](const QString &p) { return !last.contains(p); });
+    EXPECT_LE(steppedPast, DisplayCache::pool().maxThreadCount()) << called.join(QLatin1Char(' ')).toStdString();
+    fake.go.release(1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cache.isIdle(); }, 5000));
 }
 
 TEST(DisplayCache, StaysWithinItsBudgetAndRemembersFailures)
@@ -123,4 +131,6 @@ TEST(DisplayCache, StaysWithinItsBudgetAndRemembersFailures)
     cache.want({"bad"}, QSize(800, 600));
     QTest::qWait(30);
     EXPECT_EQ(fake.called().size(), calls);
+    fake.go.release(1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cache.isIdle(); }, 5000));
 }

@@ -117,8 +117,9 @@ TEST_F(ViewerFolder, InformationLineShowsDimensionsOnceDecoded)
 
     QSemaphore release;
     ViewerOptions options;
-    options.decoder = [&release](const QString &path, QSize bound) {
-        release.acquire();
+    options.decoder = [&release, big](const QString &path, QSize bound) {
+        if (path == big)
+            release.acquire();
         return decodeForDisplay(path, bound);
     };
     auto page = open(big, options);
@@ -128,11 +129,12 @@ TEST_F(ViewerFolder, InformationLineShowsDimensionsOnceDecoded)
     ASSERT_TRUE(decoded(*page));
     EXPECT_EQ(page->infoText(), QStringLiteral("b.png   ·   300 × 200 px   ·   ") + size + QStringLiteral("   ·   2 / 3"));
 
-    release.release(10);
     QTest::keyClick(page.get(), Qt::Key_Right);
     ASSERT_TRUE(unreadable(*page));
     EXPECT_EQ(page->infoText(), QStringLiteral("c.png   ·   1.5 Mo   ·   3 / 3"));
     EXPECT_EQ(page->findChild<ImageView *>()->errorText(), QStringLiteral("Unreadable image"));
+    release.release(100);
+    EXPECT_TRUE(settled(*page));
 }
 
 TEST(ViewerSizeText, KilobytesUpToOneMebibyteThenMegabytes)
@@ -309,6 +311,8 @@ TEST_F(ViewerFolder, ALateDecodeNeverSetsThePictureNowShown)
     EXPECT_EQ(page->findChild<ImageView *>()->picture().size(), QSize(20, 20));
     EXPECT_EQ(QFileInfo(page->current()).fileName(), QStringLiteral("b.png"));
     EXPECT_TRUE(page->infoText().contains(QStringLiteral("20 × 20 px")));
+    slowGo.release(100);
+    EXPECT_TRUE(settled(*page));
 }
 
 TEST_F(ViewerFolder, ButtonsCallTheShell)
@@ -371,7 +375,11 @@ TEST_F(ViewerFolder, DecodingNeverHoldsTheKeysInAFolderOfHundreds)
     ASSERT_TRUE(decoded(*page));
     EXPECT_EQ(*page->dimensions(), QSize(6, 4));
     EXPECT_FALSE(onUiThread.load());
+    EXPECT_TRUE(settled(*page));
+    // Of the 51 pictures stepped past, only those workers had taken up before the user moved on
+    // were decoded: at most one per worker.
     QMutexLocker lock(&startedLock);
-    for (int i = 3; i <= 50; ++i)
-        EXPECT_FALSE(started.contains(QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0')))) << i;
+    const QStringList last{"p299.png", "p000.png", "p001.png", "p298.png"};
+    const auto steppedPast = std::count_if(started.cbegin(), started.cend(), [&](const QString &p) { return !last.contains(p); });
+    EXPECT_LE(steppedPast, 3) << started.join(QLatin1Char(' ')).toStdString();
 }

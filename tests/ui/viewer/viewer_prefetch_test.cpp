@@ -32,7 +32,11 @@ TEST_F(ViewerFolder, AStepToAPictureDecodedAheadShowsItAtOnce)
     QTest::qWait(100);
     {
         QMutexLocker locked(&lock);
-        EXPECT_EQ(decoded, QStringList({"b.png", "c.png", "d.png", "a.png"}));
+        // The shown one and the first after it side by side, then the others in turn.
+        QStringList first = decoded.mid(0, 2);
+        first.sort();
+        EXPECT_EQ(first, QStringList({"b.png", "c.png"}));
+        EXPECT_EQ(decoded.mid(2), QStringList({"d.png", "a.png"}));
     }
     page->go(+1);
     EXPECT_TRUE(view->isShowingPicture());
@@ -42,6 +46,7 @@ TEST_F(ViewerFolder, AStepToAPictureDecodedAheadShowsItAtOnce)
     page->go(-2);
     page->go(-1);
     EXPECT_TRUE(view->isShowingPicture()); // a: the one before b
+    EXPECT_TRUE(settled(*page));
 }
 
 TEST_F(ViewerFolder, ThePictureShowsItsThumbnailUntilItIsDecoded)
@@ -69,9 +74,10 @@ TEST_F(ViewerFolder, ThePictureShowsItsThumbnailUntilItIsDecoded)
     const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() / 2);
     EXPECT_GT(middle.red() + middle.green() + middle.blue(), 60);
 
-    bGo.release();
+    bGo.release(100);
     ASSERT_TRUE(decoded(*page));
     EXPECT_TRUE(view->isShowingPicture());
+    EXPECT_TRUE(settled(*page));
 }
 
 TEST_F(ViewerFolder, ZoomingPastTheDisplayPictureBringsTheWholeOne)
@@ -100,4 +106,5 @@ TEST_F(ViewerFolder, ZoomingPastTheDisplayPictureBringsTheWholeOne)
 
     page->fitToScreen();
     EXPECT_EQ(view->drawnSource().size(), view->picture().size());
+    EXPECT_TRUE(settled(*page));
 }
