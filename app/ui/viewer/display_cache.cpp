@@ -30,6 +30,12 @@ DisplayCache::DisplayCache(Decoder decoder, qint64 budgetBytes, QObject *parent)
 {
 }
 
+DisplayCache::~DisplayCache()
+{
+    for (const CancelFlag &cancelled : std::as_const(m_running))
+        cancelled->store(true);
+}
+
 bool DisplayCache::serves(const Entry &entry, QSize bound) const
 {
     if (entry.picture.isWhole())

@@ -29,6 +29,8 @@ public:
     static constexpr qint64 kDefaultBudgetBytes = qint64(256) << 20;
 
     explicit DisplayCache(Decoder decoder, qint64 budgetBytes = kDefaultBudgetBytes, QObject *parent = nullptr);
+    // Calls off the decodes no worker has taken up yet.
+    ~DisplayCache() override;
 
     // The workers the viewer decodes its pictures on: the shown one, a neighbour and a whole
     // picture for a zoom side by side. Closing the viewer never waits for them; quitting does.
