@@ -29,12 +29,16 @@ QPen pen(Color color, double width)
 
 constexpr int kShadowMargin = int(3 * kShadowSigma) + 1;
 
+// Corner pieces of the nine-patch that draws every drop shadow: the blur on both sides of an edge.
+constexpr int kShadowCorner = 2 * kShadowMargin + 1;
+
 // A filled square blurred on a transparent field: corners and edge profile of every drop shadow.
-// The square is wide enough that its middle row and column are the plain edge profile.
+// The tile is wider than its two corner pieces, so its middle row and column are the plain edge
+// profile the nine-patch stretches along the edges.
 const QPixmap &shadowTile()
 {
     static const QPixmap tile = [] {
-        const int side = 2 * kShadowMargin + 2, size = side + 2 * kShadowMargin;
+        const int size = 2 * kShadowCorner + 2, side = size - 2 * kShadowMargin;
         QImage mask(size, size, QImage::Format_Alpha8);
         mask.fill(0);
         QPainter(&mask).fillRect(QRect(kShadowMargin, kShadowMargin, side, side), QColor(0, 0, 0, 255));
@@ -57,10 +61,10 @@ void dropShadow(QPainter &p, const QRectF &docRect)
     const QRectF shade = docRect.translated(0, kShadowDrop);
     const QRect target = shade.adjusted(-kShadowMargin, -kShadowMargin, kShadowMargin, kShadowMargin).toAlignedRect();
     const QPixmap &tile = shadowTile();
-    const int corner = 2 * kShadowMargin + 1;
-    if (target.width() >= 2 * corner && target.height() >= 2 * corner) {
+    if (target.width() >= 2 * kShadowCorner && target.height() >= 2 * kShadowCorner) {
         // Nine pieces of the tile: corners as they are, edges and middle stretched.
-        qDrawBorderPixmap(&p, target, QMargins(corner, corner, corner, corner), tile);
+        const QMargins corners(kShadowCorner, kShadowCorner, kShadowCorner, kShadowCorner);
+        qDrawBorderPixmap(&p, target, corners, tile);
         return;
     }
     // A document this small: blur its own shade.

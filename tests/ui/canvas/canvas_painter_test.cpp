@@ -207,6 +207,22 @@ TEST_F(CanvasFrames, DegenerateAndHugeDocumentsStillDraw)
     }
 }
 
+TEST(CanvasShadow, FadesAlongEveryEdgeOfTheDocument)
+{
+    // A document big enough for the nine-patch: the shade must run along each edge, not only at the corners.
+    QImage out(600, 500, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    const QRectF doc(100, 100, 400, 300);
+    QPainter p(&out);
+    overlays::dropShadow(p, doc);
+    p.end();
+    const QPoint outside[] = {{300, 98}, {300, int(doc.bottom()) + 8}, {98, 250}, {int(doc.right()) + 1, 250}};
+    for (QPoint at : outside)
+        EXPECT_LT(qRed(out.pixel(at)), 250) << "no shade beside the edge at " << at.x() << "," << at.y();
+    // Far from the document the shade has faded out.
+    EXPECT_EQ(out.pixel(300, 2), qRgb(255, 255, 255));
+}
+
 TEST_F(CanvasFrames, CheckerboardOnlyOnTheVisiblePartAlignedToTheCorner)
 {
     c.newDocument(QSizeF(100, 100), std::nullopt);
