@@ -10,6 +10,7 @@ void CanvasViewState::zoomTo(double z, std::optional<QPointF> around)
     const QPointF d = toDoc(at);
     zoom = std::clamp(z, kMinZoom, kMaxZoom);
     origin = at - d * zoom;
+    fitted = false;
     emit changed();
 }
 
@@ -28,6 +29,7 @@ void CanvasViewState::fit()
     zoom = std::clamp(z, kMinZoom, kMaxFitZoom);
     origin = QPointF((vw - dw * zoom) / 2, (vh - dh * zoom) / 2);
     lastDocSize = docSize;
+    fitted = true;
     emit changed();
 }
 
@@ -40,7 +42,7 @@ void CanvasViewState::layout(QSizeF newViewSize, QSizeF newDocSize)
 {
     viewSize = newViewSize;
     docSize = newDocSize;
-    if (docSize != lastDocSize)
+    if (docSize != lastDocSize || fitted)
         fit();
 }
 
@@ -53,6 +55,7 @@ void CanvasViewState::setHover(std::optional<QPointF> doc)
 void CanvasViewState::setOrigin(QPointF o)
 {
     origin = o;
+    fitted = false;
     emit changed();
 }
 

@@ -41,8 +41,9 @@ public:
     void wheel(double deltaY, QPointF around);
 
     // A new layout or document size. The document is fitted when its size differs from the one
-    // of the last fit (new document, resize, crop, quarter turn, first layout); a window resize alone
-    // keeps the view.
+    // of the last fit (new document, resize, crop, quarter turn, first layout). A window resize
+    // keeps a view the user zoomed or panned; a view still as fitted stays fitted, so a window the
+    // window manager maximises after the first layout still shows the whole document centred.
     void layout(QSizeF viewSize, QSizeF docSize);
 
     // Sets the pointer's document position (none when it left the canvas) and tells listeners.
@@ -58,6 +59,7 @@ public:
     QSizeF viewSize;
     QSizeF docSize;
     QSizeF lastDocSize;
+    bool fitted = false; // the view is as fit() left it: no zoom or pan since
 
     Drag drag = Drag::none;
     QPointF downScreen;

@@ -35,6 +35,9 @@ TEST(CanvasViewStateFit, WaitsForALayoutAndRefitsOnlyOnANewDocumentSize)
     EXPECT_EQ(s.zoom, 1); // nothing to fit into yet
     s.layout(QSizeF(1000, 800), QSizeF(4000, 3000));
     EXPECT_NEAR(s.zoom, 0.235, 1e-9);
+    s.layout(QSizeF(1600, 900), QSizeF(4000, 3000)); // maximised before the user touched the view
+    EXPECT_NEAR(s.zoom, (900 - 60) / 3000.0, 1e-9);
+    EXPECT_NEAR(s.origin.x(), (1600 - 4000 * s.zoom) / 2, 1e-9);
     s.zoomTo(2);
     s.layout(QSizeF(1400, 900), QSizeF(4000, 3000)); // a window resize keeps the view
     EXPECT_EQ(s.zoom, 2);
