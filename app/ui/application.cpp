@@ -4,7 +4,7 @@
 #include "services/assets.h"
 #include "services/font_registry.h"
 #include "services/settings.h"
-#include "ui/shell/editor_frame.h"
+#include "ui/editor/editor_page.h"
 #include "ui/shell/initial_path.h"
 #include "ui/shell/lumetra_app.h"
 #include "ui/shell/shell.h"
@@ -33,8 +33,8 @@ ViewerFactory viewerFactory()
 
 EditorFactory editorFactory()
 {
-    return [](OpenRequest *openRequest, std::function<void(const QString &)>) -> QWidget * {
-        return new EditorFrame(openRequest);
+    return [](OpenRequest *openRequest, std::function<void(const QString &)> onOpenViewer) -> QWidget * {
+        return new EditorPage(openRequest, std::move(onOpenViewer));
     };
 }
 

@@ -1,11 +1,15 @@
 #include "ui/file_dialogs.h"
 
-#include "services/file_export.h"
-#include "services/image_decoder.h"
 #include "services/image_types.h"
 #include "services/settings.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lumetra {
 
@@ -19,23 +23,52 @@ QString openImageFilter()
 
 QStringList exportFilters() { return {QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)")}; }
 
-std::optional<PickedImage> pickImage(QWidget *parent)
-{
-    const QString path = QFileDialog::getOpenFileName(parent, localized("Ouvrir une image", "Open an image"), QString(),
-                                                      openImageFilter());
-    if (path.isEmpty())
-        return std::nullopt;
-    return PickedImage{decodeFile(path), path};
-}
+namespace {
 
-std::optional<QString> exportDocument(OptColor background, const LayerList &layers, QSizeF size,
-                                      const QString &suggestedName, QWidget *parent)
-{
-    const QString chosen = QFileDialog::getSaveFileName(parent, localized("Enregistrer sous", "Save as"), suggestedName,
-                                                        exportFilters().join(QStringLiteral(";;")));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return exportDocumentTo(background, layers, size, chosen);
-}
+std::optional<QString> nonEmpty(const QString &path) { return path.isEmpty() ? std::nullopt : std::optional(path); }
+
+class NativeFilePrompts final : public FilePrompts {
+public:
+    std::optional<QString> openImagePath(QWidget *parent) override
+    {
+        return nonEmpty(QFileDialog::getOpenFileName(parent, localized("Ouvrir une image", "Open an image"), QString(),
+                                                     openImageFilter()));
+    }
+
+    std::optional<QString> exportPath(QWidget *parent, const QString &suggestedName, const QString &folder) override
+    {
+        const QString proposal = folder.isEmpty() ? suggestedName : QDir(folder).filePath(suggestedName);
+        return nonEmpty(QFileDialog::getSaveFileName(parent, localized("Enregistrer sous", "Save as"), proposal,
+                                                     exportFilters().join(QStringLiteral(";;"))));
+    }
+
+    bool confirm(QWidget *parent, const QString &message) override
+    {
+        QDialog dialog(parent);
+        dialog.setWindowTitle(QString());
+        auto *column = new QVBoxLayout(&dialog);
+        column->setContentsMargins(24, 22, 24, 16);
+        column->setSpacing(18);
+        auto *text = new QLabel(message, &dialog);
+        text->setWordWrap(true);
+        text->setMinimumWidth(320);
+        column->addWidget(text);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        auto *cancel = new QPushButton(localized("Annuler", "Cancel"), &dialog);
+        auto *yes = new QPushButton(localized("Oui", "Yes"), &dialog);
+        yes->setDefault(true);
+        row->addWidget(cancel);
+        row->addWidget(yes);
+        column->addLayout(row);
+        QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<FilePrompts> nativeFilePrompts() { return std::make_shared<NativeFilePrompts>(); }
 
 } // namespace lumetra

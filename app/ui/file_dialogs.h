@@ -1,35 +1,34 @@
 #pragma once
-// The native open and save dialogs of the editor's file flows. Cancelling gives none; a picture
-// that cannot be decoded, a failed render or a failed write throws to the caller, which decides
-// what the user sees.
+// The questions the editor's file flows ask the user: the open and save dialogs and the yes/no
+// confirmation. Behind an interface so that tests answer them; the program uses the native ones.
 
-#include "models/color.h"
-#include "models/image.h"
-#include "models/layers.h"
-
-#include <QSizeF>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace lumetra {
 
-struct PickedImage {
-    Image image;
-    QString path;
-};
-
 // The name filters of the two dialogs, in the order shown.
-QString openImageFilter();  // "Images (*.png *.jpg …)"
+QString openImageFilter();   // "Images (*.png *.jpg …)"
 QStringList exportFilters(); // "PNG (*.png)", "JPEG (*.jpg *.jpeg)"
 
-// Asks for one picture and decodes it (DecodeError when it cannot be opened).
-std::optional<PickedImage> pickImage(QWidget *parent = nullptr);
+class FilePrompts {
+public:
+    virtual ~FilePrompts() = default;
+    // One picture file; none when cancelled.
+    virtual std::optional<QString> openImagePath(QWidget *parent) = 0;
+    // Where to export, proposing suggestedName in folder (empty: the dialog's own choice); none
+    // when cancelled.
+    virtual std::optional<QString> exportPath(QWidget *parent, const QString &suggestedName, const QString &folder) = 0;
+    // A modal question without title: true for "Oui" / "Yes"; "Annuler" / "Cancel" and any other
+    // way of closing it give false.
+    virtual bool confirm(QWidget *parent, const QString &message) = 0;
+};
 
-// Asks where to save, proposing suggestedName, then renders and writes the document there: PNG, or
-// JPEG for a .jpg/.jpeg name. Gives the path written (".png" appended to a name without extension).
-std::optional<QString> exportDocument(OptColor background, const LayerList &layers, QSizeF size,
-                                      const QString &suggestedName, QWidget *parent = nullptr);
+// The native file dialogs and the program's confirmation dialog.
+std::shared_ptr<FilePrompts> nativeFilePrompts();
 
 } // namespace lumetra

@@ -6,7 +6,7 @@
 #include "render/flood_fill.h"
 #include "render/gaussian_blur.h"
 #include "render/raster.h"
-#include "render/wand.h"
+#include "render/mask_combine.h"
 
 #include <QFuture>
 #include <cmath>
@@ -156,9 +156,12 @@ QFuture<void> commitWand(EditorController &c, QPointF point, bool add, bool subt
     c.busy = true;
     c.notify();
     try {
-        const QPainterPath region = magicWand(*image, image->toPixel(point), c.options.tolerance);
+        // Combined with the selection on the pixel grid, not by outline booleans (far too slow on
+        // large noisy regions); the result replaces the selection.
+        const QPainterPath region =
+            wandSelection(*image, image->toPixel(point), c.options.tolerance, c.doc.selection, add, subtract);
         c.busy = false;
-        c.addSelection(region, add, subtract); // notifies
+        c.addSelection(region, false, false); // notifies
     } catch (...) {
         c.busy = false;
         c.notify();

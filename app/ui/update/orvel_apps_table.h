@@ -1,5 +1,6 @@
 #pragma once
-// The maker's applications, as far as the update check needs them: this product's display name.
+// The maker's applications, in the order the apps page lists them. The update check takes this
+// product's display name from here. A record without a Store identifier is not published yet.
 
 #include <QString>
 #include <vector>

@@ -1,6 +1,5 @@
 #include "ui/settings_reset.h"
 #include "ui/title_bar/settings_actions.h"
-#include "ui/shell/editor_frame.h"
 #include "ui/shell/open_request.h"
 #include "ui/shell/shell.h"
 #include "ui/title_bar/title_bar.h"
@@ -114,16 +113,6 @@ TEST(ShellWithoutViewer, StaysInTheEditor)
     Shell shell(QStringLiteral("a.png"), [](OpenRequest *, auto) -> QWidget * { return new QLabel; }, ViewerFactory{});
     EXPECT_EQ(shell.viewer(), nullptr);
     EXPECT_EQ(shell.viewerPath(), std::nullopt);
-}
-
-TEST(EditorFrame, ShowsTheUntitledTitleInTheCurrentLanguage)
-{
-    test::resetSettings(QStringLiteral("fr"));
-    OpenRequest request;
-    EditorFrame frame(&request);
-    EXPECT_EQ(frame.titleBar()->title(), QStringLiteral("Sans titre"));
-    setLanguage(QStringLiteral("en"));
-    EXPECT_EQ(frame.titleBar()->title(), QStringLiteral("Untitled"));
 }
 
 } // namespace

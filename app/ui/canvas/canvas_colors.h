@@ -1,0 +1,21 @@
+#pragma once
+// The colours the canvas paints with (0xAARRGGBB).
+
+#include "models/color.h"
+
+namespace lumetra::canvasColors {
+
+constexpr Color kShade = 0x8A000000;       // drop shadow, crop shade, dark ring of the brush outline
+constexpr Color kCheckerLight = 0xFFEDEDED;
+constexpr Color kCheckerDark = 0xFFCFCFCF;
+constexpr Color kGuide = 0xFFFF4FD8;
+constexpr Color kAntsLine = 0xFF000000;
+constexpr Color kAntsDash = 0xFFFFFFFF;
+constexpr Color kPreview = 0xFFFFFFFF;     // previews, crop frame, light ring, handle fill
+constexpr Color kThirds = 0x62FFFFFF;
+constexpr Color kToolTrace = 0x55FFFFFF;   // eraser, blur and clone stroke preview
+
+// Layer frame and handle rings: the accent mixed 35% of the way towards white.
+Color handleColor();
+
+} // namespace lumetra::canvasColors

@@ -1,0 +1,58 @@
+#pragma once
+// The editing surface: shows the document under the view transform and turns pointer input into
+// the editor's operations through the gesture of the current tool.
+
+#include "controller/editor_controller.h"
+#include "ui/canvas/canvas_painter.h"
+#include "ui/canvas/canvas_view_state.h"
+#include "ui/canvas/gestures/gesture.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace lumetra {
+
+class CanvasView : public QWidget {
+    Q_OBJECT
+public:
+    CanvasView(EditorController &controller, QWidget *parent = nullptr);
+
+    // The view transform and gesture: the page zooms through it and shows zoom and hoverDoc.
+    CanvasViewState &state() { return m_state; }
+    const CanvasViewState &state() const { return m_state; }
+
+    // onEditText (double click on a text layer with the move tool) and onContextMenu (secondary click).
+    CanvasCallbacks callbacks;
+
+    QSize sizeHint() const override { return QSize(800, 600); }
+
+signals:
+    // Zoom, origin or hoverDoc may have changed (the page's status line listens).
+    void viewChanged();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *) override;
+
+private:
+    PointerEvent pointer(const QMouseEvent &event) const;
+    void down(const QMouseEvent &event);
+    void up(const QMouseEvent &event);
+    void controllerChanged(Changes what);
+    void refreshCursor();
+    const Gesture &currentGesture() const;
+
+    EditorController &m_c;
+    CanvasViewState m_state;
+    CanvasPainter m_painter;
+    // Ends the quick frames of a wheel zoom once the wheel rests.
+    QTimer m_wheelRest;
+};
+
+} // namespace lumetra

@@ -1,0 +1,195 @@
+#include "ui/canvas/document_rendering.h"
+
+#include "models/blend_modes.h"
+#include "render/compositor.h"
+#include "render/renderer.h"
+
+#include <QPainter>
+#include <QRegion>
+#include <cstring>
+
+namespace lumetra {
+
+namespace {
+
+// The smallest rectangle holding every pixel with some alpha; empty for a transparent image.
+QRect paintedBounds(const QImage &image)
+{
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *row = image.constScanLine(y);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (row[4 * x + 3]) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first < 0)
+            continue;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Copies the pixels of src (placed at srcRegion) that fall in dstRegion into dst, unchanged.
+void copyOverlap(QImage &dst, QRect dstRegion, const QImage &src, QRect srcRegion)
+{
+    const QRect overlap = dstRegion & srcRegion;
+    const size_t bytes = size_t(overlap.width()) * 4;
+    for (int y = overlap.top(); y <= overlap.bottom(); ++y)
+        std::memcpy(dst.scanLine(y - dstRegion.top()) + size_t(overlap.left() - dstRegion.left()) * 4,
+                    src.constScanLine(y - srcRegion.top()) + size_t(overlap.left() - srcRegion.left()) * 4, bytes);
+}
+
+bool sameLayer(const LayerPtr &a, const LayerPtr &b) { return a && b && a->sameAs(*b); }
+
+} // namespace
+
+void DocumentRendering::clear()
+{
+    m_frame = QImage();
+    m_region = QRect();
+    m_layers.clear();
+    m_focus.reset();
+    m_below = QImage();
+    m_above.clear();
+}
+
+void DocumentRendering::paintInto(QImage &target, QPoint regionTopLeft, OptColor background, const LayerList &layers) const
+{
+    QPainter p(&target);
+    p.translate(-regionTopLeft);
+    p.scale(m_zoom, m_zoom);
+    paintDocument(p, background, layers, m_docSize);
+}
+
+QImage DocumentRendering::renderRegion(OptColor background, const LayerList &layers, QRect region) const
+{
+    QImage image = Image::newPixels(region.width(), region.height());
+    if (!image.isNull())
+        paintInto(image, region.topLeft(), background, layers);
+    return image;
+}
+
+bool DocumentRendering::sameContent(OptColor background, const LayerList &layers, QSizeF docSize) const
+{
+    if (background != m_background || docSize != m_docSize || layers.size() != m_layers.size())
+        return false;
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (!sameLayer(layers[i], m_layers[i]))
+            return false;
+    return true;
+}
+
+std::optional<size_t> DocumentRendering::soleChange(OptColor background, const LayerList &layers, QSizeF docSize) const
+{
+    if (background != m_background || docSize != m_docSize || layers.size() != m_layers.size())
+        return std::nullopt;
+    std::optional<size_t> changed;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (!layers[i] || !m_layers[i] || layers[i]->id != m_layers[i]->id)
+            return std::nullopt;
+        if (!layers[i]->sameAs(*m_layers[i])) {
+            if (changed)
+                return std::nullopt;
+            changed = i;
+        }
+    }
+    return changed;
+}
+
+void DocumentRendering::renderPanned(OptColor background, const LayerList &layers, QRect region)
+{
+    QImage frame = Image::newPixels(region.width(), region.height());
+    if (frame.isNull())
+        return;
+    copyOverlap(frame, region, m_frame, m_region);
+    for (const QRect &strip : QRegion(region).subtracted(QRegion(m_region))) {
+        const QImage part = renderRegion(background, layers, strip);
+        copyOverlap(frame, region, part, strip);
+    }
+    m_frame = frame;
+}
+
+void DocumentRendering::renderOneLayer(OptColor background, const LayerList &layers, size_t changed)
+{
+    if (m_focus != changed) {
+        // Below: everything under the changing layer, composed once. Above: each layer alone.
+        m_below = renderRegion(background, LayerList(layers.begin(), layers.begin() + long(changed)), m_region);
+        m_above.clear();
+        for (size_t j = changed + 1; j < layers.size(); ++j) {
+            const Layer &layer = *layers[j];
+            Above above;
+            if (layer.shadowColor) {
+                // Its shadow composes under the layer with the layer's opacity: render it in place.
+                above.live = true;
+            } else if (layer.visible && layer.opacity > 0) {
+                LayerPtr alone = layer.copy();
+                alone->opacity = 1;
+                const QImage pixels = renderRegion(std::nullopt, {alone}, m_region);
+                const QRect painted = paintedBounds(pixels);
+                if (!painted.isEmpty()) {
+                    above.pixels = pixels.copy(painted);
+                    above.at = painted.topLeft();
+                }
+            }
+            m_above.push_back(std::move(above));
+        }
+        m_focus = changed;
+    }
+    m_frame = m_below.copy();
+    paintInto(m_frame, m_region.topLeft(), std::nullopt, {layers[changed]});
+    for (size_t j = changed + 1; j < layers.size(); ++j) {
+        const Above &above = m_above[j - changed - 1];
+        const Layer &layer = *layers[j];
+        if (above.live)
+            paintInto(m_frame, m_region.topLeft(), std::nullopt, {layers[j]});
+        else if (!above.pixels.isNull())
+            composite(m_frame, above.pixels, above.at, compositeOpFor(blendModeFor(layer.blend)), layer.opacity);
+    }
+}
+
+const QImage &DocumentRendering::render(OptColor background, const LayerList &layers, QSizeF docSize, double zoom,
+                                        QRect region)
+{
+    if (region.isEmpty()) {
+        clear();
+        m_road = Road::none;
+        return m_frame;
+    }
+    const bool sameView = zoom == m_zoom && !m_frame.isNull();
+    if (sameView && sameContent(background, layers, docSize)) {
+        if (region == m_region) {
+            m_road = Road::reused;
+            return m_frame;
+        }
+        m_road = Road::panned;
+        m_focus.reset();
+        renderPanned(background, layers, region);
+        m_region = region;
+        return m_frame;
+    }
+    const std::optional<size_t> changed = sameView && region == m_region ? soleChange(background, layers, docSize)
+                                                                         : std::nullopt;
+    m_zoom = zoom;
+    m_docSize = docSize;
+    m_region = region;
+    if (changed) {
+        m_road = Road::oneLayer;
+        renderOneLayer(background, layers, *changed);
+    } else {
+        m_road = Road::full;
+        m_focus.reset();
+        m_frame = renderRegion(background, layers, region);
+    }
+    m_background = background;
+    // Taken after rendering: painting measures text layers.
+    m_layers = copyLayers(layers);
+    return m_frame;
+}
+
+} // namespace lumetra

@@ -1,0 +1,72 @@
+#pragma once
+// The document rendered at the canvas's scale, kept between frames. Frames that do not change the
+// document (hover, overlays, previews) reuse it as it is; a pan renders only the newly exposed
+// strips; a change of one layer (a drag, a slider) keeps the composite of the layers below it and
+// the renderings of the layers above it, and renders only that layer again. Nothing here changes a
+// pixel: every shortcut composes the same buffers in the same order as a full render.
+//
+// Regions are in the zoomed document's pixel grid: pixel (i, j) covers the document from
+// (i, j) / zoom to (i + 1, j + 1) / zoom.
+
+#include "models/color.h"
+#include "models/layers.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSizeF>
+#include <vector>
+
+namespace lumetra {
+
+class DocumentRendering {
+public:
+    // The document at `zoom` over `region`, in Image::kFormat; null for an empty region.
+    const QImage &render(OptColor background, const LayerList &layers, QSizeF docSize, double zoom, QRect region);
+    // Forgets everything (the next frame renders in full).
+    void clear();
+
+    // The last frame, its zoom and region, and whether it shows this document as it is now.
+    const QImage &frame() const { return m_frame; }
+    double zoom() const { return m_zoom; }
+    QRect region() const { return m_region; }
+    bool shows(OptColor background, const LayerList &layers, QSizeF docSize) const
+    {
+        return !m_frame.isNull() && sameContent(background, layers, docSize);
+    }
+
+    // How the last frame was obtained, for tests and benchmarks.
+    enum class Road { none, reused, panned, oneLayer, full };
+    Road lastRoad() const { return m_road; }
+
+private:
+    // The rendering of one layer above the changing one: alone on a transparent field at opacity 1,
+    // cut to its painted pixels, or none when it must be rendered in place (a drop shadow).
+    struct Above {
+        QImage pixels;
+        QPoint at;
+        bool live = false;
+    };
+
+    QImage renderRegion(OptColor background, const LayerList &layers, QRect region) const;
+    void paintInto(QImage &target, QPoint regionTopLeft, OptColor background, const LayerList &layers) const;
+    void renderPanned(OptColor background, const LayerList &layers, QRect region);
+    void renderOneLayer(OptColor background, const LayerList &layers, size_t changed);
+    // The single layer that differs from the last frame, when the stack is otherwise the same.
+    std::optional<size_t> soleChange(OptColor background, const LayerList &layers, QSizeF docSize) const;
+    bool sameContent(OptColor background, const LayerList &layers, QSizeF docSize) const;
+
+    QImage m_frame;
+    QRect m_region;
+    double m_zoom = 0;
+    QSizeF m_docSize;
+    OptColor m_background;
+    LayerList m_layers; // copies as of the last frame
+    Road m_road = Road::none;
+
+    // The split around the layer that is changing frame after frame.
+    std::optional<size_t> m_focus;
+    QImage m_below;
+    std::vector<Above> m_above;
+};
+
+} // namespace lumetra

@@ -1,0 +1,69 @@
+#include "ui/canvas/gestures/freehand_gesture.h"
+
+#include "controller/paint_ops.h"
+#include "ui/canvas/gestures/preview_pen.h"
+
+#include <QLineF>
+#include <QPolygonF>
+
+namespace lumetra {
+
+using Drag = CanvasViewState::Drag;
+
+void FreehandGesture::press(GestureContext &g, const PointerEvent &e) const
+{
+    if (g.c.options.tool == Tool::clone && e.alt) {
+        g.c.cloneSource = e.doc;
+        g.c.notify(Change::tool);
+        return;
+    }
+    g.s.drag = g.c.options.tool == Tool::selLasso ? Drag::lasso : Drag::paint;
+    g.s.points = {e.doc};
+}
+
+void FreehandGesture::move(GestureContext &g, const PointerEvent &e, QPointF) const
+{
+    if (g.s.drag != Drag::paint && g.s.drag != Drag::lasso)
+        return;
+    if (!g.s.points.empty() && QLineF(e.doc, g.s.points.back()).length() * g.s.zoom > kPointSpacing)
+        g.s.points.push_back(e.doc);
+}
+
+void FreehandGesture::release(GestureContext &g, const PointerEvent &e, QPointF) const
+{
+    std::vector<QPointF> points;
+    points.swap(g.s.points);
+    if (g.s.drag == Drag::lasso) {
+        if (points.size() > 2) {
+            QPainterPath path;
+            path.addPolygon(QPolygonF(QList<QPointF>(points.begin(), points.end())));
+            path.closeSubpath();
+            g.c.addSelection(path, e.shift, e.alt);
+        }
+    } else if (g.s.drag == Drag::paint) {
+        // A failed stroke leaves the layer as it was; the controller has already cleared busy.
+        paintops::commitStroke(g.c, g.c.options.tool, points);
+    }
+}
+
+void FreehandGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool,
+                                   StrokePreview &stroke) const
+{
+    if (s.points.empty())
+        return;
+    if (s.drag == Drag::lasso) {
+        if (s.points.size() > 1)
+            p.strokePath(pointsPath(s.points), previewPen());
+        return;
+    }
+    if (s.drag != Drag::paint)
+        return;
+    if (c.options.tool == Tool::brush || c.options.tool == Tool::airbrush) {
+        stroke.paint(p, strokePaint(c.options, c.options.tool), s.points);
+        return;
+    }
+    // Eraser, blur and clone stamp show where they will act, not their result.
+    p.strokePath(pointsPath(s.points), QPen(QColor::fromRgba(0x55FFFFFF), c.options.brushSize, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+} // namespace lumetra

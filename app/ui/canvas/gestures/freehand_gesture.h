@@ -1,0 +1,21 @@
+#pragma once
+// Freehand point collection: the painting tools (brush, airbrush, eraser, blur, clone stamp; Alt
+// with the clone stamp sets its source) and the lasso. Points closer than kPointSpacing canvas
+// pixels to the last kept one are dropped.
+
+#include "ui/canvas/gestures/gesture.h"
+
+namespace lumetra {
+
+class FreehandGesture final : public Gesture {
+public:
+    static constexpr double kPointSpacing = 1.5;
+
+    void press(GestureContext &g, const PointerEvent &e) const override;
+    void move(GestureContext &g, const PointerEvent &e, QPointF previous) const override;
+    void release(GestureContext &g, const PointerEvent &e, QPointF end) const override;
+    void paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift,
+                      StrokePreview &stroke) const override;
+};
+
+} // namespace lumetra

@@ -1,0 +1,17 @@
+#pragma once
+// The move tool: moving the layer under the pointer (with centre snapping), scaling it by its corner
+// handle and rotating it by its rotation handle; one undo step per drag. A double click on a text
+// layer opens its text for editing.
+
+#include "ui/canvas/gestures/gesture.h"
+
+namespace lumetra {
+
+class TransformGesture final : public Gesture {
+public:
+    void press(GestureContext &g, const PointerEvent &e) const override;
+    void move(GestureContext &g, const PointerEvent &e, QPointF previous) const override;
+    void doubleClick(GestureContext &g, const PointerEvent &e) const override;
+};
+
+} // namespace lumetra

@@ -1,0 +1,54 @@
+#pragma once
+// The page's one handle on the canvas: the widget it lays out, and the few things of the canvas
+// state it uses (zoom, pointer position, the polygon under construction, the zoom commands). Every
+// use tolerates the canvas state being absent (not built yet): zoom reads 100, commands do nothing.
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QPointF>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace lumetra {
+
+class CanvasView;
+class CanvasViewState;
+class EditorController;
+class TextLayer;
+
+class CanvasLink : public QObject {
+    Q_OBJECT
+public:
+    CanvasLink(EditorController &controller, QWidget *parent);
+
+    QWidget *widget() const;
+    // The canvas state, or nullptr while there is none.
+    CanvasViewState *state() const;
+
+    // The canvas zoom in percent, 100 while the canvas state is absent.
+    double zoomPercent() const;
+    // The pointer's document position while it is over the canvas.
+    std::optional<QPointF> hoverDoc() const;
+
+    void zoomBy(double factor);
+    void fit();
+    void actualSize();
+    // Empties a polygon selection under construction; false when there was none.
+    bool discardPolygon();
+
+    void setCallbacks(std::function<void(const std::shared_ptr<TextLayer> &)> onEditText,
+                      std::function<void(QPoint globalPosition)> onContextMenu);
+
+signals:
+    // Zoom, origin or pointer position may have changed.
+    void viewChanged();
+
+private:
+    QPointer<CanvasView> m_view;
+};
+
+} // namespace lumetra

@@ -1,0 +1,196 @@
+#include "ui/editor/file_flows.h"
+
+#include "controller/editor_controller.h"
+#include "services/file_tasks.h"
+#include "services/image_types.h"
+#include "services/settings.h"
+#include "support/when_finished.h"
+#include "ui/file_dialogs.h"
+#include "ui/shell/open_request.h"
+#include "ui/wait_at_quit.h"
+#include "ui/window/window_service.h"
+
+#include <QFileInfo>
+
+namespace lumetra {
+
+namespace {
+
+QString layerName(const QString &path) { return QFileInfo(path).completeBaseName(); }
+
+QString couldNotOpen(const QString &path)
+{
+    return localized(QStringLiteral("Impossible d'ouvrir ce fichier : "), QStringLiteral("Could not open this file: ")) +
+           QFileInfo(path).fileName();
+}
+
+QString couldNotSave(const QString &path)
+{
+    return localized(QStringLiteral("Impossible d'enregistrer l'image : "), QStringLiteral("Could not save the image: ")) +
+           path;
+}
+
+} // namespace
+
+QString suggestedExportName(const std::optional<QString> &documentPath)
+{
+    const QString stem = documentPath ? layerName(*documentPath) + QStringLiteral("-lumetra") : QStringLiteral("lumetra");
+    return stem + QStringLiteral(".png");
+}
+
+FileFlows::FileFlows(FileFlowHost host, QObject *parent) : QObject(parent), m_host(std::move(host))
+{
+    static const bool waited = (waitAtQuit(&fileTaskPool()), true);
+    Q_UNUSED(waited);
+}
+
+void FileFlows::started()
+{
+    if (m_running++ == 0) {
+        m_host.controller.busy = true;
+        m_host.controller.notify(Change::busy);
+    }
+}
+
+void FileFlows::settled()
+{
+    if (--m_running == 0) {
+        m_host.controller.busy = false;
+        m_host.controller.notify(Change::busy);
+    }
+}
+
+void FileFlows::decode(const QString &path, std::function<void(const Image &)> opened)
+{
+    started();
+    whenSettled(this, decodeFileTask(path), [this, path, opened = std::move(opened)](const QFuture<Image> &done) {
+        settled();
+        if (done.isCanceled())
+            return;
+        Image image;
+        try {
+            image = done.result();
+        } catch (...) {
+            m_host.toast(couldNotOpen(path));
+            return;
+        }
+        opened(image);
+    });
+}
+
+void FileFlows::openRequested(OpenRequest &request)
+{
+    const std::optional<QString> path = request.take(); // consumed whatever the answer
+    if (!path)
+        return;
+    if (m_host.controller.modified &&
+        !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Ouvrir cette image et fermer le travail en cours ?"),
+                                                        QStringLiteral("Open this image and close the current work?"))))
+        return;
+    decode(*path, [this, path = *path](const Image &image) { m_host.controller.openImage(image, layerName(path), path); });
+}
+
+void FileFlows::open()
+{
+    if (m_host.controller.modified &&
+        !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Ouvrir une image et fermer le travail en cours ?"),
+                                                        QStringLiteral("Open an image and close the current work?"))))
+        return;
+    const std::optional<QString> path = m_host.prompts->openImagePath(m_host.page);
+    if (!path)
+        return;
+    decode(*path, [this, path = *path](const Image &image) { m_host.controller.openImage(image, layerName(path), path); });
+}
+
+void FileFlows::newDoc()
+{
+    if (m_host.controller.modified &&
+        !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Créer un document et fermer le travail en cours ?"),
+                                                        QStringLiteral("Create a document and close the current work?"))))
+        return;
+    if (const std::optional<NewDocumentResult> answer = m_host.newDocumentDialog(m_host.page))
+        m_host.controller.newDocument(answer->size, answer->background);
+}
+
+void FileFlows::addImage()
+{
+    const std::optional<QString> path = m_host.prompts->openImagePath(m_host.page);
+    if (!path)
+        return;
+    decode(*path, [this, name = layerName(*path)](const Image &image) { m_host.controller.addImage(image, name); });
+}
+
+void FileFlows::openInViewer()
+{
+    // The viewer decodes the file itself and says when it cannot.
+    if (const std::optional<QString> path = m_host.prompts->openImagePath(m_host.page))
+        m_host.onOpenViewer(*path);
+}
+
+void FileFlows::save()
+{
+    EditorController &c = m_host.controller;
+    const QString folder = c.path ? QFileInfo(*c.path).absolutePath() : QString();
+    const std::optional<QString> chosen = m_host.prompts->exportPath(m_host.page, suggestedExportName(c.path), folder);
+    if (!chosen)
+        return;
+    Document exported = c.doc.copy();
+    started();
+    whenSettled(this, exportDocumentTask(exported, *chosen), [this, exported, chosen = *chosen](const QFuture<QString> &done) {
+        settled();
+        if (done.isCanceled())
+            return;
+        QString written;
+        try {
+            written = done.result();
+        } catch (...) {
+            m_host.toast(couldNotSave(chosen)); // modified stays as it was
+            return;
+        }
+        EditorController &c = m_host.controller;
+        c.path = written;
+        // Edits made while the file was written are not in it: they stay unsaved.
+        if (c.doc.sameAs(exported))
+            c.modified = false;
+        c.notify(Change::history);
+        m_host.toast(localized(QStringLiteral("Image enregistrée : "), QStringLiteral("Image saved: ")) + written);
+    });
+}
+
+void FileFlows::drop(const QStringList &paths)
+{
+    QStringList images;
+    for (const QString &path : paths)
+        if (isImagePath(path))
+            images << path;
+    dropFrom(images);
+}
+
+void FileFlows::dropFrom(QStringList paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QString path = paths.takeFirst();
+    // One after another: whether the document has layers is asked again for each file. A file
+    // that cannot be opened ends the drop.
+    decode(path, [this, path, rest = std::move(paths)](const Image &image) {
+        EditorController &c = m_host.controller;
+        if (c.doc.layers.empty())
+            c.openImage(image, layerName(path), path);
+        else
+            c.addImage(image, layerName(path));
+        dropFrom(rest);
+    });
+}
+
+void FileFlows::windowClose()
+{
+    if (m_host.controller.modified &&
+        !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Quitter sans enregistrer ?"),
+                                                        QStringLiteral("Quit without saving?"))))
+        return;
+    WindowService::instance().hide();
+    m_host.quit();
+}
+
+} // namespace lumetra

@@ -1,0 +1,52 @@
+#pragma once
+// The layer list of the editor: a header with move up, move down, duplicate and delete (enabled
+// with a selection), the rows top-most first, and for the selected layer its opacity and blend
+// mode. Built once; it refreshes when the document or the selected layer changes.
+
+#include "controller/editor_controller.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QToolButton;
+
+namespace lumetra {
+
+class LabeledSlider;
+class LayerRows;
+class PreviewCache;
+
+class LayersPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Action { moveUp, moveDown, duplicate, remove };
+
+    explicit LayersPanel(EditorController &controller, QWidget *parent = nullptr);
+
+    QToolButton *headerButton(Action action) const { return m_buttons[int(action)]; }
+    LayerRows *rows() const { return m_rows; }
+    QLabel *emptyText() const { return m_empty; }
+    LabeledSlider *opacitySlider() const { return m_opacity; }
+    QComboBox *blendBox() const { return m_blend; }
+    QWidget *selectedBlock() const { return m_block; }
+    PreviewCache &thumbnails() const { return *m_thumbnails; }
+
+private:
+    void refresh(Changes what);
+    void retranslate();
+
+    EditorController &m_controller;
+    PreviewCache *m_thumbnails;
+    QLabel *m_title;
+    QToolButton *m_buttons[4];
+    QWidget *m_list;
+    LayerRows *m_rows;
+    QLabel *m_empty;
+    QWidget *m_block;
+    LabeledSlider *m_opacity;
+    QLabel *m_blendLabel;
+    QComboBox *m_blend;
+};
+
+} // namespace lumetra

@@ -1,0 +1,37 @@
+#include "ui/editor/panels/text_field.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <algorithm>
+#include <cmath>
+
+namespace lumetra {
+
+TextField::TextField(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setObjectName(QStringLiteral("text-field"));
+    setTabChangesFocus(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(this, &QPlainTextEdit::textChanged, this, &TextField::fitLines);
+    fitLines();
+}
+
+void TextField::fitLines()
+{
+    // Visual lines, wrapped ones included, bounded to 1..4.
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && lines < 4; block = block.next())
+        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    lines = std::clamp(lines, 1, 4);
+    const int lineHeight = fontMetrics().lineSpacing();
+    const QMargins margins = contentsMargins();
+    setFixedHeight(lines * lineHeight + int(2 * document()->documentMargin()) + margins.top() + margins.bottom() + 2);
+}
+
+void TextField::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    emit left();
+}
+
+} // namespace lumetra

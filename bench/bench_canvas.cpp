@@ -1,0 +1,217 @@
+// Canvas frames over a 4000 × 3000 document with six layers, on a 1600 × 1000 canvas, against a
+// plain copy of the canvas-sized image (the least any frame costs to hand over). Each frame is drawn
+// by the canvas painter into an image, as a paint event would: hover, pan, a layer dragged, an
+// adjustment slider dragged, a 600-point brush stroke preview, a wheel zoom step (the last rendering
+// stretched) and the sharp render that follows when the wheel rests.
+
+#include "controller/editor_controller.h"
+#include "support/bench_images.h"
+#include "support/time_collector.h"
+#include "ui/canvas/canvas_painter.h"
+#include "ui/canvas/canvas_view_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+using namespace lumetra;
+
+namespace {
+
+constexpr int kW = 4000, kH = 3000;
+const QSize kCanvas(1600, 1000);
+
+std::shared_ptr<ImageLayer> addImage(EditorController &c, const Image &image, double x, double y)
+{
+    auto layer = std::make_shared<ImageLayer>(c.takeId(), image, QStringLiteral("layer"), Adjust{}, 1, x, y);
+    c.doc.layers.push_back(layer);
+    return layer;
+}
+
+// The scene: a photo; a second photo multiplied at 60 % with brightness, hue and blur 10; a layer
+// with a drop shadow; a text with two outlines and three glows; an image turned 45°; a small layer.
+void scene(EditorController &c)
+{
+    c.newDocument(QSizeF(kW, kH), 0xFF202830);
+    addImage(c, bench::photoLike(kW, kH, 1), kW / 2.0, kH / 2.0);
+    auto produit = addImage(c, bench::photoLike(kW, kH, 2), kW / 2.0, kH / 2.0);
+    produit->blend = QStringLiteral("Produit");
+    produit->opacity = 0.6;
+    produit->adjust.brightness = 15;
+    produit->adjust.hue = 30;
+    produit->adjust.blur = 10;
+    auto shadowed = addImage(c, bench::photoLike(1200, 900, 3), 1200, 900);
+    shadowed->shadowColor = 0xB0000000;
+    shadowed->shadowBlur = 24;
+    auto text = std::make_shared<TextLayer>(c.takeId(), QStringLiteral("text"), QStringLiteral("Lumetra"), 2000, 2200);
+    text->fontSize = 320;
+    text->outlineWidth = 8;
+    text->outline2Width = 16;
+    text->shadows = {TextShadowSpec{0xFFFF00FF, 0, 0, 20}, TextShadowSpec{0xFF00FFFF, 0, 0, 40},
+                     TextShadowSpec{0xFFFFFFFF, 0, 0, 60}};
+    c.doc.layers.push_back(text);
+    auto rotated = addImage(c, bench::photoLike(1000, 800, 4), 3000, 1000);
+    rotated->rotation = std::numbers::pi / 4;
+    auto small = addImage(c, bench::photoLike(200, 150, 5), 600, 2500);
+    c.doc.selectedId = small->id;
+}
+
+// One canvas: the controller, the view state at fit zoom, the painter and the frame it draws into.
+struct Canvas {
+    Canvas()
+    {
+        scene(c);
+        s.layout(QSizeF(kCanvas), c.doc.docSize);
+        frame.fill(Qt::black);
+        draw(); // the first render of a new document is not a frame being measured
+    }
+    void draw()
+    {
+        QPainter p(&frame);
+        painter.paint(p, kCanvas, 1, false);
+    }
+    EditorController c;
+    CanvasViewState s;
+    CanvasPainter painter{c, s};
+    QImage frame{kCanvas, QImage::Format_ARGB32_Premultiplied};
+};
+
+void floorCopy(benchmark::State &state)
+{
+    QImage canvas(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::gray);
+    for (auto _ : state) {
+        QImage out = canvas.copy();
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
+void hover(benchmark::State &state)
+{
+    Canvas canvas;
+    canvas.c.setTool(Tool::brush);
+    int i = 0;
+    for (auto _ : state) {
+        canvas.s.hoverDoc = QPointF(1000 + (i++ % 200) * 5, 1500);
+        canvas.draw();
+    }
+}
+
+void pan(benchmark::State &state, double zoom)
+{
+    Canvas canvas;
+    if (zoom != 0)
+        canvas.s.zoomTo(zoom);
+    canvas.draw();
+    const QPointF start = canvas.s.origin;
+    int i = 0;
+    for (auto _ : state) {
+        // Back and forth by 4 canvas pixels a frame, as a hand drag does.
+        const int step = i++ % 100;
+        canvas.s.origin = start + QPointF(4, 3) * (step < 50 ? step : 100 - step);
+        canvas.draw();
+    }
+}
+
+void layerMove(benchmark::State &state, size_t index)
+{
+    Canvas canvas;
+    const LayerPtr layer = canvas.c.doc.layers[index];
+    const double x = layer->x;
+    int i = 0;
+    for (auto _ : state) {
+        layer->x = x + (i++ % 2 ? 7 : 0) + i % 50;
+        canvas.draw();
+    }
+}
+
+void slider(benchmark::State &state, bool blur)
+{
+    Canvas canvas;
+    Adjust &adjust = canvas.c.doc.layers[0]->asImage()->adjust;
+    int i = 0;
+    for (auto _ : state) {
+        const int step = i++ % 40;
+        if (blur)
+            adjust.blur = 1 + step * 0.5;
+        else
+            adjust.brightness = step - 20;
+        canvas.draw();
+    }
+}
+
+void strokePreview(benchmark::State &state)
+{
+    Canvas canvas;
+    canvas.c.setTool(Tool::brush);
+    canvas.c.options.brushSize = 40;
+    canvas.s.drag = CanvasViewState::Drag::paint;
+    for (int i = 0; i < 600; ++i) {
+        const double t = i / 599.0;
+        canvas.s.points.emplace_back(100 + t * (kW - 200), kH / 2.0 + kH / 3.0 * std::sin(t * 6 * std::numbers::pi));
+    }
+    int i = 0;
+    for (auto _ : state) {
+        canvas.s.hoverDoc = canvas.s.points[size_t(i++ % 600)];
+        canvas.draw();
+    }
+}
+
+// quick: the stretched frames while the wheel turns; otherwise the sharp render once it rests.
+void wheelStep(benchmark::State &state, bool quick)
+{
+    Canvas canvas;
+    canvas.painter.setQuickZoom(quick);
+    int i = 0;
+    for (auto _ : state) {
+        // Four steps in, four steps out.
+        canvas.s.zoomBy(i++ % 8 < 4 ? 1.12 : 1 / 1.12, QPointF(800, 500));
+        canvas.draw();
+    }
+}
+
+const char *kFloor = "Floor/copyCanvasImage";
+
+class RatioReporter : public bench::TimeCollector {
+public:
+    void Finalize() override
+    {
+        TimeCollector::Finalize();
+        const double floor = m_times.count(kFloor) ? m_times[kFloor] : 0;
+        std::printf("\n%-34s %10s %8s\n", "frame", "ms", "x copy");
+        for (const auto &[name, time] : m_times)
+            std::printf("%-34s %10.3f %8.1f\n", name.c_str(), time, floor > 0 ? time / floor : 0.0);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto add = [](const char *name, auto fn) {
+        return benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+    };
+    add(kFloor, floorCopy);
+    add("Frame/hover", hover);
+    add("Frame/panFit", [](benchmark::State &s) { pan(s, 0); });
+    add("Frame/panZoom1", [](benchmark::State &s) { pan(s, 1); });
+    add("Frame/moveShadowedLayerFit", [](benchmark::State &s) { layerMove(s, 2); });
+    add("Frame/moveSmallLayerFit", [](benchmark::State &s) { layerMove(s, 5); });
+    add("Frame/brightnessSliderFit", [](benchmark::State &s) { slider(s, false); });
+    add("Frame/blurSliderFit", [](benchmark::State &s) { slider(s, true); });
+    add("Frame/strokePreview600", strokePreview);
+    add("Frame/wheelZoomStep", [](benchmark::State &s) { wheelStep(s, true); });
+    add("Frame/zoomSharpRender", [](benchmark::State &s) { wheelStep(s, false); });
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

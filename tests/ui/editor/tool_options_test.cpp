@@ -1,0 +1,152 @@
+#include "ui/editor/busy_indicator.h"
+#include "ui/editor/tool_info.h"
+#include "ui/editor/tool_options.h"
+#include "ui/widgets/labeled_slider.h"
+
+#include "controller/editor_controller.h"
+#include "ui/settings_reset.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace lumetra {
+namespace {
+
+struct OptionsBar : ::testing::Test {
+    void SetUp() override
+    {
+        test::resetSettings();
+        bar = std::make_unique<ToolOptionsBar>(controller, [this] { ++crops; });
+        bar->resize(1400, 40);
+        bar->show();
+    }
+    // Which controls the bar shows, as one letter each: Size, Opacity, Hardness, Tolerance,
+    // outline/fill Checks, Radial, crop Buttons.
+    QString shown() const
+    {
+        QString s;
+        const std::pair<QWidget *, char> controls[] = {
+            {bar->sizeSlider(), 'S'},      {bar->opacitySlider(), 'O'},    {bar->hardnessSlider(), 'H'},
+            {bar->toleranceSlider(), 'T'}, {bar->outlineBox(), 'C'},       {bar->radialBox(), 'R'},
+            {bar->applyCropButton(), 'B'},
+        };
+        for (const auto &[widget, letter] : controls)
+            if (widget->isVisible())
+                s += QLatin1Char(letter);
+        return s;
+    }
+
+    EditorController controller;
+    std::unique_ptr<ToolOptionsBar> bar;
+    int crops = 0;
+};
+
+TEST_F(OptionsBar, ShowsTheOptionsThatApplyToEachTool)
+{
+    struct Case {
+        Tool tool;
+        const char *controls;
+        const char *hints;
+    };
+    const Case cases[] = {
+        {Tool::move, "", ""},
+        {Tool::hand, "", ""},
+        {Tool::text, "", ""},
+        {Tool::zoom, "", ""},
+        {Tool::brush, "SOH", ""},
+        {Tool::airbrush, "SO", ""},
+        {Tool::eraser, "SOH", ""},
+        {Tool::blur, "S", ""},
+        {Tool::clone, "S", "Alt+clic pour choisir la source"},
+        {Tool::bucket, "OT", ""},
+        {Tool::wand, "T", "Maj : ajouter   ·   Alt : retirer   ·   Échap : désélectionner"},
+        {Tool::selRect, "", "Maj : ajouter   ·   Alt : retirer   ·   Échap : désélectionner"},
+        {Tool::selPolygon, "",
+         "Maj : ajouter   ·   Alt : retirer   ·   Échap : désélectionner   ·   double-clic : fermer"},
+        {Tool::line, "SO", "   Maj : droit / carré"},
+        {Tool::rect, "SOC", "   Maj : droit / carré"},
+        {Tool::ellipse, "SOC", "   Maj : droit / carré"},
+        {Tool::gradient, "OR", "   Maj : droit / carré"},
+        {Tool::pipette, "", "Clic : avant-plan   ·   clic droit : arrière-plan"},
+        {Tool::crop, "B", ""},
+    };
+    for (const Case &c : cases) {
+        controller.setTool(c.tool);
+        EXPECT_EQ(shown(), QString::fromLatin1(c.controls)) << int(c.tool);
+        EXPECT_EQ(bar->hints()->text(), QString::fromUtf8(c.hints)) << int(c.tool);
+        EXPECT_EQ(bar->hints()->isVisible(), *c.hints != 0);
+        EXPECT_EQ(bar->toolName()->text(), toolInfo(c.tool).label());
+    }
+}
+
+TEST_F(OptionsBar, EnglishTextsAndTheCloneSource)
+{
+    test::resetSettings(QStringLiteral("en"));
+    controller.setTool(Tool::clone);
+    EXPECT_EQ(bar->toolName()->text(), QStringLiteral("Clone stamp (Alt+click = source)"));
+    EXPECT_EQ(bar->sizeSlider()->label()->text(), QStringLiteral("Size"));
+    EXPECT_EQ(bar->hints()->text(), QStringLiteral("Alt+click to pick the source"));
+    controller.cloneSource = QPointF(3, 4);
+    controller.notify(Change::tool);
+    EXPECT_EQ(bar->hints()->text(), QStringLiteral("Source set"));
+    controller.setTool(Tool::crop);
+    EXPECT_EQ(bar->applyCropButton()->text(), QStringLiteral("Apply (Enter)"));
+    test::resetSettings();
+    EXPECT_EQ(bar->applyCropButton()->text(), QStringLiteral("Valider (Entrée)"));
+}
+
+TEST_F(OptionsBar, SlidersShowRoundedValuesAndSetTheOptionsWithoutUndoSteps)
+{
+    controller.setTool(Tool::brush);
+    controller.options.hardness = 0.8;
+    controller.options.brushSize = 20 / 1.2; // one press of the key that shrinks the brush
+    controller.notify(Change::tool);
+    EXPECT_EQ(bar->hardnessSlider()->valueText()->text(), QStringLiteral("80 %"));
+    EXPECT_EQ(bar->sizeSlider()->valueText()->text(), QStringLiteral("17"));
+    controller.options.brushSize = 24.4;
+    controller.notify(Change::tool);
+    EXPECT_EQ(bar->sizeSlider()->valueText()->text(), QStringLiteral("24"));
+
+    QSlider *opacity = bar->opacitySlider()->slider();
+    opacity->setValue(opacity->minimum());
+    EXPECT_DOUBLE_EQ(controller.options.opacity, 0.05);
+    EXPECT_EQ(bar->opacitySlider()->valueText()->text(), QStringLiteral("5 %"));
+    EXPECT_FALSE(controller.canUndo());
+    EXPECT_FALSE(controller.modified);
+
+    controller.setTool(Tool::rect);
+    const bool fill = controller.options.fillShapes;
+    bar->fillBox()->click();
+    EXPECT_EQ(controller.options.fillShapes, !fill);
+    EXPECT_FALSE(controller.canUndo());
+}
+
+TEST_F(OptionsBar, CropButtonsApplyOrLeaveTheCrop)
+{
+    controller.setTool(Tool::crop);
+    QTest::mouseClick(bar->applyCropButton(), Qt::LeftButton);
+    EXPECT_EQ(crops, 1);
+    QTest::mouseClick(bar->cancelCropButton(), Qt::LeftButton);
+    EXPECT_EQ(controller.options.tool, Tool::move);
+    EXPECT_FALSE(controller.cropRect);
+    EXPECT_FALSE(bar->applyCropButton()->isVisible());
+}
+
+TEST_F(OptionsBar, TheBusyIndicatorShowsWhileAnOperationRuns)
+{
+    EXPECT_FALSE(bar->busyIndicator()->isVisible());
+    controller.busy = true;
+    controller.notify(Change::busy);
+    EXPECT_TRUE(bar->busyIndicator()->isVisible());
+    EXPECT_GT(bar->busyIndicator()->x(), bar->width() - 60) << "at the right end";
+    controller.busy = false;
+    controller.notify(Change::busy);
+    EXPECT_FALSE(bar->busyIndicator()->isVisible());
+}
+
+} // namespace
+} // namespace lumetra

@@ -1,0 +1,109 @@
+#include "ui/widgets/labeled_slider.h"
+#include "ui/widgets/section.h"
+
+#include "controller/editor_controller.h"
+
+#include <QLabel>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace lumetra {
+namespace {
+
+// The handle as the slider itself lays it out (under any application style sheet).
+struct SliderOption : QSlider {
+    using QSlider::initStyleOption;
+};
+
+QPoint handleCentre(QSlider *slider)
+{
+    QStyleOptionSlider option;
+    static_cast<SliderOption *>(slider)->initStyleOption(&option);
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+}
+
+TEST(LabeledSlider, ADragIsOneUndoStepRecordedBeforeItsFirstChange)
+{
+    EditorController controller;
+    controller.doc.layers.push_back(std::make_shared<TextLayer>(controller.takeId(), QStringLiteral("t"), QStringLiteral("t")));
+    Layer &layer = *controller.doc.layers.back();
+    layer.opacity = 0.2;
+    int starts = 0;
+    std::vector<double> changes;
+    LabeledSlider row(
+        QStringLiteral("Opacité"), 0.2, 0, 1,
+        [&](double v) {
+            EXPECT_EQ(controller.history().undoStack().size(), 1u) << "the step is recorded before the change";
+            changes.push_back(v);
+            layer.opacity = v;
+        },
+        [&] {
+            ++starts;
+            controller.checkpoint();
+        });
+    row.resize(500, 30);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+
+    QSlider *slider = row.slider();
+    const QPoint from = handleCentre(slider);
+    const int span = slider->width() - (slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider));
+    const QPoint to = from + QPoint(qRound(0.6 * span), 0);
+    QTest::mousePress(slider, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 6; ++step)
+        QTest::mouseMove(slider, from + (to - from) * step / 6);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
+
+    EXPECT_EQ(starts, 1);
+    EXPECT_GE(changes.size(), 3u);
+    EXPECT_NEAR(layer.opacity, 0.8, 0.02);
+    EXPECT_EQ(controller.history().undoStack().size(), 1u);
+    controller.undo();
+    EXPECT_DOUBLE_EQ(controller.doc.layers.back()->opacity, 0.2);
+
+    // A key press outside a drag is a step of its own.
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(starts, 2);
+}
+
+TEST(LabeledSlider, ShowsTheFormattedOrRoundedValueAndClampsOnlyTheSlider)
+{
+    struct Case {
+        double value;
+        LabeledSlider::Format format;
+        const char *text;
+        int position; // of 10000
+    };
+    const LabeledSlider::Format percent = [](double v) { return LabeledSlider::wholeNumber(v * 100) + " %"; };
+    const Case cases[] = {
+        {24.4, {}, "24", 6100}, {2.5, {}, "3", 625},     {-2.5, {}, "-3", 0},
+        {-0.4, {}, "0", 0},     {500, {}, "500", 10000}, {0.8, percent, "80 %", 200},
+    };
+    for (const Case &c : cases) {
+        const bool fraction = bool(c.format);
+        LabeledSlider row(QStringLiteral("x"), c.value, fraction ? 0.0 : 0.0, fraction ? 1.0 : 40.0, nullptr, nullptr,
+                          c.format);
+        EXPECT_EQ(row.valueText()->text(), QString::fromUtf8(c.text)) << c.value;
+        if (!fraction) {
+            EXPECT_EQ(row.slider()->value(), c.position) << c.value;
+        }
+    }
+}
+
+TEST(Section, ShowsItsTitleInUpperCaseAboveItsChildren)
+{
+    Section section(QStringLiteral("Réglages"));
+    auto *child = new QLabel(QStringLiteral("x"));
+    section.addWidget(child);
+    EXPECT_EQ(section.titleLabel()->text(), QStringLiteral("RÉGLAGES"));
+    EXPECT_EQ(child->parentWidget(), &section);
+    section.setTitle(QStringLiteral("Text"));
+    EXPECT_EQ(section.titleLabel()->text(), QStringLiteral("TEXT"));
+}
+
+} // namespace
+} // namespace lumetra
