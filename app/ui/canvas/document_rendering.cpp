@@ -149,7 +149,7 @@ void DocumentRendering::renderOneLayer(OptColor background, const LayerList &lay
         if (above.live)
             paintInto(m_frame, m_region.topLeft(), std::nullopt, {layers[j]});
         else if (!above.pixels.isNull())
-            composite(m_frame, above.pixels, above.at, compositeOpFor(blendModeFor(layer.blend)), layer.opacity);
+            composite(m_frame, above.pixels, above.at, compositeOpFor(layer.blend), layer.opacity);
     }
 }
 

@@ -56,7 +56,7 @@ protected:
         c.newDocument(size, std::nullopt);
         addLayer(gradientPicture(int(size.width()), int(size.height())), QPointF(size.width() / 2, size.height() / 2));
         auto multiply = addLayer(solid(30, 20, QColor(200, 120, 40)), QPointF(25, 20));
-        multiply->blend = QStringLiteral("Produit");
+        multiply->blend = BlendMode::multiply;
         multiply->opacity = 0.6;
         auto adjusted = addLayer(gradientPicture(24, 24), QPointF(40, 30));
         adjusted->adjust.blur = 2;

@@ -36,11 +36,11 @@ LayerOptionsDialog::LayerOptionsDialog(EditorController &controller, LayerPtr la
     blendRow->addWidget(blendLabel);
     m_blend = new QComboBox(this);
     const bool french = Settings::instance().lang == QLatin1String("fr");
-    for (const BlendKey &key : blendKeys())
-        m_blend->addItem(lumetra::blendLabel(key.key, french), key.key);
+    for (const BlendMode mode : blendModes())
+        m_blend->addItem(lumetra::blendLabel(mode, french), int(mode));
     connect(m_blend, &QComboBox::activated, this, [this](int index) {
-        const QString key = m_blend->itemData(index).toString();
-        set([key](Layer &l) { l.blend = key; });
+        const auto mode = BlendMode(m_blend->itemData(index).toInt());
+        set([mode](Layer &l) { l.blend = mode; });
     });
     blendRow->addWidget(m_blend, 1);
     content()->addLayout(blendRow);
@@ -98,12 +98,7 @@ void LayerOptionsDialog::refresh()
     m_opacity->setValue(l.opacity * 100);
     {
         const QSignalBlocker blocker(m_blend);
-        int index = m_blend->findData(l.blend);
-        if (index < 0) { // a key the table does not know is shown as itself
-            m_blend->addItem(l.blend, l.blend);
-            index = m_blend->count() - 1;
-        }
-        m_blend->setCurrentIndex(index);
+        m_blend->setCurrentIndex(m_blend->findData(int(l.blend)));
     }
     m_shadowButton->setColor(l.shadowColor);
     const bool shadow = l.shadowColor.has_value();

@@ -1,6 +1,6 @@
 #include "ui/editor/panels/text_preset_preview.h"
 
-#include "render/text_painter.h"
+#include "render/text/text_painter.h"
 
 #include <QImage>
 #include <algorithm>
@@ -13,13 +13,7 @@ void paintPresetPreview(QPainter &painter, const QRectF &cell, const TextPreset 
     layer.font = family;
     layer.fontSize = 100;
     preset.apply(layer);
-    {
-        // Laying out on a scratch surface measures the block.
-        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter measuring(&scratch);
-        paintText(measuring, layer);
-    }
-    const double w = std::max(1.0, layer.layoutSize.width());
+    const double w = std::max(1.0, measureText(layer).width());
     const double scale = std::clamp(0.8 * cell.width() / w, 0.1, 0.6);
     painter.save();
     painter.setClipRect(cell, Qt::IntersectClip);

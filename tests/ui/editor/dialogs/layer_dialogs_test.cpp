@@ -75,17 +75,17 @@ TEST_F(LayerDialogs, EditsAreLiveAndOneUndoRestoresTheLayer)
         opacity->setValue(opacity->maximum() / 4);
         opacity->setValue(opacity->maximum() / 5);
         EXPECT_DOUBLE_EQ(text->opacity, 0.2) << "the layer follows every movement";
-        const int multiply = dialog->blendList()->findData(QStringLiteral("Produit"));
+        const int multiply = dialog->blendList()->findData(int(BlendMode::multiply));
         dialog->blendList()->setCurrentIndex(multiply);
         emit dialog->blendList()->activated(multiply);
     });
     EXPECT_GE(notified, 3);
-    EXPECT_EQ(text->blend, QStringLiteral("Produit"));
+    EXPECT_EQ(text->blend, BlendMode::multiply);
     EXPECT_EQ(steps(), before + 1);
     controller.undo();
     const LayerPtr restored = controller.selected();
     EXPECT_DOUBLE_EQ(restored->opacity, 1);
-    EXPECT_EQ(restored->blend, QStringLiteral("Normal"));
+    EXPECT_EQ(restored->blend, BlendMode::normal);
 }
 
 TEST_F(LayerDialogs, ShadowRowsFollowTheShadowColourAndKeepTheirValues)
@@ -109,16 +109,13 @@ TEST_F(LayerDialogs, ShadowRowsFollowTheShadowColourAndKeepTheirValues)
     EXPECT_DOUBLE_EQ(text->shadowBlur, 30);
 }
 
-TEST_F(LayerDialogs, BlendListShowsEnglishNamesAndUnknownKeysAsThemselves)
+TEST_F(LayerDialogs, BlendListShowsEnglishNames)
 {
     test::resetSettings(QStringLiteral("en"));
-    text->blend = QStringLiteral("Produit");
+    text->blend = BlendMode::multiply;
     LayerOptionsDialog dialog(controller, text);
     EXPECT_EQ(dialog.blendList()->count(), 13);
     EXPECT_EQ(dialog.blendList()->currentText(), QStringLiteral("Multiply"));
-    text->blend = QStringLiteral("Mystère");
-    LayerOptionsDialog unknown(controller, text);
-    EXPECT_EQ(unknown.blendList()->currentText(), QStringLiteral("Mystère"));
     test::resetSettings();
 }
 

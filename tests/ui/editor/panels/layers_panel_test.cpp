@@ -134,17 +134,17 @@ TEST_F(LayersPanelTest, OpacityAndBlendEditTheSelectedLayer)
     addLayers(1);
     show(300, 400);
     controller.selected()->opacity = 0.456;
-    controller.selected()->blend = QStringLiteral("Produit");
+    controller.selected()->blend = BlendMode::multiply;
     controller.notify(Change::document);
     EXPECT_EQ(panel->opacitySlider()->valueText()->text(), QStringLiteral("46 %"));
-    EXPECT_EQ(panel->blendBox()->currentData().toString(), QStringLiteral("Produit"));
+    EXPECT_EQ(panel->blendBox()->currentData().toInt(), int(BlendMode::multiply));
 
     const int steps = this->steps();
-    const int screen = panel->blendBox()->findData(QStringLiteral("Écran"));
+    const int screen = panel->blendBox()->findData(int(BlendMode::screen));
     ASSERT_GE(screen, 0);
     panel->blendBox()->setCurrentIndex(screen);
     emit panel->blendBox()->activated(screen);
-    EXPECT_EQ(controller.selected()->blend, QStringLiteral("Écran"));
+    EXPECT_EQ(controller.selected()->blend, BlendMode::screen);
     EXPECT_EQ(this->steps(), steps + 1);
 
     test::resetSettings(QStringLiteral("en"));
