@@ -111,9 +111,10 @@ void pan(benchmark::State &state, double zoom)
     const QPointF start = canvas.s.origin;
     int i = 0;
     for (auto _ : state) {
-        // Back and forth by 4 canvas pixels a frame, as a hand drag does.
-        const int step = i++ % 100;
-        canvas.s.origin = start + QPointF(4, 3) * (step < 50 ? step : 100 - step);
+        // 600 canvas pixels one way and back, 4 a frame, as a hand drag does: beyond the margin
+        // rendered around the canvas, so the figure includes the strips it renders.
+        const int step = i++ % 300;
+        canvas.s.origin = start + QPointF(4, 3) * (step < 150 ? step : 300 - step);
         canvas.draw();
     }
 }

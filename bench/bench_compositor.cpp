@@ -136,13 +136,19 @@ void vipsComposite(benchmark::State &state, VipsBlendMode mode)
     g_object_unref(layer);
 }
 
+// As the program blurs: a fresh buffer holding the picture per call (the peer writes its result to
+// fresh memory too), blurred in place.
 void oursBlur(benchmark::State &state, double sigma)
 {
-    QImage buffer = inputs().layer.copy();
-    gaussianBlur(buffer, sigma); // untimed: the first call faults in the intermediate it keeps
+    const QImage &picture = inputs().layer;
+    {
+        QImage warm = picture.copy(); // untimed, like the peer's: the first call sets up the worker threads
+        gaussianBlur(warm, sigma);
+    }
     for (auto _ : state) {
+        QImage buffer = picture.copy();
         gaussianBlur(buffer, sigma);
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(buffer.constBits());
     }
 }
 

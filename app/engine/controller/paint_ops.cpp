@@ -6,6 +6,7 @@
 #include "render/flood_fill.h"
 #include "render/gaussian_blur.h"
 #include "render/raster.h"
+#include "render/draw_over_area.h"
 #include "render/mask_combine.h"
 
 #include <QFuture>
@@ -15,40 +16,27 @@ namespace lumetra {
 
 namespace {
 
-// The integer pixel rectangle of a document-space area on the layer's image, cut to the image.
-QRect pixelBounds(const ImageLayer &layer, const QRectF &docArea)
-{
-    const QRectF mapped = layer.docToPixels().mapRect(docArea);
-    return mapped.toAlignedRect().intersected(QRect(QPoint(0, 0), layer.image.size()));
-}
-
 QFuture<Image> ready(Image image) { return QtFuture::makeReadyFuture(std::move(image)); }
 
-// The image with area (pixel space) replaced by what draw paints from the old image.
-Image replaceInside(const Image &image, const QPainterPath &area, const std::function<void(QPainter &)> &draw)
+// The image with a blurred copy of itself drawn over it inside area (pixel space). Each tile is
+// blurred from the untouched image with a margin wide enough for the kernel, so tiles agree along
+// their seams; the image's own edges stay transparent beyond, as for any blur.
+Image blurInside(const Image &image, const QPainterPath &area, double sigma)
 {
-    QImage out = image.qimage().copy();
-    QPainter p(&out);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setClipPath(area);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    draw(p);
-    p.end();
-    return Image(out);
+    const int margin = int(std::ceil(3 * sigma)) + 2;
+    const QRect whole(QPoint(0, 0), image.size());
+    return drawOverArea(image, area, [&](const QRect &tile) {
+        const QRect region = tile.adjusted(-margin, -margin, margin, margin).intersected(whole);
+        QImage patch = image.qimage().copy(region);
+        gaussianBlur(patch, sigma);
+        return Overlay{patch, region.topLeft()};
+    });
 }
 
-Image blurInside(const ImageLayer &layer, const QPainterPath &area, double sigma)
+// The image drawn over itself at offset inside area: the pixel at p − offset covers p.
+Image cloneInside(const Image &image, const QPainterPath &area, QPoint offset)
 {
-    // Blur only the area's neighbourhood: pixels inside still see every neighbour within 3 sigma.
-    const QRect bounds = area.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-    const int margin = int(std::ceil(3 * sigma)) + 1;
-    const QRect region = bounds.adjusted(-margin, -margin, margin, margin)
-                             .intersected(QRect(QPoint(0, 0), layer.image.size()));
-    if (region.isEmpty())
-        return layer.image;
-    QImage patch = layer.image.qimage().copy(region);
-    gaussianBlur(patch, sigma);
-    return replaceInside(layer.image, area, [&](QPainter &p) { p.drawImage(region.topLeft(), patch); });
+    return drawOverArea(image, area, [&](const QRect &) { return Overlay{image.qimage(), offset}; });
 }
 
 } // namespace
@@ -59,8 +47,13 @@ Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPain
     const QTransform toPixels = layer.docToPixels();
     const double pixelSigma = paint.blurSigma / layer.scale; // the soft edge scales with the layer
     const double reach = paint.width / 2 + 3 * paint.blurSigma + 2;
-    const QRect region = pixelBounds(layer, path.boundingRect().adjusted(-reach, -reach, reach, reach));
-    if (region.isEmpty())
+    const QRect strokeBounds = toPixels.mapRect(path.boundingRect().adjusted(-reach, -reach, reach, reach)).toAlignedRect();
+    // The soft edge is made from the whole stroke, then cut: what lies beyond the image's edge
+    // still blurs back in, up to as far as the blur reaches.
+    const int blurReach = int(std::ceil(4 * pixelSigma)) + 2;
+    const QRect image(QPoint(0, 0), layer.image.size());
+    const QRect region = strokeBounds.intersected(image.adjusted(-blurReach, -blurReach, blurReach, blurReach));
+    if (!region.intersects(image))
         return layer.image;
 
     // The stroke's coverage in its colour, drawn once as one path so crossings do not build up.
@@ -106,16 +99,11 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
             area = area.intersected(toPixels.map(*selection));
         if (tool == Tool::blur) {
             const double sigma = std::max(c.options.brushSize / 6, 2.0) / target->scale;
-            return c.editPixels(target, [target, area, sigma] { return ready(blurInside(*target, area, sigma)); });
+            return c.editPixels(target, [target, area, sigma] { return ready(blurInside(target->image, area, sigma)); });
         }
-        const QPointF offset = target->toPixel(points.front()) - target->toPixel(*c.cloneSource);
-        return c.editPixels(target, [target, area, offset] {
-            const Image before = target->image;
-            return ready(replaceInside(before, area, [&](QPainter &p) {
-                // Where the shifted picture does not reach, the old pixels stay.
-                p.drawImage(offset, before.qimage());
-            }));
-        });
+        // Whole pixels: the stamp copies pixels, it does not resample them.
+        const QPoint offset = (target->toPixel(points.front()) - target->toPixel(*c.cloneSource)).toPoint();
+        return c.editPixels(target, [target, area, offset] { return ready(cloneInside(target->image, area, offset)); });
     }
 
     const StrokePaint paint = strokePaint(c.options, tool);

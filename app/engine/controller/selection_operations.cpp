@@ -2,6 +2,7 @@
 
 #include "controller/editor_controller.h"
 #include "render/raster.h"
+#include "render/winding_path.h"
 
 #include <QFuture>
 #include <cmath>
@@ -63,18 +64,21 @@ void EditorController::selectLayerShape()
     QPainterPath path;
     path.addPolygon(QPolygonF({c[0], c[1], c[2], c[3], c[0]}));
     path.closeSubpath();
-    doc.selection = path;
+    doc.selection = windingPath(path);
     notify(Change::selection);
 }
 
 void EditorController::addSelection(const QPainterPath &path, bool add, bool subtract)
 {
+    // The new shape by its winding, also as an operand: a self-crossing lasso keeps its centre. The
+    // stored selection and the booleans' results keep their own rule, which reads them rightly.
+    const QPainterPath shape = windingPath(path);
     if (doc.selection && add)
-        doc.selection = doc.selection->united(path);
+        doc.selection = doc.selection->united(shape);
     else if (doc.selection && subtract)
-        doc.selection = doc.selection->subtracted(path);
+        doc.selection = doc.selection->subtracted(shape);
     else
-        doc.selection = path;
+        doc.selection = shape;
     notify(Change::selection);
 }
 

@@ -1,6 +1,7 @@
 #include "render/flood_fill.h"
 
 #include "render/parallel.h"
+#include "render/simd.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -43,34 +44,36 @@ int floodThreshold(double tolerance) { return int(std::lround(tolerance * 510));
 
 namespace {
 
-// Per-pixel state while filling.
+// Per-pixel state of a classified fill.
 enum : std::uint8_t { dissimilar = 0, open = 1, filled = 2 };
 
 // Marks every pixel similar to the seed as open, the others dissimilar: one pass over the bytes
 // that both cores share and the compiler vectorises, so the fill below only reads one byte a pixel.
-void classify(const std::uint8_t *bytes, std::uint8_t *state, int width, int height, Pixel seed, int threshold)
+void classify(const std::uint8_t *bytes, std::uint8_t *state, int width, int height, std::uint32_t seedPixel, int threshold)
 {
+    std::uint8_t seed[4];
+    std::memcpy(seed, &seedPixel, 4);
     parallelForPixels(height, width, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const std::uint8_t *p = bytes + qsizetype(y) * width * 4;
             std::uint8_t *out = state + qsizetype(y) * width;
             for (int x = 0; x < width; ++x, p += 4) {
-                const int d = std::abs(p[0] - seed.c[0]) + std::abs(p[1] - seed.c[1]) + std::abs(p[2] - seed.c[2]) +
-                              std::abs(p[3] - seed.c[3]);
+                const int d = std::abs(p[0] - seed[0]) + std::abs(p[1] - seed[1]) + std::abs(p[2] - seed[2]) +
+                              std::abs(p[3] - seed[3]);
                 out[x] = d <= threshold ? open : dissimilar;
             }
         }
     });
 }
 
-// A scanline fill: each popped index grows into its whole run of similar pixels, and only the first
-// pixel of each similar run above and below is pushed, so the stack stays small. Indices, not
-// coordinates: the row falls out of one division.
-template <typename Index>
-void fillRegion(std::uint8_t *state, Index width, Index height, Index seedIndex)
+// A scanline fill: each popped index grows into its whole run of pixels that pass ok, marked with
+// mark, and only the first pixel of each passing run above and below is pushed, so the stack stays
+// small. Returns the rows the region spans. Indices, not coordinates: the row falls out of one
+// division.
+template <typename Index, typename Ok>
+std::pair<int, int> fillRegion(std::uint8_t *state, std::uint8_t mark, Index width, Index height, Index seedIndex, Ok ok)
 {
-    auto ok = [&](Index i) { return state[i] == open; };
-
+    Index firstRow = seedIndex / width, lastRow = firstRow;
     std::vector<Index> stack{seedIndex};
     while (!stack.empty()) {
         const Index i = stack.back();
@@ -78,6 +81,8 @@ void fillRegion(std::uint8_t *state, Index width, Index height, Index seedIndex)
         if (!ok(i))
             continue;
         const Index row = i / width;
+        firstRow = std::min(firstRow, row);
+        lastRow = std::max(lastRow, row);
         const Index rowStart = row * width;
         const Index rowEnd = rowStart + width - 1;
         Index k = i;
@@ -86,44 +91,77 @@ void fillRegion(std::uint8_t *state, Index width, Index height, Index seedIndex)
         Index j = i;
         while (j < rowEnd && ok(j + 1))
             ++j;
-        std::memset(state + k, filled, size_t(j - k + 1));
+        std::memset(state + k, mark, size_t(j - k + 1));
         for (const bool up : {true, false}) {
             if (up ? row == 0 : row == height - 1)
                 continue;
+            const Index shift = up ? Index(0) - width : width; // unsigned wrap-around adds −width
             for (Index m = k; m <= j;) {
-                const Index n = up ? m - width : m + width;
-                if (!ok(n)) {
+                if (!ok(m + shift)) {
                     ++m;
                     continue;
                 }
-                stack.push_back(n);
-                while (m <= j && ok(up ? m - width : m + width))
+                stack.push_back(m + shift);
+                while (m <= j && ok(m + shift))
                     ++m;
             }
         }
     }
+    return {int(firstRow), int(lastRow)};
+}
+
+// The region's mask and the rows it spans (first > last when it is empty).
+struct Region {
+    FillMask mask;
+    int firstRow = 0, lastRow = -1;
+};
+
+template <typename Index>
+std::pair<int, int> fillFrom(const std::uint8_t *bytes, std::uint8_t *mask, Index width, Index height, Index seed, int threshold)
+{
+    // Pixel rows are 32-bit aligned (an image's bits or a byte array's heap block).
+    const auto *pixels = reinterpret_cast<const std::uint32_t *>(bytes);
+    const std::uint32_t seedPixel = pixels[seed];
+    if (threshold == 0) {
+        // An exact colour reads only the region and its rim: one 32-bit compare a pixel, the mask
+        // doubling as the visited mark.
+        return fillRegion<Index>(mask, 1, width, height, seed,
+                                 [&](Index i) { return !mask[i] && pixels[i] == seedPixel; });
+    }
+    classify(bytes, mask, int(width), int(height), seedPixel, threshold);
+    const auto rows = fillRegion<Index>(mask, filled, width, height, seed, [&](Index i) { return mask[i] == open; });
+    const size_t count = size_t(width) * size_t(height);
+    for (size_t i = 0; i < count; ++i)
+        mask[i] = mask[i] == filled;
+    return rows;
+}
+
+Region floodRegion(const QByteArray &rgbaBytes, int width, int height, int sx, int sy, double tolerance)
+{
+    Region region;
+    if (width <= 0 || height <= 0)
+        return region;
+    const qsizetype count = qsizetype(width) * height;
+    region.mask.assign(size_t(count), 0);
+    if (sx < 0 || sy < 0 || sx >= width || sy >= height || rgbaBytes.size() < count * 4)
+        return region;
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(rgbaBytes.constData());
+    const qsizetype seed = qsizetype(sy) * width + sx;
+    const int threshold = floodThreshold(tolerance);
+    std::uint8_t *mask = region.mask.data();
+    const auto rows = count <= qsizetype(UINT32_MAX)
+                          ? fillFrom<std::uint32_t>(bytes, mask, width, height, std::uint32_t(seed), threshold)
+                          : fillFrom<qsizetype>(bytes, mask, width, height, seed, threshold);
+    region.firstRow = rows.first;
+    region.lastRow = rows.second;
+    return region;
 }
 
 } // namespace
 
 FillMask floodMask(const QByteArray &rgbaBytes, int width, int height, int sx, int sy, double tolerance)
 {
-    if (width <= 0 || height <= 0)
-        return {};
-    const qsizetype count = qsizetype(width) * height;
-    FillMask mask(size_t(count), 0);
-    if (sx < 0 || sy < 0 || sx >= width || sy >= height || rgbaBytes.size() < count * 4)
-        return mask;
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(rgbaBytes.constData());
-    const qsizetype seed = qsizetype(sy) * width + sx;
-    classify(bytes, mask.data(), width, height, pixelAt(bytes, seed), floodThreshold(tolerance));
-    if (count <= qsizetype(UINT32_MAX))
-        fillRegion<std::uint32_t>(mask.data(), width, height, std::uint32_t(seed));
-    else
-        fillRegion<qsizetype>(mask.data(), width, height, seed);
-    for (std::uint8_t &m : mask)
-        m = m == filled ? 1 : 0;
-    return mask;
+    return floodRegion(rgbaBytes, width, height, sx, sy, tolerance).mask;
 }
 
 namespace {
@@ -187,26 +225,53 @@ QPainterPath maskToPath(const FillMask &mask, int width, int height)
     return path;
 }
 
+namespace {
+
+// Source-over of one premultiplied colour on the region's pixels, row by row within its rows.
+LUMETRA_HOT_LOOP void paintRegion(QImage &pixels, const Region &region, Color color)
+{
+    const QColor c = toQColor(color);
+    const unsigned a = unsigned(c.alpha());
+    const unsigned src[4] = {(unsigned(c.red()) * a + 127) / 255, (unsigned(c.green()) * a + 127) / 255,
+                             (unsigned(c.blue()) * a + 127) / 255, a};
+    const unsigned keep = 255 - a;
+    const int w = pixels.width();
+    for (int y = region.firstRow; y <= region.lastRow; ++y) {
+        const std::uint8_t *m = region.mask.data() + size_t(y) * size_t(w);
+        uchar *row = pixels.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            if (!m[x])
+                continue;
+            uchar *d = row + x * 4;
+            for (int k = 0; k < 4; ++k)
+                d[k] = uchar(src[k] + (d[k] * keep + 127) / 255);
+        }
+    }
+}
+
+} // namespace
+
 Image bucketFill(const ImageLayer &layer, QPointF seed, Color color,
                  const std::optional<QPainterPath> &selection, double tolerance)
 {
     const int w = layer.image.width();
     const int h = layer.image.height();
-    const std::vector<QRect> region =
-        maskRects(floodMask(pixelBytes(layer.image), w, h, seedIndex(seed.x()), seedIndex(seed.y()),
-                             tolerance),
-                   w, h);
-    QImage pixels = Image::newPixels(w, h);
+    const Region region = floodRegion(pixelBytes(layer.image), w, h, seedIndex(seed.x()), seedIndex(seed.y()), tolerance);
+    QImage pixels = layer.image.qimage().copy();
+    if (pixels.format() != Image::kFormat)
+        pixels.convertTo(Image::kFormat);
+    if (!selection) {
+        paintRegion(pixels, region, color);
+        return Image(pixels);
+    }
     {
         QPainter painter(&pixels);
-        painter.drawImage(0, 0, layer.image.qimage());
         painter.setRenderHint(QPainter::Antialiasing);
-        if (selection)
-            painter.setClipPath(layer.docToPixels().map(*selection));
+        painter.setClipPath(layer.docToPixels().map(*selection));
         // The region's rectangles do not overlap, so filling them one by one paints their union: the
         // same pixels as filling maskToPath's path, without rasterising a path of a million points.
         const QColor paint = toQColor(color);
-        for (const QRect &r : region)
+        for (const QRect &r : maskRects(region.mask, w, h))
             painter.fillRect(r, paint);
     }
     return Image(pixels);

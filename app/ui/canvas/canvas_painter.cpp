@@ -33,8 +33,9 @@ void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
     const double zd = m_s.zoom * dpr;
     const QRect grid(0, 0, int(std::lround(m_c.doc.docSize.width() * zd)), int(std::lround(m_c.doc.docSize.height() * zd)));
     const QRect view(-originPx, QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))));
-    const QRect region = grid & view;
-    if (m_quickZoom && m_document.zoom() != zd && m_document.shows(m_c.doc.background, m_c.doc.layers, m_c.doc.docSize)) {
+    const QRect visible = grid & view;
+    const bool sameDocument = m_document.shows(m_c.doc.background, m_c.doc.layers, m_c.doc.docSize);
+    if (m_quickZoom && m_document.zoom() != zd && sameDocument) {
         // The last rendering, stretched to the new zoom around the document's corner.
         p.save();
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -44,12 +45,19 @@ void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
         p.restore();
         return;
     }
+    QRect region = visible;
+    if (sameDocument && m_document.zoom() == zd) {
+        if (m_document.region().contains(visible))
+            region = m_document.region(); // a pan within the margin rendered last time
+        else
+            region = grid & view.adjusted(-kPanMargin, -kPanMargin, kPanMargin, kPanMargin);
+    }
     const QImage &frame = m_document.render(m_c.doc.background, m_c.doc.layers, m_c.doc.docSize, zd, region);
-    if (frame.isNull())
+    if (frame.isNull() || visible.isEmpty())
         return;
     QImage shown = frame; // shares the pixels
     shown.setDevicePixelRatio(dpr);
-    p.drawImage(QPointF(region.topLeft() + originPx) / dpr, shown);
+    p.drawImage(QPointF(visible.topLeft() + originPx) / dpr, shown, QRectF(visible.translated(-region.topLeft())));
 }
 
 void CanvasPainter::paintPreview(QPainter &p, double dpr, bool shift)

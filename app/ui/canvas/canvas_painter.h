@@ -46,6 +46,9 @@ private:
 
     // The selection's outline on the canvas, kept while the path and the view stay the same.
     static constexpr qsizetype kAntsPictureSegments = 20000;
+    // Device pixels rendered beyond the canvas on each side once a pan starts, so that the
+    // following pan frames only copy.
+    static constexpr int kPanMargin = 256;
     struct Ants {
         QPainterPath path;
         double zoom = 0;

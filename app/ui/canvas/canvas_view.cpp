@@ -27,7 +27,6 @@ CanvasView::CanvasView(EditorController &controller, QWidget *parent)
     : QWidget(parent), m_c(controller), m_painter(controller, m_state)
 {
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setFocusPolicy(Qt::ClickFocus);
     connect(&m_c, &EditorController::changed, this, &CanvasView::controllerChanged);
     connect(&m_state, &CanvasViewState::changed, this, [this] {

@@ -43,6 +43,8 @@ struct CommandTargets {
 class EditorCommands {
 public:
     explicit EditorCommands(const CommandTargets &targets);
+    // A table given as it is (tests build views of a table of their own).
+    explicit EditorCommands(std::vector<EditorCommand> commands) : m_commands(std::move(commands)) {}
 
     const std::vector<EditorCommand> &all() const { return m_commands; }
     // The command with that identifier; throws std::out_of_range for an unknown one (a table fault).

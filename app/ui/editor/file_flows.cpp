@@ -30,6 +30,19 @@ QString couldNotSave(const QString &path)
            path;
 }
 
+// False when the work failed. A failure also marks the future cancelled, so the stored error is
+// what tells it from work that was merely dropped (at quit), which has no result either.
+template <typename T>
+bool succeeded(QFuture<T> &done)
+{
+    try {
+        done.waitForFinished(); // rethrows the worker's error
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString suggestedExportName(const std::optional<QString> &documentPath)
@@ -63,18 +76,12 @@ void FileFlows::settled()
 void FileFlows::decode(const QString &path, std::function<void(const Image &)> opened)
 {
     started();
-    whenSettled(this, decodeFileTask(path), [this, path, opened = std::move(opened)](const QFuture<Image> &done) {
+    whenSettled(this, decodeFileTask(path), [this, path, opened = std::move(opened)](QFuture<Image> done) {
         settled();
-        if (done.isCanceled())
-            return;
-        Image image;
-        try {
-            image = done.result();
-        } catch (...) {
+        if (!succeeded(done))
             m_host.toast(couldNotOpen(path));
-            return;
-        }
-        opened(image);
+        else if (done.resultCount() > 0)
+            opened(done.result());
     });
 }
 
@@ -136,17 +143,15 @@ void FileFlows::save()
         return;
     Document exported = c.doc.copy();
     started();
-    whenSettled(this, exportDocumentTask(exported, *chosen), [this, exported, chosen = *chosen](const QFuture<QString> &done) {
+    whenSettled(this, exportDocumentTask(exported, *chosen), [this, exported, chosen = *chosen](QFuture<QString> done) {
         settled();
-        if (done.isCanceled())
-            return;
-        QString written;
-        try {
-            written = done.result();
-        } catch (...) {
+        if (!succeeded(done)) {
             m_host.toast(couldNotSave(chosen)); // modified stays as it was
             return;
         }
+        if (done.resultCount() == 0)
+            return; // dropped at quit
+        const QString written = done.result();
         EditorController &c = m_host.controller;
         c.path = written;
         // Edits made while the file was written are not in it: they stay unsaved.

@@ -226,3 +226,91 @@ TEST(paintops, BucketAndWandWorkOnTheSelectedLayer)
     paintops::commitWand(c, {25, 50}, false, false).waitForFinished(); // text layer: nothing
     EXPECT_EQ(*c.doc.selection, before);
 }
+
+TEST(paintops, SoftStrokesKeepTheirStrengthAlongTheLayersEdge)
+{
+    // The same soft stroke along the top edge and across the middle: what the edge cuts off must not
+    // weaken what remains, so the pixels on the stroke's centre line match.
+    struct Case {
+        const char *name;
+        Tool tool;
+        double hardness;
+    };
+    const Case cases[] = {{"brush", Tool::brush, 0}, {"airbrush", Tool::airbrush, 1}, {"eraser", Tool::eraser, 0}};
+    for (const Case &cs : cases) {
+        SCOPED_TRACE(cs.name);
+        int alpha[2] = {};
+        const double rows[2] = {0.5, 50.5};
+        for (int i = 0; i < 2; ++i) {
+            EditorController c;
+            blankCanvas(c);
+            if (cs.tool == Tool::eraser)
+                c.selected()->asImage()->image = solid(100, 100, Qt::red);
+            c.options.hardness = cs.hardness;
+            c.options.brushSize = 20;
+            paintops::commitStroke(c, cs.tool, {{10, rows[i]}, {90, rows[i]}}).waitForFinished();
+            alpha[i] = qAlpha(pixelAt(imageOf(c), 50, int(rows[i])));
+        }
+        EXPECT_NEAR(alpha[0], alpha[1], 2);
+    }
+}
+
+TEST(paintops, BlurBrushNeverMakesOpaquePixelsSeeThrough)
+{
+    struct Case {
+        const char *name;
+        Image picture;
+        QPointF at;
+    };
+    QImage shape = Image::newPixels(100, 100);
+    shape.fill(Qt::transparent);
+    QPainter(&shape).fillRect(QRect(30, 30, 40, 40), Qt::blue);
+    const Case cases[] = {{"photo border", whiteWith(QRect(50, 0, 50, 100), Qt::black), {0, 50}},
+                          {"shape edge", Image(shape), {30, 50}}};
+    for (const Case &cs : cases) {
+        SCOPED_TRACE(cs.name);
+        EditorController c;
+        blankCanvas(c);
+        c.selected()->asImage()->image = cs.picture;
+        c.options.brushSize = 30;
+        paintops::commitStroke(c, Tool::blur, {cs.at, cs.at + QPointF(0, 20)}).waitForFinished();
+        const Image &out = imageOf(c);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                if (qAlpha(pixelAt(cs.picture, x, y)) == 255) {
+                    ASSERT_EQ(qAlpha(pixelAt(out, x, y)), 255) << x << "," << y;
+                }
+            }
+        }
+        // Still a blur: just outside the shape's edge the colour has spread.
+        if (cs.at.x() == 30) {
+            EXPECT_GT(qAlpha(pixelAt(out, 28, 55)), 0);
+        }
+    }
+}
+
+TEST(paintops, CloneStampDrawsOverTheTarget)
+{
+    // The source's left half is transparent, its right half half-transparent green.
+    QImage pixels = Image::newPixels(100, 100);
+    pixels.fill(Qt::red);
+    {
+        QPainter p(&pixels);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(0, 0, 10, 20, Qt::transparent);
+        p.fillRect(10, 0, 10, 20, QColor(0, 255, 0, 128));
+    }
+    EditorController c;
+    blankCanvas(c);
+    c.selected()->asImage()->image = Image(pixels);
+    c.options.brushSize = 6;
+    c.cloneSource = QPointF(5, 10);
+    paintops::commitStroke(c, Tool::clone, {{50, 50}}).waitForFinished();
+    EXPECT_EQ(pixelAt(imageOf(c), 50, 50), qRgba(255, 0, 0, 255)); // transparent source: target kept
+    c.cloneSource = QPointF(15, 10);
+    paintops::commitStroke(c, Tool::clone, {{50, 80}}).waitForFinished();
+    const QRgb blended = pixelAt(imageOf(c), 50, 80); // half green over red
+    EXPECT_EQ(qAlpha(blended), 255);
+    EXPECT_NEAR(qRed(blended), 127, 2);
+    EXPECT_NEAR(qGreen(blended), 128, 2);
+}

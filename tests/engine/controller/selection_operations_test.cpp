@@ -1,3 +1,4 @@
+#include "controller/paint_ops.h"
 #include "controller_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,20 @@ QPainterPath ellipse(double x, double y, double w, double h)
     p.addEllipse(x, y, w, h);
     return p;
 }
+// A five-pointed star drawn in one stroke, as a lasso leaves it: its outline crosses itself, and
+// the pentagon in its centre has winding number 2 (odd-even fill would leave it out).
+QPainterPath star(QPointF centre, double radius)
+{
+    QPolygonF points;
+    for (int k = 0; k < 5; ++k) {
+        const double a = -std::numbers::pi / 2 + k * 4 * std::numbers::pi / 5;
+        points << centre + radius * QPointF(std::cos(a), std::sin(a));
+    }
+    QPainterPath path; // the default odd-even rule, as a path is built
+    path.addPolygon(points);
+    path.closeSubpath();
+    return path;
+}
 } // namespace
 
 TEST(SelectionOperations, CombiningShapes)
@@ -34,6 +49,73 @@ TEST(SelectionOperations, CombiningShapes)
     EXPECT_TRUE(c.doc.selection->contains(QPointF(10, 10)));
     c.addSelection(ellipse(40, 40, 20, 20), true, true); // both keys: add wins
     EXPECT_TRUE(c.doc.selection->contains(QPointF(50, 50)));
+}
+
+TEST(SelectionOperations, SelfCrossingOutlinesKeepTheirCentre)
+{
+    const QPointF centre(50, 50), arm(50, 20);
+    EditorController c;
+    c.newDocument({100, 100}, std::nullopt);
+    c.addSelection(star(centre, 40), false, false);
+    EXPECT_TRUE(c.doc.selection->contains(centre));
+    c.addSelection(rect(0, 0, 5, 5), false, false);
+    c.addSelection(star(centre, 40), true, false);
+    EXPECT_TRUE(c.doc.selection->contains(centre));
+    EXPECT_TRUE(c.doc.selection->contains(arm));
+    c.addSelection(rect(0, 0, 100, 100), false, false);
+    c.addSelection(star(centre, 40), false, true);
+    EXPECT_FALSE(c.doc.selection->contains(centre));
+    EXPECT_TRUE(c.doc.selection->contains(QPointF(5, 95)));
+    c.invertSelection();
+    EXPECT_TRUE(c.doc.selection->contains(centre));
+}
+
+TEST(SelectionOperations, EveryOperationKeepsToTheSelectedArea)
+{
+    // A lasso drawn as a star covers its centre; a square with a hole cut out (Alt) does not.
+    struct Case {
+        const char *name;
+        std::function<QFuture<void>(EditorController &)> run;
+        bool erases;
+    };
+    const Case cases[] = {
+        {"fill", [](EditorController &c) { return c.fillSelection(0xFF0000FF); }, false},
+        {"erase", [](EditorController &c) { return c.eraseSelection(); }, true},
+        {"stroke and fill", [](EditorController &c) { return c.strokeAndFill(0xFF0000FF, std::nullopt, 1); }, false},
+        {"bucket", [](EditorController &c) { return paintops::commitBucket(c, {50, 50}); }, false},
+        {"brush", [](EditorController &c) { return paintops::commitStroke(c, Tool::brush, {{10, 50}, {90, 50}}); }, false},
+        {"filter", [](EditorController &c) { return c.runFilter(QStringLiteral("negatif")); }, false},
+    };
+    const QRgb red = qRgba(255, 0, 0, 255);
+    for (const Case &cs : cases) {
+        for (const bool holed : {false, true}) {
+            SCOPED_TRACE(std::string(cs.name) + (holed ? " with a hole" : " in a star"));
+            EditorController c;
+            makeDocument(c, {100, 100}, {{100, 100}});
+            c.options.primary = 0xFF0000FF;
+            c.options.hardness = 1;
+            if (holed) {
+                c.addSelection(rect(10, 10, 80, 80), false, false);
+                c.addSelection(ellipse(35, 35, 30, 30), false, true);
+            } else {
+                c.addSelection(star({50, 50}, 40), false, false);
+            }
+            finish(cs.run(c));
+            const Image &image = c.selected()->asImage()->image;
+            const QRgb centre = pixelAt(image, 50, 50);
+            if (holed)
+                EXPECT_EQ(centre, red);
+            else if (cs.erases)
+                EXPECT_EQ(qAlpha(centre), 0);
+            else
+                EXPECT_EQ(qBlue(centre), 255);
+            EXPECT_EQ(pixelAt(image, 95, 50), red);
+            if (holed && cs.erases)
+                EXPECT_EQ(qAlpha(pixelAt(image, 20, 50)), 0);
+            else if (holed)
+                EXPECT_EQ(qBlue(pixelAt(image, 20, 50)), 255);
+        }
+    }
 }
 
 TEST(SelectionOperations, InvertGrowAndMove)

@@ -163,3 +163,32 @@ TEST(BucketFill, PaintsTheRegionOverTheOldPixelsInsideTheSelection)
     EXPECT_EQ(limited.qimage().pixelColor(1, 3), QColor(Qt::white));
     EXPECT_EQ(limited.size(), QSize(8, 4));
 }
+
+TEST(BucketFill, TranslucentPaintBlendsLikeTheDrawingSurface)
+{
+    // Translucent pixels of many kinds under a translucent colour, compared with the surface's own
+    // fill of the same region.
+    QImage pixels(16, 16, Image::kFormat);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels.setPixelColor(x, y, QColor(x * 5, y * 5, 128 - x * 3, 40 + (x * 16 + y * 7) % 200));
+    const ImageLayer layer(1, Image(pixels), QStringLiteral("l"), {}, 1, 8, 8);
+    const Image filled = bucketFill(layer, QPointF(3, 3), 0x80336699, std::nullopt, 0.6);
+    const FillMask mask = floodMask(Image(pixels).rgbaBytes(), 16, 16, 3, 3, 0.6);
+    ASSERT_GT(std::count(mask.begin(), mask.end(), 1), 150);
+    QImage want = pixels.copy();
+    {
+        QPainter p(&want);
+        for (int i = 0; i < 256; ++i)
+            if (mask[size_t(i)])
+                p.fillRect(i % 16, i / 16, 1, 1, QColor::fromRgba(0x80336699));
+    }
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const QRgb got = filled.qimage().pixel(x, y), expected = want.pixel(x, y);
+            EXPECT_NEAR(qAlpha(got), qAlpha(expected), 1) << x << "," << y;
+            EXPECT_NEAR(qRed(got), qRed(expected), 1) << x << "," << y;
+            EXPECT_NEAR(qGreen(got), qGreen(expected), 1) << x << "," << y;
+            EXPECT_NEAR(qBlue(got), qBlue(expected), 1) << x << "," << y;
+        }
+}

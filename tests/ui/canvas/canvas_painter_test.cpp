@@ -133,11 +133,16 @@ TEST_F(CanvasFrames, AtZoomOneEqualsTheFullRenderOnEveryRoad)
     c.doc.layers[0]->asImage()->adjust.brightness = 30; // the bottom layer under everything else
     EXPECT_LE(differenceFromFullRender(frame(), c, QPoint(20, 30)), 1);
 
-    // A pan that puts part of the document outside the canvas, then back.
-    for (QPointF origin : {QPointF(-10, 140), QPointF(25, 33)}) {
+    // On a canvas smaller than the document: a pan renders what it exposes (and a margin), the
+    // next one within that margin only copies.
+    s.origin = QPointF(0, 0);
+    c.doc.layers[5]->y += 1; // a change: the next frame renders just the canvas
+    frame(QSize(40, 30));
+    for (auto [origin, road] : {std::pair{QPointF(-20, -15), DocumentRendering::Road::panned},
+                                std::pair{QPointF(-5, -10), DocumentRendering::Road::reused}}) {
         s.origin = origin;
-        const QImage panned = frame();
-        EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::panned);
+        const QImage panned = frame(QSize(40, 30));
+        EXPECT_EQ(painter.documentRendering().lastRoad(), road);
         EXPECT_LE(differenceFromFullRender(panned, c, origin.toPoint()), 1);
     }
 }

@@ -36,10 +36,10 @@ LayerOptionsDialog::LayerOptionsDialog(EditorController &controller, LayerPtr la
     blendRow->addWidget(blendLabel);
     m_blend = new QComboBox(this);
     const bool french = Settings::instance().lang == QLatin1String("fr");
-    for (const BlendMode mode : blendModes())
-        m_blend->addItem(lumetra::blendLabel(mode, french), int(mode));
+    for (BlendMode mode : blendModes())
+        m_blend->addItem(lumetra::blendLabel(mode, french), blendKey(mode));
     connect(m_blend, &QComboBox::activated, this, [this](int index) {
-        const auto mode = BlendMode(m_blend->itemData(index).toInt());
+        const BlendMode mode = blendModeOrNormal(m_blend->itemData(index).toString());
         set([mode](Layer &l) { l.blend = mode; });
     });
     blendRow->addWidget(m_blend, 1);
@@ -98,7 +98,7 @@ void LayerOptionsDialog::refresh()
     m_opacity->setValue(l.opacity * 100);
     {
         const QSignalBlocker blocker(m_blend);
-        m_blend->setCurrentIndex(m_blend->findData(int(l.blend)));
+        m_blend->setCurrentIndex(std::max(0, m_blend->findData(blendKey(l.blend))));
     }
     m_shadowButton->setColor(l.shadowColor);
     const bool shadow = l.shadowColor.has_value();

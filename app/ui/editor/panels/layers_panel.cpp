@@ -94,8 +94,8 @@ LayersPanel::LayersPanel(EditorController &controller, QWidget *parent)
     m_blendLabel->setFixedWidth(96);
     blendRow->addWidget(m_blendLabel);
     m_blend = new QComboBox(m_block);
-    for (const BlendMode mode : blendModes())
-        m_blend->addItem(QString(), int(mode));
+    for (BlendMode mode : blendModes())
+        m_blend->addItem(QString(), blendKey(mode));
     blendRow->addWidget(m_blend, 1);
     block->addLayout(blendRow);
     column->addWidget(m_block);
@@ -104,7 +104,7 @@ LayersPanel::LayersPanel(EditorController &controller, QWidget *parent)
         if (!layer)
             return;
         m_controller.checkpoint();
-        layer->blend = BlendMode(m_blend->itemData(index).toInt());
+        layer->blend = blendModeOrNormal(m_blend->itemData(index).toString());
         m_controller.notify(documentEdit);
     });
 
@@ -129,7 +129,7 @@ void LayersPanel::refresh(Changes what)
     if (selected) {
         m_opacity->setValue(selected->opacity);
         const QSignalBlocker blocker(m_blend);
-        m_blend->setCurrentIndex(std::max(0, m_blend->findData(int(selected->blend))));
+        m_blend->setCurrentIndex(std::max(0, m_blend->findData(blendKey(selected->blend))));
     }
 }
 
@@ -156,7 +156,7 @@ void LayersPanel::retranslate()
     m_blendLabel->setText(localized(QStringLiteral("Fusion"), QStringLiteral("Blend")));
     makeMuted(m_blendLabel, 13);
     for (int i = 0; i < m_blend->count(); ++i)
-        m_blend->setItemText(i, blendLabel(BlendMode(m_blend->itemData(i).toInt()), french()));
+        m_blend->setItemText(i, blendLabel(blendModeOrNormal(m_blend->itemData(i).toString()), french()));
     m_rows->update();
 }
 

@@ -13,7 +13,8 @@ void paintPresetPreview(QPainter &painter, const QRectF &cell, const TextPreset 
     layer.font = family;
     layer.fontSize = 100;
     preset.apply(layer);
-    const double w = std::max(1.0, measureText(layer).width());
+    layer.layoutSize = measureText(layer);
+    const double w = std::max(1.0, layer.layoutSize.width());
     const double scale = std::clamp(0.8 * cell.width() / w, 0.1, 0.6);
     painter.save();
     painter.setClipRect(cell, Qt::IntersectClip);

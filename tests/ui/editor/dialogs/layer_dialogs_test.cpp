@@ -75,7 +75,7 @@ TEST_F(LayerDialogs, EditsAreLiveAndOneUndoRestoresTheLayer)
         opacity->setValue(opacity->maximum() / 4);
         opacity->setValue(opacity->maximum() / 5);
         EXPECT_DOUBLE_EQ(text->opacity, 0.2) << "the layer follows every movement";
-        const int multiply = dialog->blendList()->findData(int(BlendMode::multiply));
+        const int multiply = dialog->blendList()->findData(QStringLiteral("Produit"));
         dialog->blendList()->setCurrentIndex(multiply);
         emit dialog->blendList()->activated(multiply);
     });
@@ -109,7 +109,7 @@ TEST_F(LayerDialogs, ShadowRowsFollowTheShadowColourAndKeepTheirValues)
     EXPECT_DOUBLE_EQ(text->shadowBlur, 30);
 }
 
-TEST_F(LayerDialogs, BlendListShowsEnglishNames)
+TEST_F(LayerDialogs, BlendListShowsTheLayersModeByItsLabel)
 {
     test::resetSettings(QStringLiteral("en"));
     text->blend = BlendMode::multiply;

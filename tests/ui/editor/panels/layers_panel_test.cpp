@@ -137,10 +137,10 @@ TEST_F(LayersPanelTest, OpacityAndBlendEditTheSelectedLayer)
     controller.selected()->blend = BlendMode::multiply;
     controller.notify(Change::document);
     EXPECT_EQ(panel->opacitySlider()->valueText()->text(), QStringLiteral("46 %"));
-    EXPECT_EQ(panel->blendBox()->currentData().toInt(), int(BlendMode::multiply));
+    EXPECT_EQ(panel->blendBox()->currentData().toString(), QStringLiteral("Produit"));
 
     const int steps = this->steps();
-    const int screen = panel->blendBox()->findData(int(BlendMode::screen));
+    const int screen = panel->blendBox()->findData(QStringLiteral("Écran"));
     ASSERT_GE(screen, 0);
     panel->blendBox()->setCurrentIndex(screen);
     emit panel->blendBox()->activated(screen);

@@ -1,0 +1,112 @@
+#include "render/draw_over_area.h"
+#include "render/gaussian_blur.h"
+#include "render_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <QPainter>
+#include <random>
+
+using namespace lumetra;
+using namespace lumetra::testing;
+
+namespace {
+
+// Random premultiplied pixels of random alpha, so the blend's alpha arithmetic shows.
+Image translucentNoise(int w, int h)
+{
+    QImage pixels(w, h, Image::kFormat);
+    std::mt19937 rng(3);
+    for (int y = 0; y < h; ++y) {
+        uchar *row = pixels.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int a = int(rng() % 256);
+            for (int k = 0; k < 3; ++k)
+                row[x * 4 + k] = uchar(a ? rng() % (a + 1) : 0);
+            row[x * 4 + 3] = uchar(a);
+        }
+    }
+    return Image(pixels);
+}
+
+// A thick diagonal band that crosses many tiles and leaves others untouched.
+QPainterPath band()
+{
+    QPainterPath line;
+    line.moveTo(10, 20);
+    line.lineTo(390, 300);
+    QPainterPathStroker stroker;
+    stroker.setWidth(30);
+    return stroker.createStroke(line);
+}
+
+// The reference: the whole overlay drawn by QPainter under the area as an anti-aliased clip.
+Image drawnByPainter(const Image &image, const QPainterPath &area, const QImage &overlay, QPoint at)
+{
+    QImage out = image.qimage().copy();
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipPath(area);
+    p.drawImage(at, overlay);
+    p.end();
+    return Image(out);
+}
+
+} // namespace
+
+TEST(DrawOverArea, TilesMatchOneOverlayDrawnUnderTheAreaAsClip)
+{
+    const Image image = translucentNoise(400, 320);
+    const QPainterPath area = band();
+    QImage blurred = image.qimage().copy();
+    gaussianBlur(blurred, 6);
+    struct Case {
+        const char *name;
+        std::function<Overlay(const QRect &)> overlayFor;
+        QImage whole;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {"blurred copy",
+         [&](const QRect &tile) {
+             // Each tile blurred on its own from a margin around it, as the blur brush does.
+             const QRect region = tile.adjusted(-20, -20, 20, 20).intersected(QRect(0, 0, 400, 320));
+             QImage patch = image.qimage().copy(region);
+             gaussianBlur(patch, 6);
+             return Overlay{patch, region.topLeft()};
+         },
+         blurred, QPoint(0, 0)},
+        {"shifted copy", [&](const QRect &) { return Overlay{image.qimage(), QPoint(-37, 55)}; }, image.qimage(), QPoint(-37, 55)},
+    };
+    for (const Case &cs : cases) {
+        SCOPED_TRACE(cs.name);
+        const Image got = drawOverArea(image, area, cs.overlayFor);
+        const Image want = drawnByPainter(image, area, cs.whole, cs.at);
+        int worst = 0, changed = 0;
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                const Px g = pixelAt(got, x, y), w = pixelAt(want, x, y), o = pixelAt(image, x, y);
+                for (int k = 0; k < 4; ++k)
+                    worst = std::max(worst, std::abs(g[k] - w[k]));
+                changed += g != o;
+                if (!area.controlPointRect().adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5))) {
+                    ASSERT_EQ(g, o) << x << "," << y; // untouched far from the area
+                }
+            }
+        }
+        EXPECT_LE(worst, 2);
+        EXPECT_GT(changed, 5000);
+    }
+}
+
+TEST(DrawOverArea, OpaquePixelsStayOpaqueAndAnEmptyAreaChangesNothing)
+{
+    const Image opaque = solid(200, 200, QColor(10, 200, 30));
+    const Image clear = solid(200, 200, Qt::transparent);
+    const Image out = drawOverArea(opaque, band(), [&](const QRect &) { return Overlay{clear.qimage(), QPoint(0, 0)}; });
+    EXPECT_EQ(pixelAt(out, 100, 95), (Px{10, 200, 30, 255}));
+    const Image same = drawOverArea(opaque, QPainterPath(), [&](const QRect &) -> Overlay {
+        ADD_FAILURE() << "no tile to visit";
+        return {};
+    });
+    EXPECT_TRUE(same.sameAs(opaque));
+}

@@ -1,0 +1,179 @@
+#include "page_fixture.h"
+
+#include "ui/editor/context_menu.h"
+#include "ui/editor/editor_commands.h"
+#include "ui/editor/editor_menu_bar.h"
+#include "ui/editor/page_operations.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace lumetra::test {
+namespace {
+
+using MenusTest = PageTest;
+
+// The enabled state of every menu-bar item showing that command (they must agree).
+bool enabled(EditorPage *page, const char *id)
+{
+    const std::vector<QAction *> actions = page->menuBar()->actionsOf(QLatin1String(id));
+    EXPECT_FALSE(actions.empty()) << id;
+    bool on = !actions.empty() && actions.front()->isEnabled();
+    for (QAction *action : actions)
+        EXPECT_EQ(action->isEnabled(), on) << id;
+    return on;
+}
+
+Image pixels(int w = 40, int h = 30)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    return Image(image);
+}
+
+TEST_F(MenusTest, EnabledStatesFollowTheController)
+{
+    struct Case {
+        const char *state;
+        std::function<void(EditorController &)> make;
+        std::vector<const char *> on;
+        std::vector<const char *> off;
+    };
+    const std::vector<const char *> alwaysOn{"edit.copyMerged", "select.invert", "edit.strokeFill", "edit.fill",
+                                             "filter.flou", "filter.posterisation", "image.crop", "layer.toFront"};
+    const std::vector<Case> cases{
+        {"fresh", [](EditorController &) {}, alwaysOn,
+         {"edit.undo", "edit.redo", "edit.repeatFilter", "edit.paste", "select.none", "select.grow", "select.shrink",
+          "edit.cut", "edit.copy", "edit.clear", "layer.duplicate", "layer.delete", "layer.rename", "layer.options",
+          "layer.rasterize", "layer.center", "layer.fit", "layer.mergeDown", "select.layer", "adjust.gamma", "adjust.bake"}},
+        {"image layer", [](EditorController &c) { c.addImage(pixels(), QStringLiteral("a")); },
+         {"edit.undo", "edit.cut", "edit.copy", "edit.clear", "adjust.gamma", "adjust.bake", "layer.mergeDown"},
+         {"edit.redo", "edit.paste", "select.none"}},
+        {"text layer", [](EditorController &c) { c.addText(QStringLiteral("t")); },
+         {"edit.copy", "edit.clear", "layer.duplicate"}, {"edit.cut", "adjust.gamma", "adjust.bake"}},
+        {"selection, clip and redo",
+         [](EditorController &c) {
+             c.addImage(pixels(), QStringLiteral("a"));
+             c.addText(QStringLiteral("t"));
+             c.undo();
+             c.selectAll();
+             c.copy();
+         },
+         {"select.none", "select.grow", "select.shrink", "edit.paste", "edit.redo", "edit.undo"}, {"edit.repeatFilter"}},
+    };
+    for (const Case &k : cases) {
+        c().newDocument({200, 100}, 0xFFFFFFFF);
+        c().clip.reset();
+        k.make(c());
+        for (const char *id : k.on)
+            EXPECT_TRUE(enabled(page, id)) << k.state << ": " << id;
+        for (const char *id : k.off)
+            EXPECT_FALSE(enabled(page, id)) << k.state << ": " << id;
+    }
+}
+
+TEST_F(MenusTest, AMenuTakesItsStatesWhenItOpens)
+{
+    QAction *undo = page->menuBar()->actionsOf(QStringLiteral("edit.undo")).front();
+    c().checkpoint(); // a change made without a notification
+    EXPECT_FALSE(undo->isEnabled());
+    QMenu *edit = page->menuBar()->menuTitled(QStringLiteral("Édition"));
+    ASSERT_NE(edit, nullptr);
+    QTimer::singleShot(0, edit, &QMenu::close);
+    edit->exec(page->mapToGlobal(QPoint(20, 60)));
+    EXPECT_TRUE(undo->isEnabled());
+}
+
+TEST_F(MenusTest, LabelsShowKeysAndFollowTheLanguage)
+{
+    QAction *newLayer = page->menuBar()->actionsOf(QStringLiteral("layer.new")).front();
+    EXPECT_EQ(newLayer->text(), QStringLiteral("Nouveau calque\tCtrl+Shift+N"));
+    EXPECT_TRUE(newLayer->shortcut().isEmpty()); // the key map owns the key
+    EXPECT_EQ(page->menuBar()->actionsOf(QStringLiteral("layer.mergeDown")).front()->text(),
+              QStringLiteral("Fusionner avec le calque inférieur\tCtrl+Enter"));
+    QAction *sideBar = page->menuBar()->actionsOf(QStringLiteral("view.sideBar")).front();
+    EXPECT_EQ(sideBar->text(), QStringLiteral("Masquer la barre latérale"));
+    sideBar->trigger();
+    EXPECT_FALSE(Settings::instance().sidebar);
+    EXPECT_EQ(sideBar->text(), QStringLiteral("Afficher la barre latérale"));
+
+    updateLanguage(QStringLiteral("en"));
+    EXPECT_EQ(sideBar->text(), QStringLiteral("Show sidebar"));
+    EXPECT_EQ(newLayer->text(), QStringLiteral("New layer\tCtrl+Shift+N"));
+    QStringList titles;
+    for (QAction *menu : page->menuBar()->menuBar()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "Image", "Layer", "Select", "Adjust", "Filter", "View"}));
+    ASSERT_NE(page->menuBar()->menuTitled(QStringLiteral("Optical effects")), nullptr);
+    QStringList optics;
+    for (QAction *item : page->menuBar()->menuTitled(QStringLiteral("Optical effects"))->actions())
+        optics << item->text();
+    EXPECT_EQ(optics, (QStringList{"Chromatic aberration", "Bulge", "Vignette"}));
+}
+
+TEST_F(MenusTest, FiltersNeedAnImageLayer)
+{
+    c().addText(QStringLiteral("t"));
+    const int steps = int(c().history().undoStack().size());
+    page->menuBar()->actionsOf(QStringLiteral("filter.flou")).front()->trigger();
+    EXPECT_EQ(toastText(), QStringLiteral("Choisissez un calque image."));
+    EXPECT_EQ(int(c().history().undoStack().size()), steps);
+
+    QTest::keyClick(page, Qt::Key_K, Qt::ControlModifier); // nothing to repeat yet
+    EXPECT_EQ(int(c().history().undoStack().size()), steps);
+
+    c().addImage(pixels(), QStringLiteral("a"));
+    page->menuBar()->actionsOf(QStringLiteral("filter.flou")).front()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c().busy; }, 5000));
+    EXPECT_TRUE(enabled(page, "edit.repeatFilter"));
+    const size_t afterFirst = c().history().undoStack().size();
+    QTest::keyClick(page, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().history().undoStack().size() == afterFirst + 1; }, 5000));
+    EXPECT_EQ(c().lastFilter, QStringLiteral("flou"));
+}
+
+TEST_F(MenusTest, ContextMenuEntriesAndTheirStates)
+{
+    const auto entries = [&] {
+        std::unique_ptr<QMenu> menu(buildContextMenu(page->commands(), page));
+        QStringList shown;
+        for (QAction *action : menu->actions())
+            shown << (action->isSeparator() ? QStringLiteral("—") : (action->isEnabled() ? "+" : "-") + action->text());
+        return shown;
+    };
+    EXPECT_EQ(entries(), (QStringList{"-Couper", "-Copier", "-Coller", "-Effacer", "—", "+Tout sélectionner",
+                                      "-Désélectionner", "+Inverser la sélection", "-Recadrer",
+                                      "-Contour et remplissage…", "—", "-Dupliquer le calque", "-Supprimer le calque",
+                                      "-Premier plan", "-Arrière-plan", "-Fusionner avec le calque inférieur", "—",
+                                      "-Rotation 90°", "-Symétrie horizontale", "-Centrer le calque",
+                                      "-Options du calque…"}));
+    c().addImage(pixels(), QStringLiteral("a"));
+    c().selectAll();
+    c().copy();
+    for (const QString &entry : entries())
+        EXPECT_TRUE(entry == QStringLiteral("—") || entry.startsWith(QLatin1Char('+'))) << entry.toStdString();
+}
+
+TEST_F(MenusTest, ContextMenuRunsTheChoiceAfterClosing)
+{
+    c().addImage(pixels(), QStringLiteral("a"));
+    bool menuGoneWhenRun = false;
+    QObject::connect(&c(), &EditorController::changed, page, [&] { menuGoneWhenRun = !QApplication::activePopupWidget(); });
+    QTimer::singleShot(50, page, [] {
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions())
+            if (action->text() == QStringLiteral("Dupliquer le calque"))
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    page->contextMenu(page->mapToGlobal(QPoint(400, 300)));
+    EXPECT_EQ(c().doc.layers.size(), 2u);
+    EXPECT_TRUE(menuGoneWhenRun);
+}
+
+} // namespace
+} // namespace lumetra::test

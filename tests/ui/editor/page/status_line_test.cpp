@@ -1,0 +1,83 @@
+#include "page_fixture.h"
+
+#include "ui/canvas/canvas_view_state.h"
+#include "ui/editor/canvas_area.h"
+#include "ui/editor/canvas_link.h"
+#include "ui/editor/drop_overlay.h"
+#include "ui/editor/status_line.h"
+
+#include <QMimeData>
+
+namespace lumetra::test {
+namespace {
+
+TEST(StatusText, SizeZoomAndPointer)
+{
+    struct Case {
+        QSizeF size;
+        double zoom;
+        std::optional<QPointF> hover;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{1080, 1350}, 100, std::nullopt, "1080 × 1350 px   ·   100 %"},
+        {{1080.5, 1349.4}, 33.5, std::nullopt, "1081 × 1349 px   ·   34 %"},
+        {{640, 480}, 250, QPointF(12.5, -3.5), "640 × 480 px   ·   250 %   ·   x 13  y -4"},
+        {{640, 480}, 100, QPointF(-0.4, 700.2), "640 × 480 px   ·   100 %   ·   x 0  y 700"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(statusText(k.size, k.zoom, k.hover), QString::fromUtf8(k.expected));
+}
+
+TEST(StatusLineBeforeLayout, ReadsAHundredPercent)
+{
+    test::resetSettings();
+    OpenRequest request;
+    EditorPage page(&request, {}, {.prompts = std::make_shared<FakePrompts>(), .dialogs = EditorDialogs{}, .quit = [] {}});
+    EXPECT_EQ(page.canvasArea()->statusLine()->text(), QStringLiteral("1080 × 1350 px   ·   100 %"));
+}
+
+using StatusLineTest = PageTest;
+
+TEST_F(StatusLineTest, FollowsThePointerAndTheDocument)
+{
+    StatusLine *status = page->canvasArea()->statusLine();
+    QWidget *canvas = page->canvas().widget();
+    CanvasViewState &state = *page->canvas().state();
+    const QPoint at(200, 150);
+    QTest::mouseMove(canvas, at);
+    ASSERT_TRUE(state.hoverDoc);
+    const QPointF doc = state.toDoc(at);
+    EXPECT_TRUE(status->text().endsWith(QStringLiteral("   ·   x %1  y %2").arg(std::lround(doc.x())).arg(std::lround(doc.y()))))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QStringLiteral(" %1 %").arg(std::lround(state.zoom * 100))));
+
+    state.setHover(std::nullopt); // the pointer left the canvas
+    EXPECT_TRUE(status->text().endsWith(QStringLiteral(" %")));
+    c().newDocument({300, 200}, std::nullopt);
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("300 × 200 px")));
+    EXPECT_EQ(status->x(), 12);
+    EXPECT_EQ(page->canvasArea()->height() - status->geometry().bottom() - 1, 10);
+}
+
+TEST_F(StatusLineTest, DraggedFilesShowTheOverlayAndDropInOrder)
+{
+    CanvasArea *area = page->canvasArea();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(picture(QStringLiteral("one.png"), {30, 20})),
+                  QUrl::fromLocalFile(picture(QStringLiteral("two.png")))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(area->dragging());
+    EXPECT_EQ(DropOverlay::message(), QStringLiteral("Déposez vos images"));
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_FALSE(area->dragging());
+    settle();
+    ASSERT_EQ(c().doc.layers.size(), 2u);
+    EXPECT_EQ(c().doc.docSize, QSizeF(30, 20));
+    EXPECT_EQ(c().doc.layers[1]->name, QStringLiteral("two"));
+}
+
+} // namespace
+} // namespace lumetra::test
