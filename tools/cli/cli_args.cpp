@@ -1,5 +1,7 @@
 #include "cli/cli_args.h"
 
+#include "services/image_decoder.h"
+
 #include <cmath>
 
 namespace lumetra::cli {
@@ -25,6 +27,17 @@ double toleranceArgument(const QString &text)
     if (value < 0 || value > 1)
         throw CliError(QStringLiteral("TOLERANCE must be between 0 and 1, not %1").arg(text));
     return value;
+}
+
+Image decodeArgument(const QString &path)
+{
+    try {
+        return decodeFile(path);
+    } catch (const DecodeError &error) {
+        const QString reason = QString::fromUtf8(error.what());
+        // A read failure already names the path.
+        throw CliError(reason.contains(path) ? reason : QStringLiteral("%1: %2").arg(path, reason));
+    }
 }
 
 } // namespace lumetra::cli

@@ -3,6 +3,7 @@
 // that names it.
 
 #include "cli/command.h"
+#include "models/image.h"
 
 #include <QStringList>
 
@@ -14,5 +15,7 @@ void expectArguments(const QStringList &args, qsizetype count, const QString &us
 double numberArgument(const QString &text, const QString &what);
 // A number from 0 to 1.
 double toleranceArgument(const QString &text);
+// The picture at path, or a CliError naming the path and why it cannot be decoded.
+Image decodeArgument(const QString &path);
 
 } // namespace lumetra::cli

@@ -1,10 +1,11 @@
 // lumetra-cli filter KEY [VALUE] IN OUT: one pixel filter on a picture file, written as PNG.
 
+#include "cli/cli_args.h"
 #include "cli/command.h"
 #include "render/filter_runner.h"
 #include "render/filters/filter_registry.h"
+#include "render/filters/fresh_buffer.h"
 #include "services/atomic_write.h"
-#include "services/image_decoder.h"
 #include "services/image_encoder.h"
 
 namespace lumetra::cli {
@@ -20,26 +21,21 @@ int runFilterCommand(const QStringList &args)
     const QString key = args[0];
     if (!isKnownKey(key))
         throw CliError(QStringLiteral("unknown filter \"%1\"").arg(key));
-    double value = 1.0;
-    if (args.size() == 4) {
-        bool ok = false;
-        value = args[1].toDouble(&ok);
-        if (!ok)
-            throw CliError(QStringLiteral("the value \"%1\" is not a number").arg(args[1]));
-    }
+    const double value = args.size() == 4 ? numberArgument(args[1], QStringLiteral("VALUE")) : 1.0;
     const QString in = args[args.size() - 2], out = args[args.size() - 1];
 
-    Image source;
-    try {
-        source = decodeFile(in);
-    } catch (const DecodeError &error) {
-        throw CliError(QStringLiteral("%1: %2").arg(in, QString::fromUtf8(error.what())));
+    // At most three pictures' worth of memory at any time: the decoded picture is dropped once
+    // the filter has its bytes, the filter's input once it has returned, and its output is
+    // encoded where it lies.
+    FilterWork work;
+    {
+        const Image source = decodeArgument(in);
+        work = {filters::copyPixels(source), source.width(), source.height(), key, value};
     }
-    const RgbaBuffer bytes = runFilterKernel({source.rgbaBytes(), source.width(), source.height(), key, value});
-    const Image result = Image::fromRgbaBytes(bytes, source.width(), source.height());
+    const int width = work.width, height = work.height;
+    const Image result = filters::adoptPixels(runFilterKernel(std::move(work)), width, height);
     if (result.isNull())
         throw CliError(QStringLiteral("the filter produced no picture"));
-
     writeFileAtomically(out, encodePng(result)); // a failed write leaves whatever was at OUT
     return 0;
 }

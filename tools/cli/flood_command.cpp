@@ -4,7 +4,6 @@
 #include "cli/cli_mask_png.h"
 #include "cli/command.h"
 #include "render/flood_fill.h"
-#include "services/image_decoder.h"
 
 
 namespace lumetra::cli {
@@ -19,7 +18,7 @@ int runFlood(const QStringList &args)
     const double x = numberArgument(args[1], QStringLiteral("X"));
     const double y = numberArgument(args[2], QStringLiteral("Y"));
     const double tolerance = toleranceArgument(args[3]);
-    const Image image = decodeFile(args[0]);
+    const Image image = decodeArgument(args[0]);
     const FillMask mask =
         floodMask(pixelBytes(image), image.width(), image.height(), seedIndex(x), seedIndex(y), tolerance);
     writeMaskPng(mask, image.width(), image.height(), args[4]);

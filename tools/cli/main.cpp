@@ -5,11 +5,7 @@
 
 #include <QGuiApplication>
 #include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include <new>
 
 namespace lumetra::cli {
 
@@ -36,51 +32,28 @@ void printUsage()
         std::fprintf(stderr, "  lumetra-cli %s %s\n", qPrintable(command.name), qPrintable(command.usage));
 }
 
-} // namespace
-
-// Some codec libraries print their complaints straight to stderr. While a command runs, stderr goes
-// nowhere, so that a failure reads as the one line we print ourselves.
-class QuietStderr {
-public:
-    QuietStderr()
-    {
-#ifdef Q_OS_UNIX
-        std::fflush(stderr);
-        m_saved = dup(2);
-        const int null = open("/dev/null", O_WRONLY);
-        if (m_saved >= 0 && null >= 0)
-            dup2(null, 2);
-        if (null >= 0)
-            close(null);
-#endif
-    }
-    ~QuietStderr() { restore(); }
-    void restore()
-    {
-#ifdef Q_OS_UNIX
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, 2);
-        close(m_saved);
-        m_saved = -1;
-#endif
-    }
-
-private:
-    int m_saved = -1;
-};
-
-// Qt's own warnings (codec complaints, runtime folders) would add lines to the one-line failures.
-void dropQtChatter(QtMsgType type, const QMessageLogContext &, const QString &message)
+// Known chatter that would add lines to the one-line failures: the codecs' complaints about the
+// damaged files we report ourselves, and the platform plugin's notes about a session without a
+// display. Everything else, and the standard error stream itself, is left alone.
+bool isKnownChatter(const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    const QLatin1String category(context.category ? context.category : "");
+    return category.startsWith(QLatin1String("qt.gui.imageio")) || category.startsWith(QLatin1String("qt.qpa.")) ||
+           message.startsWith(QLatin1String("QStandardPaths: "));
 }
+
+void printQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg && isKnownChatter(context, message))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    qInstallMessageHandler(dropQtChatter);
+    qInstallMessageHandler(printQtMessage);
     // Rendering text needs fonts, which need a GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -96,15 +69,15 @@ int main(int argc, char *argv[])
     for (const auto &command : lumetra::cli::commands()) {
         if (command.name != name)
             continue;
-        QuietStderr quiet;
         try {
             return command.run(args);
+        } catch (const std::bad_alloc &) {
+            std::fprintf(stderr, "lumetra-cli %s: not enough memory\n", qPrintable(name));
+            return 1;
         } catch (const std::exception &error) {
-            quiet.restore();
             std::fprintf(stderr, "lumetra-cli %s: %s\n", qPrintable(name), error.what());
             return 1;
         } catch (...) {
-            quiet.restore();
             std::fprintf(stderr, "lumetra-cli %s: unexpected failure\n", qPrintable(name));
             return 1;
         }

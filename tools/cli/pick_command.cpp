@@ -16,7 +16,10 @@ const QString kUsage = QStringLiteral("DOC.json X Y");
 int runPick(const QStringList &args)
 {
     expectArguments(args, 3, kUsage);
-    const QPointF point(numberArgument(args[1], QStringLiteral("X")), numberArgument(args[2], QStringLiteral("Y")));
+    // One after the other: the order of a constructor's arguments is unspecified.
+    const double x = numberArgument(args[1], QStringLiteral("X"));
+    const double y = numberArgument(args[2], QStringLiteral("Y"));
+    const QPointF point(x, y);
     const Document doc = readDocumentFile(args[0]);
     const std::optional<Color> color = pickColor(doc.docSize, doc.background, doc.layers, point);
     std::printf("%s\n", color ? qPrintable(colorToHex(*color)) : "none");

@@ -7,7 +7,6 @@
 #include "cli/command.h"
 #include "render/wand.h"
 #include "services/atomic_write.h"
-#include "services/image_decoder.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -28,7 +27,8 @@ QString coordinate(double v)
 QByteArray svgOf(const QPainterPath &path, int width, int height)
 {
     QString d;
-    for (int i = 0; i < path.elementCount(); ++i) {
+    // A lone move (a point outside the picture selects nothing) is no outline at all.
+    for (int i = 0; !path.isEmpty() && i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo() && i > 0)
             d += QStringLiteral("Z");
@@ -72,7 +72,7 @@ int runWand(const QStringList &args)
     const QString extension = QFileInfo(out).suffix().toLower();
     if (extension != QLatin1String("svg") && extension != QLatin1String("png"))
         throw CliError(QStringLiteral("OUT must end in .svg or .png: %1").arg(out));
-    const Image image = decodeFile(args[0]);
+    const Image image = decodeArgument(args[0]);
     const ImageLayer layer(1, image, QFileInfo(args[0]).completeBaseName(), {}, 1, image.width() / 2.0,
                            image.height() / 2.0);
     const QPainterPath outline = magicWand(layer, QPointF(x, y), tolerance);

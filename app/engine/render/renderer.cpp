@@ -341,6 +341,8 @@ Image renderToImage(OptColor background, const LayerList &layers, QSizeF size)
 {
     // Halves round away from zero; sizes beyond any surface are held so that the conversion is defined.
     auto pixels = [](double side) { return std::isnan(side) ? qint64(0) : qint64(std::round(std::clamp(side, -1e12, 1e12))); };
+    if (pixels(size.width()) < 1 || pixels(size.height()) < 1)
+        throw RenderError(QStringLiteral("a document of %1 \u00d7 %2 pixels cannot be rendered").arg(size.width()).arg(size.height()));
     QImage image = newRenderTarget(pixels(size.width()), pixels(size.height()), QStringLiteral("the document"));
     {
         QPainter p(&image);

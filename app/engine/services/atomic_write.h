@@ -6,8 +6,11 @@
 
 namespace lumetra {
 
-// Replaces path's content with bytes, or throws WriteError (services/image_encoder.h) and leaves
-// any existing file as it was.
+// Replaces path's content with bytes, or throws WriteError (services/image_encoder.h) naming the
+// system's reason and leaves any existing file as it was. Every step is checked: each write, the
+// flush to disk and the final rename. A path that exists and is not a regular file (a device, a
+// FIFO, a folder) is refused untouched; a symbolic link to a regular file replaces the file it
+// points to.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 } // namespace lumetra

@@ -1,12 +1,14 @@
 #include "services/document_json.h"
 
 #include "services/atomic_write.h"
+#include "services/file_read.h"
 #include "services/image_decoder.h"
 #include "services/image_encoder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <array>
@@ -28,6 +30,31 @@ constexpr std::array<std::pair<TextAlign, const char *>, 6> kAligns{{{TextAlign:
                                                                       {TextAlign::start, "start"},
                                                                       {TextAlign::end, "end"}}};
 
+// The ranges of the editor's controls. A value outside them is refused: the renderer's memory and
+// time grow with blurs, sizes and offsets, and no document the editor makes goes beyond them.
+struct Range {
+    double min;
+    double max;
+};
+constexpr Range kOpacity{0, 1};
+constexpr Range kShadowBlur{0, 80};
+constexpr Range kShadowOffset{-100, 100};
+constexpr Range kUnit{-1, 1};
+constexpr Range kHue{-180, 180};
+constexpr Range kBlur{0, 30};
+constexpr Range kStrength{0, 1};
+constexpr Range kFontSize{1, 600};
+constexpr Range kLetterSpacing{-10, 60};
+constexpr Range kLineHeight{0.6, 3};
+constexpr Range kOutlineWidth{0, 40};
+constexpr Range kBoxRadius{0, 200};
+constexpr Range kBoxPadding{0, 150};
+constexpr Range kTextShadowOffset{-60, 60};
+constexpr Range kSide{1, kMaxImageSide};
+
+// A document description is text; anything far larger is not one.
+constexpr qint64 kMaxDescriptionBytes = 64 * 1024 * 1024;
+
 // Typed access to one JSON object; every error names the object and the field.
 class Fields {
 public:
@@ -44,6 +71,16 @@ public:
         if (!value(key).isDouble())
             wrong(key, "a number");
         out = value(key).toDouble();
+    }
+    void number(const char *key, double &out, Range range) const
+    {
+        number(key, out);
+        if (has(key) && !(out >= range.min && out <= range.max))
+            fail(m_where, QStringLiteral("\"%1\" must be from %2 to %3, not %4")
+                              .arg(QLatin1String(key))
+                              .arg(range.min)
+                              .arg(range.max)
+                              .arg(out));
     }
     void boolean(const char *key, bool &out) const
     {
@@ -104,7 +141,7 @@ void readBase(const Fields &f, Layer &layer)
     f.number("y", layer.y);
     f.number("scale", layer.scale);
     f.number("rotation", layer.rotation);
-    f.number("opacity", layer.opacity);
+    f.number("opacity", layer.opacity, kOpacity);
     f.boolean("visible", layer.visible);
     QString blend = blendKey(layer.blend);
     f.text("blend", blend);
@@ -112,9 +149,9 @@ void readBase(const Fields &f, Layer &layer)
     f.boolean("flipH", layer.flipH);
     f.boolean("flipV", layer.flipV);
     f.optColor("shadowColor", layer.shadowColor);
-    f.number("shadowBlur", layer.shadowBlur);
-    f.number("shadowDx", layer.shadowDx);
-    f.number("shadowDy", layer.shadowDy);
+    f.number("shadowBlur", layer.shadowBlur, kShadowBlur);
+    f.number("shadowDx", layer.shadowDx, kShadowOffset);
+    f.number("shadowDy", layer.shadowDy, kShadowOffset);
 }
 
 QJsonValue optColorJson(const OptColor &color) { return color ? QJsonValue(colorToHex(*color)) : QJsonValue(); }
@@ -145,14 +182,14 @@ Adjust readAdjust(const Fields &layerFields)
     if (!layerFields.value("adjust").isObject())
         layerFields.wrong("adjust", "an object");
     const Fields f(layerFields.value("adjust").toObject(), layerFields.where() + QStringLiteral(", adjust"));
-    f.number("brightness", adjust.brightness);
-    f.number("contrast", adjust.contrast);
-    f.number("saturation", adjust.saturation);
-    f.number("hue", adjust.hue);
-    f.number("warmth", adjust.warmth);
-    f.number("blur", adjust.blur);
+    f.number("brightness", adjust.brightness, kUnit);
+    f.number("contrast", adjust.contrast, kUnit);
+    f.number("saturation", adjust.saturation, kUnit);
+    f.number("hue", adjust.hue, kHue);
+    f.number("warmth", adjust.warmth, kUnit);
+    f.number("blur", adjust.blur, kBlur);
     f.text("preset", adjust.preset);
-    f.number("strength", adjust.strength);
+    f.number("strength", adjust.strength, kStrength);
     return adjust;
 }
 
@@ -167,7 +204,12 @@ QJsonObject adjustJson(const Adjust &a)
 LayerPtr readImageLayer(const Fields &f, int id, const ImageLoader &loadImage)
 {
     const QString file = f.requiredText("image");
-    Image image = loadImage(file);
+    Image image;
+    try {
+        image = loadImage(file);
+    } catch (const DecodeError &error) {
+        fail(f.where(), QStringLiteral("\"%1\": %2").arg(file, QString::fromUtf8(error.what())));
+    }
     if (image.isNull())
         fail(f.where(), QStringLiteral("the picture \"%1\" could not be loaded").arg(file));
     auto layer = std::make_shared<ImageLayer>(id, image, QFileInfo(file).completeBaseName(), readAdjust(f));
@@ -192,22 +234,22 @@ LayerPtr readTextLayer(const Fields &f, int id)
     auto layer = std::make_shared<TextLayer>(id, text, text);
     readBase(f, *layer);
     f.text("font", layer->font);
-    f.number("fontSize", layer->fontSize);
+    f.number("fontSize", layer->fontSize, kFontSize);
     f.boolean("bold", layer->bold);
     f.boolean("italic", layer->italic);
     layer->align = readAlign(f, layer->align);
-    f.number("letterSpacing", layer->letterSpacing);
-    f.number("lineHeight", layer->lineHeight);
+    f.number("letterSpacing", layer->letterSpacing, kLetterSpacing);
+    f.number("lineHeight", layer->lineHeight, kLineHeight);
     f.color("color", layer->color);
     f.optColor("color2", layer->color2);
     f.color("outlineColor", layer->outlineColor);
-    f.number("outlineWidth", layer->outlineWidth);
+    f.number("outlineWidth", layer->outlineWidth, kOutlineWidth);
     f.color("outline2Color", layer->outline2Color);
-    f.number("outline2Width", layer->outline2Width);
+    f.number("outline2Width", layer->outline2Width, kOutlineWidth);
     f.optColor("boxColor", layer->boxColor);
-    f.number("boxRadius", layer->boxRadius);
-    f.number("boxPadding", layer->boxPadding);
-    f.number("curve", layer->curve);
+    f.number("boxRadius", layer->boxRadius, kBoxRadius);
+    f.number("boxPadding", layer->boxPadding, kBoxPadding);
+    f.number("curve", layer->curve, kUnit);
     f.text("preset", layer->preset);
     if (f.has("shadows")) {
         if (!f.value("shadows").isArray())
@@ -219,9 +261,9 @@ LayerPtr readTextLayer(const Fields &f, int id)
             const Fields s(shadows[i].toObject(), f.where() + QStringLiteral(", shadow %1").arg(i + 1));
             TextShadowSpec shadow;
             s.color("color", shadow.color);
-            s.number("dx", shadow.dx);
-            s.number("dy", shadow.dy);
-            s.number("blur", shadow.blur);
+            s.number("dx", shadow.dx, kTextShadowOffset);
+            s.number("dy", shadow.dy, kTextShadowOffset);
+            s.number("blur", shadow.blur, kShadowBlur);
             layer->shadows.push_back(shadow);
         }
     }
@@ -272,10 +314,8 @@ Document documentFromJson(const QJsonObject &json, const ImageLoader &loadImage)
     double width = 0, height = 0;
     if (!f.has("width") || !f.has("height"))
         fail(QString(), QStringLiteral("\"width\" and \"height\" are required"));
-    f.number("width", width);
-    f.number("height", height);
-    if (!(width >= 1 && height >= 1))
-        fail(QString(), QStringLiteral("\"width\" and \"height\" must be at least 1"));
+    f.number("width", width, kSide);
+    f.number("height", height, kSide);
     document.docSize = QSizeF(width, height);
     f.optColor("background", document.background);
     if (!f.has("layers"))
@@ -322,11 +362,15 @@ QJsonObject documentToJson(const Document &document, const ImageNamer &imagePath
 
 Document readDocumentFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QString(), QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    try {
+        bytes = readRegularFile(path, kMaxDescriptionBytes);
+    } catch (const FileReadError &error) {
+        fail(QString(), QString::fromUtf8(error.what()));
+    }
     QJsonParseError error{};
-    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+    bytes.clear();
     if (error.error != QJsonParseError::NoError)
         fail(QString(), QStringLiteral("%1 is not valid JSON (%2 at offset %3)")
                             .arg(QFileInfo(path).fileName(), error.errorString())
@@ -334,8 +378,17 @@ Document readDocumentFile(const QString &path)
     if (!json.isObject())
         fail(QString(), QStringLiteral("%1 must hold a JSON object").arg(QFileInfo(path).fileName()));
     const QDir folder = QFileInfo(path).absoluteDir();
+    // Layers naming the same file share one decoded picture, however the name is spelt.
+    QHash<QString, Image> decoded;
     return documentFromJson(json.object(), [&](const QString &relative) {
-        return decodeFile(folder.filePath(relative));
+        const QString file = folder.filePath(relative);
+        const QString key = QFileInfo(file).canonicalFilePath();
+        if (const auto found = decoded.constFind(key); !key.isEmpty() && found != decoded.constEnd())
+            return *found;
+        const Image image = decodeFile(file);
+        if (!key.isEmpty())
+            decoded.insert(key, image);
+        return image;
     });
 }
 

@@ -5,7 +5,8 @@
 // {"width": 1080, "height": 1350, "background": "#FFFFFFFF" or null,
 //  "layers": [{"type": "image", "image": "photo.jpg", "name": ..., "x": ..., "adjust": {...}},
 //             {"type": "text", "text": "Bonjour", "font": ..., "shadows": [{"color", "dx", "dy", "blur"}]}]}
-// Colours are "#AARRGGBB"; a missing field takes the model's default.
+// Colours are "#AARRGGBB"; a missing field takes the model's default. Numbers the editor sets with a
+// control must lie in that control's range, and the sides from 1 to the largest picture we open.
 
 #include "models/document.h"
 
@@ -30,7 +31,8 @@ using ImageNamer = std::function<QString(const ImageLayer &layer)>;
 Document documentFromJson(const QJsonObject &json, const ImageLoader &loadImage);
 QJsonObject documentToJson(const Document &document, const ImageNamer &imagePath);
 
-// Reads the file and decodes its pictures (decoding failures throw DecodeError).
+// Reads the file and decodes each distinct picture file once; every failure, a picture that cannot
+// be decoded included, throws DocumentFormatError naming the layer.
 Document readDocumentFile(const QString &path);
 // Writes the description and, beside it, one PNG per image layer ("<name>-layer<id>.png"), each
 // file atomically.

@@ -26,11 +26,10 @@ ExportTarget exportTargetFor(const QString &chosenPath)
 
 QByteArray encodeDocument(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format)
 {
-    if (format == ExportFormat::jpeg) {
-        const Image rendered = renderToImage(background.value_or(0xFFFFFFFF), layers, size);
-        return encodeJpeg(rendered);
-    }
-    return encodePng(renderToImage(background, layers, size));
+    const bool jpeg = format == ExportFormat::jpeg;
+    // A document that cannot be rendered throws RenderError, which names its size.
+    const Image rendered = renderToImage(jpeg ? OptColor(background.value_or(0xFFFFFFFF)) : background, layers, size);
+    return jpeg ? encodeJpeg(rendered) : encodePng(rendered);
 }
 
 QString exportDocumentTo(OptColor background, const LayerList &layers, QSizeF size, const QString &path)

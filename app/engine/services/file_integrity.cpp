@@ -105,14 +105,61 @@ bool bmpIsComplete(const QByteArray &raw)
         bitCount = b.le16(28);
         compression = b.le32(30);
     }
-    // Run-length encoded data has no fixed size; the codec reports its own errors there.
+    // Every field comes from the file: each is bounded before it enters any product. Widths and
+    // heights fit in 32 bits and bit counts in 6, so no product below exceeds 63 bits.
+    if (width <= 0 || height == 0 || bitCount <= 0 || bitCount > 32)
+        return false;
+    const qint64 rows = height < 0 ? -height : height;
+    const qint64 dataBytes = b.size() - dataOffset;
+    if (dataBytes <= 0)
+        return false;
+    const bool runLength = compression == 1 || compression == 2;
+    if (runLength) {
+        // A run of two bytes paints at most 255 pixels: a stream too short to cover the picture
+        // would leave the rest blank, however large it claims to be.
+        return width * rows / 128 <= dataBytes;
+    }
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     if (!uncompressed)
-        return true;
-    if (width <= 0 || height == 0 || bitCount <= 0)
-        return false;
+        return true; // formats embedded in a bitmap are judged by their codec
     const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
-    return dataOffset + rowBytes * (height < 0 ? -height : height) <= b.size();
+    return rowBytes <= dataBytes / rows;
+}
+
+bool pngIsComplete(const QByteArray &raw)
+{
+    const Bytes b(raw);
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (!b.has(0, 8) || std::memcmp(raw.constData(), signature, 8) != 0)
+        return false;
+    auto be32 = [&](qsizetype pos) -> qint64 { return (qint64(b.be16(pos)) << 16) | b.be16(pos + 2); };
+    qint64 rowBytes = -1, height = 0, compressed = 0;
+    for (qsizetype pos = 8; b.has(pos, 12);) {
+        const qint64 length = be32(pos);
+        if (!b.has(pos + 8, length + 4))
+            return false;
+        const char *type = raw.constData() + pos + 4;
+        if (rowBytes < 0) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length < 13)
+                return false;
+            // Rows of width × channels × depth bits, each after one filter byte. A side fits in 31
+            // bits and a pixel in 6, so one row's size fits; the whole picture's is never formed.
+            const qint64 width = be32(pos + 8);
+            height = be32(pos + 12);
+            const int depth = b.at(pos + 16), colourType = b.at(pos + 17);
+            const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+            if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF || depth <= 0 || depth > 16)
+                return false;
+            rowBytes = 1 + (width * channels * depth + 7) / 8;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            compressed += length;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            // Deflate packs at most 1032 bytes into one: less data cannot hold every row.
+            return rowBytes <= (compressed + 1) * 1032 / height;
+        }
+        pos += 12 + length;
+    }
+    return false;
 }
 
 namespace {

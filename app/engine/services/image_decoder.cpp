@@ -1,10 +1,10 @@
 #include "services/image_decoder.h"
 
 #include "services/file_integrity.h"
+#include "services/file_read.h"
 
 #include <QBuffer>
 #include <QColorSpace>
-#include <QFile>
 #include <QImageReader>
 
 namespace lumetra {
@@ -28,9 +28,11 @@ void checkComplete(const QByteArray &format, const QByteArray &bytes)
 {
     bool complete = true;
     if (format == "jpeg" || format == "jpg")
-        complete = jpegIsComplete(bytes);
+        complete = jpegIsComplete(bytes) && jpegScansAreComplete(bytes);
     else if (format == "bmp")
         complete = bmpIsComplete(bytes);
+    else if (format == "png")
+        complete = pngIsComplete(bytes);
     else if (format == "gif")
         complete = gifFirstFrameIsComplete(bytes);
     if (!complete)
@@ -75,13 +77,11 @@ Image decode(const QByteArray &bytes, QSize bound)
 
 QByteArray readAll(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DecodeError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DecodeError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
-    return bytes;
+    try {
+        return readRegularFile(path, kMaxPictureFileBytes);
+    } catch (const FileReadError &error) {
+        throw DecodeError(error.what());
+    }
 }
 
 } // namespace

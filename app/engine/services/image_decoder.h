@@ -18,6 +18,9 @@ public:
 
 // The largest picture side we open. Larger announced sizes are refused before any allocation.
 constexpr int kMaxImageSide = 16384;
+// The largest picture file we read: an uncompressed picture of the largest size, with room for its
+// headers. Anything longer is refused before it is read.
+constexpr qint64 kMaxPictureFileBytes = qint64(kMaxImageSide) * kMaxImageSide * 4 + 16 * 1024 * 1024;
 
 Image decodeFile(const QString &path);
 Image decodeBytes(const QByteArray &bytes);

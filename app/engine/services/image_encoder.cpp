@@ -28,17 +28,24 @@ QByteArray encodeJpeg(const Image &image, int quality)
     const std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitCompress(), tjDestroy);
     if (!handle)
         throw WriteError(std::string("could not start the JPEG encoder: ") + tjGetErrorStr2(nullptr));
-    unsigned char *jpeg = nullptr;
-    unsigned long jpegSize = 0;
+    // Encoded straight into the bytes handed back: the worst-case size is reserved but only the
+    // pages the encoder writes are ever touched, and the unused tail is given back in place.
+    const unsigned long capacity = tjBufSize(image.width(), image.height(), TJSAMP_444);
+    if (capacity == static_cast<unsigned long>(-1))
+        throw WriteError("the picture is too large to encode as JPEG");
+    QByteArray bytes(qsizetype(capacity), Qt::Uninitialized);
+    auto *jpeg = reinterpret_cast<unsigned char *>(bytes.data());
+    unsigned long jpegSize = capacity;
     // The stored rows are the RGBA bytes (premultiplied) read in place, without a copy. No
     // progressive flag: baseline. TurboJPEG writes a JFIF marker for YCbCr output.
     const int failed = tjCompress2(handle.get(), image.constBits(), image.width(), int(image.bytesPerLine()),
-                                   image.height(), TJPF_RGBA, &jpeg, &jpegSize, TJSAMP_444,
-                                   quality, TJFLAG_ACCURATEDCT);
-    const std::unique_ptr<unsigned char, void (*)(unsigned char *)> owned(jpeg, tjFree);
+                                   image.height(), TJPF_RGBA, &jpeg, &jpegSize, TJSAMP_444, quality,
+                                   TJFLAG_ACCURATEDCT | TJFLAG_NOREALLOC);
     if (failed)
         throw WriteError(std::string("could not encode JPEG: ") + tjGetErrorStr2(handle.get()));
-    return QByteArray(reinterpret_cast<const char *>(jpeg), qsizetype(jpegSize));
+    bytes.truncate(qsizetype(jpegSize));
+    bytes.squeeze();
+    return bytes;
 }
 
 } // namespace lumetra

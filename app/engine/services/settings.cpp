@@ -1,13 +1,15 @@
 #include "services/settings.h"
 
+#include "services/atomic_write.h"
+#include "services/file_read.h"
+#include "services/image_encoder.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace lumetra {
@@ -15,6 +17,8 @@ namespace lumetra {
 namespace {
 const QString kFolder = QStringLiteral("ORVEL LUMETRA");
 const QString kFileName = QStringLiteral("settings.json");
+// A settings file is a few dozen bytes; anything far larger is not ours.
+constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
 } // namespace
 
 const std::vector<AccentEntry> &accentPalette()
@@ -62,10 +66,13 @@ Settings::Settings(QString file, QString localeName)
 
 void Settings::load()
 {
-    QFile in(m_file);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = readRegularFile(m_file, kMaxSettingsBytes); // never blocks on a FIFO
+    } catch (const FileReadError &) {
         return;
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll());
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject())
         return;
     const QJsonObject obj = doc.object();
@@ -125,11 +132,10 @@ void Settings::save() const
     // Failures are ignored on purpose: the values stay in memory for the rest of the run.
     if (!QDir().mkpath(QFileInfo(m_file).absolutePath()))
         return;
-    QSaveFile out(m_file);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.write(toJson());
-    out.commit();
+    try {
+        writeFileAtomically(m_file, toJson());
+    } catch (const WriteError &) {
+    }
 }
 
 QString localized(const QString &fr, const QString &en)

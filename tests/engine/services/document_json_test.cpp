@@ -1,6 +1,8 @@
 #include "services/document_json.h"
 
 #include <QJsonArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -120,6 +122,21 @@ TEST(DocumentJson, BadDescriptionsNameTheProblem)
          "layer 1, shadow 1: \"dx\" must be a number"},
         {R"({"width": 10, "height": 10, "layers": [{"type": "image", "image": "a.png", "adjust": {"hue": null}}]})",
          "layer 1, adjust: \"hue\" must be a number"},
+        // Beyond the editor's ranges: the renderer's memory and time grow with these.
+        {R"({"width": 30000, "height": 10})", "\"width\" must be from 1 to 16384, not 30000"},
+        {R"({"width": 10, "height": 0})", "\"height\" must be from 1 to 16384, not 0"},
+        {R"({"width": 10, "height": 10, "layers": [{"type": "image", "image": "a.png", "adjust": {"blur": 5000}}]})",
+         "layer 1, adjust: \"blur\" must be from 0 to 30, not 5000"},
+        {R"({"width": 10, "height": 10, "layers": [{"type": "image", "image": "a.png", "shadowBlur": 1e6}]})",
+         "layer 1: \"shadowBlur\" must be from 0 to 80"},
+        {R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": "a"}, {"type": "text", "text": "a", "shadowDx": 1e308}]})",
+         "layer 2: \"shadowDx\" must be from -100 to 100"},
+        {R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": "a", "shadows": [{"blur": 5000}]}]})",
+         "layer 1, shadow 1: \"blur\" must be from 0 to 80, not 5000"},
+        {R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": "a", "fontSize": 1e6}]})",
+         "layer 1: \"fontSize\" must be from 1 to 600"},
+        {R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": "a", "opacity": -0.5}]})",
+         "layer 1: \"opacity\" must be from 0 to 1, not -0.5"},
     };
     for (const Case &c : cases) {
         try {
@@ -163,4 +180,33 @@ TEST(DocumentJson, BlendKeysReadAndWriteTheFrenchKey)
     const QJsonObject json = documentToJson(doc, [](const ImageLayer &) { return QStringLiteral("a.png"); });
     EXPECT_EQ(json[QStringLiteral("layers")].toArray()[0].toObject()[QStringLiteral("blend")].toString(),
               QStringLiteral("Luminosité"));
+}
+
+TEST(DocumentJson, EachPictureFileIsDecodedOnceAndItsFailuresNameTheLayer)
+{
+    QTemporaryDir dir;
+    QImage pixels(4, 3, Image::kFormat);
+    pixels.fill(Qt::green);
+    ASSERT_TRUE(pixels.save(dir.filePath("a.png")));
+    QFile::copy(QStringLiteral(LUMETRA_TEST_DATA "/hostile/cut_scan_with_eoi.jpg"), dir.filePath("cut.jpg"));
+    auto write = [&](const char *name, const QByteArray &text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    const Document doc = readDocumentFile(write("same.json", QByteArray(R"({"width": 4, "height": 3, "layers": [
+        {"type": "image", "image": "a.png"}, {"type": "image", "image": "./a.png"},
+        {"type": "image", "image": "../)") + QFileInfo(dir.path()).fileName().toUtf8() + R"(/a.png"}]})"));
+    ASSERT_EQ(doc.layers.size(), 3u);
+    for (const LayerPtr &layer : doc.layers)
+        EXPECT_TRUE(layer->asImage()->image.sameAs(doc.layers[0]->asImage()->image));
+
+    try {
+        readDocumentFile(write("cut.json", R"({"width": 4, "height": 3, "layers": [
+            {"type": "image", "image": "a.png"}, {"type": "image", "image": "cut.jpg"}]})"));
+        FAIL() << "a damaged picture was accepted";
+    } catch (const DocumentFormatError &error) {
+        EXPECT_NE(std::string(error.what()).find("layer 2: \"cut.jpg\": "), std::string::npos) << error.what();
+    }
 }

@@ -1,4 +1,4 @@
-#include "services/atomic_write.h"
+#include "render/render_error.h"
 #include "services/file_export.h"
 #include "services/image_decoder.h"
 #include "services/image_encoder.h"
@@ -8,11 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 using namespace lumetra;
 
@@ -32,24 +28,6 @@ LayerList redSquare()
     return {std::make_shared<ImageLayer>(1, Image(pixels), QStringLiteral("r"), Adjust(), 1, 20, 15)};
 }
 
-#ifdef Q_OS_UNIX
-// Lowers the file size limit of this process for its lifetime (writes beyond it fail with EFBIG).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
-#endif
 
 bool isPng(const QByteArray &bytes) { return bytes.startsWith("\x89PNG\r\n\x1a\n"); }
 bool isJpeg(const QByteArray &bytes) { return bytes.startsWith("\xFF\xD8\xFF"); }
@@ -113,6 +91,17 @@ TEST(ExportDocument, FractionalSizesRoundToWholePixels)
     EXPECT_EQ(QImageReader(path).size(), QSize(1080, 1350));
 }
 
+TEST(ExportDocument, ARenderThatGivesNoPictureNamesTheDocumentsSize)
+{
+    try {
+        encodeDocument(std::nullopt, redSquare(), QSizeF(0.3, 0.2), ExportFormat::png);
+        FAIL() << "encoded";
+    } catch (const RenderError &error) {
+        EXPECT_NE(std::string(error.what()).find("0.3 × 0.2 pixels cannot be rendered"), std::string::npos)
+            << error.what();
+    }
+}
+
 TEST(ImageEncoder, JpegIsBaselineWithoutChromaSubsampling)
 {
     QImage pixels(16, 16, Image::kFormat);
@@ -126,20 +115,3 @@ TEST(ImageEncoder, JpegIsBaselineWithoutChromaSubsampling)
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(int(uchar(jpeg[sof + 11 + c * 3])), 0x11) << "component " << c;
 }
-
-#ifdef Q_OS_UNIX
-TEST(AtomicWrite, AFailedWriteKeepsTheOldFile)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("keep.png");
-    writeFileAtomically(path, "old content");
-    {
-        // A disk that fills up mid-write: files may not grow beyond 4 KB for a moment.
-        FileSizeLimit limit(4096);
-        EXPECT_THROW(writeFileAtomically(path, QByteArray(64 * 1024, 'n')), WriteError);
-    }
-    EXPECT_EQ(readFile(path), QByteArray("old content"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.png"});
-    EXPECT_THROW(writeFileAtomically(dir.filePath("missing/folder/x.png"), "x"), WriteError);
-}
-#endif

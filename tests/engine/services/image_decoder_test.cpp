@@ -1,8 +1,10 @@
+#include "services/file_integrity.h"
 #include "services/image_decoder.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -86,6 +88,47 @@ TEST(ImageDecoder, LargeAnnouncedSizeWithoutTheDataIsRefused)
     for (const char *ext : {"png", "gif", "bmp"}) {
         SCOPED_TRACE(ext);
         EXPECT_THROW(decodeFile(QStringLiteral(LUMETRA_TEST_DATA "/short_data_16000.") + ext), DecodeError);
+    }
+}
+
+// Small files that stand for huge or half-missing pictures, and a header whose fields overflow any
+// product of them: refused before they are decoded.
+TEST(ImageDecoder, HostileFilesAreRefused)
+{
+    for (const char *name : {"rle8_16000.bmp", "overflow_fields.bmp", "overflow_fields.png", "cut_scan_with_eoi.jpg",
+                             "header_16000.jpg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(decodeBytes(fixture(QStringLiteral("hostile/") + name)), DecodeError);
+    }
+    EXPECT_FALSE(bmpIsComplete(fixture(QStringLiteral("hostile/overflow_fields.bmp"))));
+    EXPECT_FALSE(pngIsComplete(fixture(QStringLiteral("hostile/overflow_fields.png"))));
+    EXPECT_TRUE(pngIsComplete(fixture(QStringLiteral("sample.png"))));
+    EXPECT_FALSE(jpegScansAreComplete(fixture(QStringLiteral("hostile/cut_scan_with_eoi.jpg"))));
+}
+
+// What the scan check must not refuse: progressive files, and stray bytes before a marker, which
+// the decoder only warns about and which leave the picture whole.
+TEST(ImageDecoder, WholeJpegsOfEveryKindOpen)
+{
+    QImage pixels(64, 40, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            pixels.setPixel(x, y, qRgb(x * 4, y * 6, 128));
+    auto encode = [&](bool progressive) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        writer.write(pixels);
+        return bytes;
+    };
+    QByteArray stray = encode(false);
+    stray.insert(stray.size() - 2, "junk");
+    for (const QByteArray &bytes : {encode(false), encode(true), stray}) {
+        const Image image = decodeBytes(bytes);
+        EXPECT_EQ(image.size(), QSize(64, 40));
+        EXPECT_NEAR(image.qimage().pixelColor(60, 36).red(), 240, 12);
     }
 }
 

@@ -15,9 +15,10 @@ struct CliRun {
     QString err;
 };
 
-CliRun runCli(const QStringList &args)
+CliRun runCli(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumetra-cli"), args);
     CliRun run;
     if (!process.waitForFinished(60000))
@@ -37,6 +38,7 @@ void writeText(const QString &path, const QByteArray &text)
 }
 
 const QString kData = QStringLiteral(LUMETRA_TEST_DATA);
+const QString kHostile = kData + QStringLiteral("/hostile");
 
 } // namespace
 
@@ -62,10 +64,19 @@ TEST(LumetraCli, FailuresPrintOneLineAndExitNonZero)
         {{"pick", dir.filePath("shape.json"), "x", "1"}, "X must be a number"},
         {{"flood", dir.filePath("cut.jpg"), "1", "1", "0.1", out}, "truncated"},
         {{"flood", kData + "/huge_header.png", "1", "1", "0.1", out}, "too large"},
-        {{"flood", kData + "/short_data_16000.png", "1", "1", "0.1", out}, "cannot be decoded"},
+        {{"flood", kData + "/short_data_16000.png", "1", "1", "0.1", out}, "short_data_16000.png: the file is truncated or damaged"},
         {{"flood", kData + "/sample.png", "1", "1", "1.5", out}, "TOLERANCE must be between 0 and 1"},
         {{"wand", kData + "/sample.png", "1", "1", "0.1", dir.filePath("out.tif")}, "must end in .svg or .png"},
         {{"wand", kData + "/sample.png", "1", "1", "0.1", dir.filePath("no/such/folder/out.png")}, "could not write"},
+        {{"filter", "gamma", "nan", kData + "/sample.png", out}, "VALUE must be a number"},
+        {{"filter", "gamma", "inf", kData + "/sample.png", out}, "VALUE must be a number"},
+        {{"pick", dir.filePath("shape.json"), "nan", "nan"}, "X must be a number"},
+        {{"flood", dir.filePath("gone.png"), "1", "1", "0.1", out}, "gone.png"},
+        {{"wand", kHostile + "/cut_scan_with_eoi.jpg", "1", "1", "0.1", out}, "cut_scan_with_eoi.jpg: "},
+        {{"filter", "negatif", "/dev/zero", out}, "not a regular file"},
+        {{"render", "/dev/zero", out}, "not a regular file"},
+        {{"render", kHostile + "/layer_picture_hostile.json", out}, "layer 1: \"rle8_16000.bmp\": "},
+        {{"render", kHostile + "/document_30000.json", out}, "\"width\" must be from 1 to 16384, not 30000"},
         {{"frobnicate"}, "unknown command"},
     };
     for (const Case &c : cases) {
@@ -126,4 +137,27 @@ TEST(LumetraCli, RenderFollowsTheExportRulesAndPickReadsTheDocument)
     const QColor expected = QImage(kData + "/sample.png").pixelColor(3, 2);
     EXPECT_EQ(pick.out.trimmed(), QStringLiteral("#%1").arg(expected.rgba(), 8, 16, QLatin1Char('0')).toUpper());
     EXPECT_EQ(runCli({"pick", dir.filePath("doc.json"), "48.4", "0"}).out.trimmed(), QStringLiteral("none"));
+}
+
+TEST(LumetraCli, WandOutsideThePictureWritesAnEmptyPath)
+{
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("outside.svg");
+    const CliRun run = runCli({"wand", kData + "/sample.png", "-5", "-5", "0.1", svg});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("d=\"\"")) << "a point outside selects nothing";
+}
+
+// Diagnostics of the libraries (here Qt's plugin loader, asked to speak up) reach standard error
+// while a command runs: nothing but the known codec and platform chatter is silenced.
+TEST(LumetraCli, LibraryDiagnosticsReachStandardError)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_DEBUG_PLUGINS", "1");
+    const CliRun run = runCli({"flood", kData + "/sample.jpg", "1", "1", "0.1", dir.filePath("m.png")}, environment);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains("imageformats")) << run.err.toStdString();
 }

@@ -1,0 +1,62 @@
+#include "services/document_json.h"
+#include "services/file_read.h"
+#include "services/image_decoder.h"
+#include "services/settings.h"
+#include "special_files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace lumetra;
+
+#ifdef Q_OS_UNIX
+// A device that never ends, a FIFO that blocks and a folder: each refused before it is opened, by
+// every reader of files, with a message naming the path.
+TEST(FileRead, PathsThatAreNotRegularFilesAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_TRUE(test::makeFifo(fifo));
+    for (const QString &path : {QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom"), fifo, dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        test::expectNoBlockOnFifo(fifo, [&] {
+            try {
+                readRegularFile(path, 1 << 20);
+                ADD_FAILURE() << "read";
+            } catch (const FileReadError &error) {
+                EXPECT_NE(std::string(error.what()).find(path.toStdString() + ": not a regular file"), std::string::npos)
+                    << error.what();
+            }
+            EXPECT_THROW(decodeFile(path), DecodeError);
+            EXPECT_THROW(readDocumentFile(path), DocumentFormatError);
+        });
+    }
+}
+
+TEST(FileRead, SettingsInAFifoKeepTheDefaults)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("settings.json");
+    ASSERT_TRUE(test::makeFifo(fifo));
+    Settings settings(fifo, QStringLiteral("fr_FR"));
+    test::expectNoBlockOnFifo(fifo, [&] { settings.load(); });
+    EXPECT_EQ(settings.lang, QStringLiteral("fr"));
+    test::expectNoBlockOnFifo(fifo, [&] { settings.update({.dark = false}); });
+    EXPECT_TRUE(test::isFifo(fifo)) << "saving replaced the FIFO";
+}
+#endif
+
+TEST(FileRead, FilesBeyondTheBoundAreRefusedAndSymbolicLinksFollowed)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0123456789");
+    file.close();
+    EXPECT_EQ(readRegularFile(file.fileName(), 10), QByteArray("0123456789"));
+    EXPECT_THROW(readRegularFile(file.fileName(), 9), FileReadError);
+    EXPECT_THROW(readRegularFile(dir.filePath("missing"), 9), FileReadError);
+    ASSERT_TRUE(QFile::link(file.fileName(), dir.filePath("link.txt")));
+    EXPECT_EQ(readRegularFile(dir.filePath("link.txt"), 10), QByteArray("0123456789"));
+}
