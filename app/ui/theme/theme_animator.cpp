@@ -1,42 +1,49 @@
 #include "ui/theme/theme_animator.h"
 
+#include "ui/theme/shown_theme.h"
+
 #include <QApplication>
 
 namespace lumetra {
 
 ThemeAnimator::ThemeAnimator(QObject *parent) : QObject(parent)
 {
-    m_fade.setDuration(kDurationMs);
-    m_fade.setStartValue(0.0);
-    m_fade.setEndValue(1.0);
-    m_fade.setEasingCurve(QEasingCurve::InOutQuad);
-    connect(&m_fade, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &t) { QApplication::setPalette(blendPalettes(m_from, m_to, t.toDouble())); });
-    connect(&m_fade, &QVariantAnimation::finished, this, &ThemeAnimator::finish);
+    static_assert(kDurationMs == ShownTheme::kFadeMs);
+    connect(&ShownTheme::instance(), &ShownTheme::changed, this, &ThemeAnimator::follow);
 }
 
 void ThemeAnimator::apply(const Theme &theme)
 {
-    m_fade.stop();
+    ShownTheme::instance().jumpTo(theme);
     m_to = paletteFor(theme);
-    m_styleSheet = styleSheetFor(theme);
     finish();
 }
 
-void ThemeAnimator::animateTo(const Theme &theme)
+void ThemeAnimator::animateTo(const Theme &theme) { ShownTheme::instance().fadeTo(theme); }
+
+bool ThemeAnimator::isRunning() const { return ShownTheme::instance().isFading(); }
+
+void ThemeAnimator::follow()
 {
-    m_from = QApplication::palette();
-    m_to = paletteFor(theme);
-    m_styleSheet = styleSheetFor(theme);
-    m_fade.stop();
-    m_fade.start();
+    const ShownTheme &shown = ShownTheme::instance();
+    if (shown.progress() <= 0.0) { // a fade starts from whatever is on screen
+        m_from = QApplication::palette();
+        m_to = paletteFor(shown.target());
+    }
+    if (shown.progress() >= 1.0) {
+        m_to = paletteFor(shown.target());
+        finish();
+        return;
+    }
+    QApplication::setPalette(blendPalettes(m_from, m_to, shown.progress()));
 }
 
 void ThemeAnimator::finish()
 {
     QApplication::setPalette(m_to);
-    if (qApp->styleSheet() != m_styleSheet)
-        qApp->setStyleSheet(m_styleSheet);
+    const QString styleSheet = styleSheetFor(ShownTheme::instance().target());
+    if (qApp->styleSheet() != styleSheet)
+        qApp->setStyleSheet(styleSheet);
 }
 
 } // namespace lumetra

@@ -1,12 +1,12 @@
 #pragma once
-// Applies a theme to the whole application: the palette fades from the old colours to the new ones
-// over 200 ms, then the style sheet of the new theme is set.
+// Applies the shown theme to the whole application's widget palette: during a fade the palette
+// moves with the shown colours frame by frame; the style sheet of the new theme is set once the
+// fade is over.
 
 #include "ui/theme/theme.h"
 
 #include <QObject>
 #include <QPalette>
-#include <QVariantAnimation>
 
 namespace lumetra {
 
@@ -20,15 +20,14 @@ public:
     // At once, without a fade (the first theme).
     void apply(const Theme &theme);
     void animateTo(const Theme &theme);
-    bool isRunning() const { return m_fade.state() == QAbstractAnimation::Running; }
+    bool isRunning() const;
 
 private:
+    void follow();
     void finish();
 
-    QVariantAnimation m_fade;
     QPalette m_from;
     QPalette m_to;
-    QString m_styleSheet;
 };
 
 } // namespace lumetra

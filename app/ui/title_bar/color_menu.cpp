@@ -1,30 +1,45 @@
 #include "ui/title_bar/color_menu.h"
 
 #include "services/settings.h"
-#include "ui/theme/theme.h"
+#include "ui/theme/shown_theme.h"
 #include "ui/title_bar/accent_swatches.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace lumetra {
 
-ColorMenu::ColorMenu(QWidget *anchor) : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), m_anchor(anchor)
+ColorMenu::ColorMenu(QWidget *anchor, QWidget *band)
+    : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), m_anchor(anchor), m_band(band)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque, with its corners cut by a window shape: rounded without needing a compositor (a
+    // translucent window shows its corners black where none runs).
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     m_swatches = new AccentSwatches(this);
     layout->addWidget(m_swatches);
     adjustSize();
-    // Without a compositor the translucent corners would show black: clip them.
+    connect(&ShownTheme::instance(), &ShownTheme::changed, this, qOverload<>(&QWidget::update));
+}
+
+QRegion ColorMenu::roundedShape(QSize size)
+{
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 10, 10);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
-    connect(&Settings::instance(), &Settings::changed, this, qOverload<>(&QWidget::update));
+    shape.addRoundedRect(QRectF(QPointF(), QSizeF(size)), kRadius, kRadius);
+    return QRegion(shape.toFillPolygon().toPolygon());
+}
+
+QPoint ColorMenu::placement() const
+{
+    QPoint at = m_anchor->mapToGlobal(QPoint(m_anchor->width() / 2 - width() / 2, m_anchor->height() + 6));
+    // Never over the band the anchor sits in: its bottom edge stays clear.
+    if (m_band)
+        at.setY(std::max(at.y(), m_band->mapToGlobal(QPoint(0, m_band->height())).y() + 4));
+    return at;
 }
 
 void ColorMenu::toggle()
@@ -37,18 +52,26 @@ void ColorMenu::toggle()
     // that click must not open it again.
     if (m_sinceHidden.isValid() && m_sinceHidden.elapsed() < 250 && m_anchor->rect().contains(m_anchor->mapFromGlobal(QCursor::pos())))
         return;
-    move(m_anchor->mapToGlobal(QPoint(m_anchor->width() / 2 - width() / 2, m_anchor->height() + 6)));
+    move(placement());
     show();
+}
+
+void ColorMenu::resizeEvent(QResizeEvent *event)
+{
+    setMask(roundedShape(event->size()));
+    QWidget::resizeEvent(event);
 }
 
 void ColorMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    const ShownColors &shown = ShownTheme::instance().colors();
+    // The whole box in the surface colour first, so the shape's edge pixels are never dark.
+    p.fillRect(rect(), toQColor(shown.colors.surface));
     p.setRenderHint(QPainter::Antialiasing);
-    const Theme &theme = currentTheme();
-    p.setPen(QPen(toQColor(theme.accent.line), 1));
-    p.setBrush(toQColor(theme.colors.surface));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    p.setPen(QPen(toQColor(shown.accent.line), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
 }
 
 void ColorMenu::hideEvent(QHideEvent *event)

@@ -2,11 +2,12 @@
 #include "ui/title_bar/settings_actions.h"
 
 #include "services/settings.h"
-#include "ui/theme/theme.h"
+#include "ui/theme/shown_theme.h"
 #include "ui/title_bar/swatch_grid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,36 +56,47 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
 
     setFixedWidth(380 + 48);
     rebuild();
+    applyColors();
     connect(&Settings::instance(), &Settings::changed, this, &SettingsDialog::rebuild);
+    connect(&ShownTheme::instance(), &ShownTheme::changed, this, &SettingsDialog::applyColors);
 }
 
 void SettingsDialog::rebuild()
 {
     const Settings &settings = Settings::instance();
-    const Accent &accent = currentAccent();
     setWindowTitle(lumetra::localized(QStringLiteral("Langue et couleur"), QStringLiteral("Language and color")));
-    const QString heading = QStringLiteral("color: %1; font-weight: 700;").arg(toQColor(accent.accent).name());
     m_languageHeading->setText(lumetra::localized(QStringLiteral("Langue"), QStringLiteral("Language")));
-    m_languageHeading->setStyleSheet(heading);
     m_colorHeading->setText(lumetra::localized(QStringLiteral("Couleur du logiciel"), QStringLiteral("App color")));
-    m_colorHeading->setStyleSheet(heading);
     m_fr->setChecked(settings.lang == QLatin1String("fr"));
     m_en->setChecked(settings.lang != QLatin1String("fr"));
+    m_swatches->update();
+}
+
+void SettingsDialog::applyColors()
+{
+    const Accent &accent = shownAccent();
+    const QString heading = QStringLiteral("color: %1; font-weight: 700;").arg(toQColor(accent.accent).name());
+    m_languageHeading->setStyleSheet(heading);
+    m_colorHeading->setStyleSheet(heading);
+    const QString text = toQColor(accent.text).name(QColor::HexArgb);
     const QString line = toQColor(accent.line).name(QColor::HexArgb);
     const QString selected = toQColor(accent.accentSoft).name(QColor::HexArgb);
-    const QString segment = QStringLiteral("QPushButton { border: 1px solid %1; padding: 6px 12px; background: transparent; %2 }"
+    const QString segment = QStringLiteral("QPushButton { color: %4; border: 1px solid %1; padding: 6px 12px; background: transparent; %2 }"
                                            "QPushButton:checked { background: %3; font-weight: 700; }");
-    m_fr->setStyleSheet(segment.arg(line, QStringLiteral("border-top-left-radius: 17px; border-bottom-left-radius: 17px;"), selected));
-    m_en->setStyleSheet(segment.arg(line, QStringLiteral("border-top-right-radius: 17px; border-bottom-right-radius: 17px; border-left: none;"), selected));
+    m_fr->setStyleSheet(segment.arg(line, QStringLiteral("border-top-left-radius: 17px; border-bottom-left-radius: 17px;"), selected, text));
+    m_en->setStyleSheet(segment.arg(line, QStringLiteral("border-top-right-radius: 17px; border-bottom-right-radius: 17px; border-left: none;"), selected, text));
     m_ok->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-weight: 700;"
                                        " padding: 8px 16px; border-radius: 16px; }"
                                        "QPushButton:hover { background: %2; }")
                             .arg(toQColor(accent.accent).name(), selected));
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, toQColor(accent.panel));
-    setPalette(surface);
-    setAutoFillBackground(true);
-    m_swatches->update();
+    update();
+}
+
+void SettingsDialog::paintEvent(QPaintEvent *)
+{
+    // Painted rather than set as a palette, which a change of the application's style sheet
+    // would put back to an earlier colour.
+    QPainter(this).fillRect(rect(), toQColor(shownAccent().panel));
 }
 
 void SettingsDialog::showModal(QWidget *parent)

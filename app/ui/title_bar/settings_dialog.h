@@ -24,8 +24,12 @@ public:
     // Shows the dialog modally over the parent and returns when it is closed.
     static void showModal(QWidget *parent);
 
+protected:
+    void paintEvent(QPaintEvent *) override;
+
 private:
     void rebuild();
+    void applyColors();
 
     QLabel *m_languageHeading;
     QLabel *m_colorHeading;

@@ -3,7 +3,7 @@
 
 #include "services/settings.h"
 #include "ui/theme/icons.h"
-#include "ui/theme/theme.h"
+#include "ui/theme/shown_theme.h"
 #include "ui/title_bar/accent_names.h"
 
 #include <QHelpEvent>
@@ -19,6 +19,7 @@ SwatchGrid::SwatchGrid(const SwatchLook &look, QWidget *parent) : QWidget(parent
     setMouseTracking(true);
     setFixedSize(sizeHint());
     connect(&Settings::instance(), &Settings::changed, this, qOverload<>(&QWidget::update));
+    connect(&ShownTheme::instance(), &ShownTheme::changed, this, qOverload<>(&QWidget::update));
 }
 
 int SwatchGrid::columns() const
@@ -82,15 +83,18 @@ void SwatchGrid::paintEvent(QPaintEvent *)
             p.setBrush(toQColor(color));
         }
         const bool current = palette[i].name == settings.accent;
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(box);
         if (current) {
-            const QColor ring = m_look.ringOnSurface ? toQColor(currentTheme().colors.onSurface) : QColor(Qt::white);
-            const qreal inset = m_look.ringWidth / 2.0;
-            p.setPen(QPen(ring, m_look.ringWidth));
+            // A white ring inside the disc keeps a band of the colour around it, so it shows on a
+            // light background as well as on a dark one; the on-surface ring lies on the edge.
+            const qreal w = m_look.ringWidth;
+            const qreal inset = m_look.ringOnSurface ? w / 2.0 : w * 1.5;
+            const QColor ring = m_look.ringOnSurface ? toQColor(ShownTheme::instance().colors().colors.onSurface) : QColor(Qt::white);
+            p.setPen(QPen(ring, w));
+            p.setBrush(Qt::NoBrush);
             p.drawEllipse(box.adjusted(inset, inset, -inset, -inset));
             icons::paintIcon(p, box, icons::check, Qt::white, m_look.checkSize);
-        } else {
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(box);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "services/assets.h"
 #include "services/settings.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/shown_theme.h"
 #include "ui/theme/theme.h"
 #include "ui/title_bar/chip.h"
 #include "ui/title_bar/color_menu.h"
@@ -127,7 +128,7 @@ TitleBar::TitleBar(TitleBarOptions options, QWidget *parent) : QWidget(parent), 
     chips->addWidget(m_settings);
     row->addWidget(group, 0, Qt::AlignVCenter);
 
-    m_colorMenu = new ColorMenu(m_color);
+    m_colorMenu = new ColorMenu(m_color, this);
     m_color->setAction([this] { m_colorMenu->toggle(); });
 
     row->addSpacing(8);
@@ -156,7 +157,9 @@ TitleBar::TitleBar(TitleBarOptions options, QWidget *parent) : QWidget(parent), 
     setRedo(m_options.onRedo);
     setTitle(m_options.title);
     rebuild();
+    applyColors();
     connect(&Settings::instance(), &Settings::changed, this, &TitleBar::rebuild);
+    connect(&ShownTheme::instance(), &ShownTheme::changed, this, &TitleBar::applyColors);
 }
 
 void TitleBar::setTitle(const QString &title)
@@ -215,7 +218,12 @@ void TitleBar::rebuild()
         m_primary->setText(lumetra::localized(QStringLiteral("Enregistrer"), QStringLiteral("Save")));
         m_primary->setToolTip(lumetra::localized(QStringLiteral("Enregistrer (Ctrl+S)"), QStringLiteral("Save (Ctrl+S)")));
     }
-    const QColor fill = toQColor(settings.color());
+    update();
+}
+
+void TitleBar::applyColors()
+{
+    const QColor fill = ShownTheme::instance().seed();
     m_primary->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; font-weight: 700; border: none;"
                                             " border-radius: 15px; padding: 0 14px; }"
                                             "QPushButton:hover { background: %2; }"
@@ -227,7 +235,7 @@ void TitleBar::rebuild()
 void TitleBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const auto &stops = currentAccent().titleGradient;
+    const auto &stops = shownAccent().titleGradient;
     QLinearGradient gradient(0, 0, width(), 0);
     gradient.setColorAt(0.0, toQColor(stops[0]));
     gradient.setColorAt(0.5, toQColor(stops[1]));

@@ -57,6 +57,8 @@ protected:
 
 private:
     void rebuild();
+    // The gradient and the primary button follow the shown theme, frame by frame during a fade.
+    void applyColors();
 
     TitleBarOptions m_options;
     DragArea *m_drag;

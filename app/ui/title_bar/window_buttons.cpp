@@ -14,11 +14,13 @@ WindowButtons::WindowButtons(QWidget *parent) : QWidget(parent)
 {
     WindowService &window = WindowService::instance();
     m_minimize = new CaptionButton(CaptionGlyph::minimize, false, [] { WindowService::instance().minimize(); }, this);
-    m_maximize = new CaptionButton(CaptionGlyph::maximize, false, [this] {
-        if (m_maximized)
-            WindowService::instance().unmaximize();
+    // Acts on the window's state as it is now, which the glyph shows.
+    m_maximize = new CaptionButton(CaptionGlyph::maximize, false, [] {
+        WindowService &window = WindowService::instance();
+        if (window.isMaximized())
+            window.unmaximize();
         else
-            WindowService::instance().maximize();
+            window.maximize();
     }, this);
     m_close = new CaptionButton(CaptionGlyph::close, true, [] { WindowService::instance().close(); }, this);
     auto *row = new QHBoxLayout(this);
@@ -66,12 +68,7 @@ void WindowButtons::onWindowRestore()
 
 void WindowButtons::repaintWindow()
 {
-    QTimer::singleShot(50, this, [] {
-        WindowService &window = WindowService::instance();
-        const QSize size = window.size();
-        window.setSize(size + QSize(1, 1));
-        window.setSize(size);
-    });
+    QTimer::singleShot(50, this, [] { WindowService::instance().relayout(); });
 }
 
 } // namespace lumetra

@@ -27,7 +27,8 @@ public:
 
 private:
     void rebuild();
-    // After a restore the window is nudged one pixel and back so that it is laid out again.
+    // After a restore the window is laid out and painted again; its geometry is left alone, since
+    // resizing a maximised window makes an X11 manager drop the maximised state.
     void repaintWindow();
 
     bool m_maximized = false;

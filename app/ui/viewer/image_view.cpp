@@ -22,34 +22,52 @@ ImageView::ImageView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void ImageView::showLoading()
+void ImageView::showLoading(const QImage &placeholder)
 {
-    m_full = QImage();
-    m_screen = QImage();
+    m_display = QImage();
+    m_whole = QImage();
+    m_wholeSize = QSize();
+    m_wholeAsked = false;
+    m_placeholder = placeholder;
     m_error.clear();
     update();
 }
 
-void ImageView::showPicture(const QImage &full)
+void ImageView::setPlaceholder(const QImage &placeholder)
 {
-    m_full = full;
-    m_screen = QImage();
-    m_error.clear();
-    update();
-}
-
-void ImageView::setScreenCopy(const QImage &full, const QImage &copy)
-{
-    if (full.cacheKey() != m_full.cacheKey())
+    if (!isLoading())
         return;
-    m_screen = copy;
+    m_placeholder = placeholder;
+    update();
+}
+
+void ImageView::showPicture(const QImage &display, QSize wholeSize)
+{
+    if (wholeSize != m_wholeSize) {
+        m_whole = QImage();
+        m_wholeAsked = false;
+    }
+    m_display = display;
+    m_wholeSize = wholeSize;
+    m_placeholder = QImage();
+    m_error.clear();
+    update();
+}
+
+void ImageView::setWholePicture(const QImage &whole)
+{
+    if (m_display.isNull() || whole.size() != m_wholeSize)
+        return;
+    m_whole = whole;
     update();
 }
 
 void ImageView::showUnreadable(const QString &text)
 {
-    m_full = QImage();
-    m_screen = QImage();
+    m_display = QImage();
+    m_whole = QImage();
+    m_placeholder = QImage();
+    m_wholeSize = QSize();
     m_error = text;
     update();
 }
@@ -68,14 +86,35 @@ void ImageView::setViewTransform(const QTransform &transform)
 
 QRectF ImageView::fittedRect() const
 {
-    // The picture's box after turning, fitted whole and centred in the view.
-    if (m_full.isNull() || width() <= 0 || height() <= 0)
+    // The picture's box after turning, fitted whole and centred in the view. The placeholder
+    // stands in with its own proportions, which are the picture's.
+    const QSizeF picture = !m_display.isNull() ? QSizeF(m_wholeSize.isValid() ? m_wholeSize : m_display.size())
+                                              : QSizeF(m_placeholder.size());
+    if (picture.isEmpty() || width() <= 0 || height() <= 0)
         return {};
     const bool sideways = turnsModulo(m_turns) % 2 == 1;
-    const QSizeF turned = sideways ? QSizeF(m_full.height(), m_full.width()) : QSizeF(m_full.size());
+    const QSizeF turned = sideways ? picture.transposed() : picture;
     const double scale = std::min(width() / turned.width(), height() / turned.height());
     const QSizeF size = turned * scale;
     return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+double ImageView::drawnWidth() const
+{
+    const QRectF box = fittedRect();
+    const bool sideways = turnsModulo(m_turns) % 2 == 1;
+    const double upright = sideways ? box.height() : box.width();
+    return upright * std::hypot(m_transform.m11(), m_transform.m12()) * devicePixelRatioF();
+}
+
+const QImage &ImageView::drawnSource() const
+{
+    if (m_display.isNull())
+        return m_placeholder;
+    // The display picture is sharp until the drawn size exceeds it.
+    if (!m_whole.isNull() && drawnWidth() > m_display.width() * 1.05)
+        return m_whole;
+    return m_display;
 }
 
 void ImageView::paintEvent(QPaintEvent *)
@@ -95,16 +134,32 @@ void ImageView::paintEvent(QPaintEvent *)
     const bool sideways = turnsModulo(m_turns) % 2 == 1;
     const QSizeF upright = sideways ? box.size().transposed() : box.size();
 
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage &source = drawnSource();
+    // Zoomed in past the display picture: ask once for the whole one.
+    if (!m_display.isNull() && m_whole.isNull() && !m_wholeAsked && m_display.size() != m_wholeSize &&
+        std::hypot(m_transform.m11(), m_transform.m12()) > 1.0 + 1e-9 && drawnWidth() > m_display.width() * 1.05) {
+        m_wholeAsked = true;
+        QMetaObject::invokeMethod(this, &ImageView::wholePictureWanted, Qt::QueuedConnection);
+    }
+
     p.setTransform(m_transform);
     p.translate(box.center());
     p.rotate(90.0 * turnsModulo(m_turns));
     const QRectF target(QPointF(-upright.width() / 2, -upright.height() / 2), upright);
-
-    // The reduced copy is sharp enough until the drawn size exceeds it.
-    const double drawnWidth = upright.width() * std::hypot(m_transform.m11(), m_transform.m12()) * devicePixelRatioF();
-    const QImage &source = (!m_screen.isNull() && drawnWidth <= m_screen.width() * 1.05) ? m_screen : m_full;
+    // Drawn pixel for pixel when it fits exactly (the usual case: decoded for this view), which
+    // is a plain copy; filtered otherwise.
+    const QTransform device = p.deviceTransform();
+    const QRectF onScreen = device.mapRect(target);
+    const bool pixelForPixel = device.type() <= QTransform::TxTranslate && std::abs(onScreen.width() - source.width()) < 0.5 &&
+                               std::abs(onScreen.height() - source.height()) < 0.5;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, !pixelForPixel);
     p.drawImage(target, source);
+}
+
+void ImageView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    emit resized();
 }
 
 void ImageView::applyGesture(const QTransform &next)

@@ -19,20 +19,26 @@ public:
 
     explicit ImageView(QWidget *parent = nullptr);
 
-    // Nothing shown while the picture decodes.
-    void showLoading();
-    void showPicture(const QImage &full);
-    // A copy of full reduced to about the screen's size, drawn instead of full whenever it holds
-    // enough pixels. Ignored when full is no longer the shown picture.
-    void setScreenCopy(const QImage &full, const QImage &copy);
+    // While the picture decodes: its thumbnail scaled to fit, or nothing until one is given.
+    void showLoading(const QImage &placeholder = QImage());
+    void setPlaceholder(const QImage &placeholder);
+    bool isLoading() const { return m_display.isNull() && m_error.isEmpty(); }
+    // The picture as decoded for the screen, and the size of the whole picture it shows.
+    void showPicture(const QImage &display, QSize wholeSize);
+    // The whole picture, drawn instead of the display one once the view is zoomed past it.
+    // Ignored unless it is the whole of the shown picture.
+    void setWholePicture(const QImage &whole);
     void showUnreadable(const QString &text);
-
     void setQuarterTurns(int turns);
     void setViewTransform(const QTransform &transform);
     const QTransform &viewTransform() const { return m_transform; }
 
-    bool isShowingPicture() const { return !m_full.isNull(); }
-    const QImage &picture() const { return m_full; }
+    bool isShowingPicture() const { return !m_display.isNull(); }
+    const QImage &picture() const { return m_display; }
+    QSize wholeSize() const { return m_wholeSize; }
+    bool hasWholePicture() const { return !m_whole.isNull(); }
+    // The image a paint would draw now.
+    const QImage &drawnSource() const;
     bool isShowingError() const { return !m_error.isEmpty(); }
     const QString &errorText() const { return m_error; }
 
@@ -40,9 +46,13 @@ signals:
     // A gesture changed the transform; the page stores it.
     void viewTransformChanged(const QTransform &transform);
     void doubleClicked();
+    // Zoomed past the display picture: the whole one would be sharper. Once per picture.
+    void wholePictureWanted();
+    void resized();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -55,9 +65,14 @@ private:
     void zoomAbout(QPointF at, double factor);
     void applyGesture(const QTransform &next);
     QRectF fittedRect() const;
+    // Width in device pixels the picture is drawn at.
+    double drawnWidth() const;
 
-    QImage m_full;
-    QImage m_screen;
+    QImage m_display;
+    QImage m_whole;
+    QImage m_placeholder;
+    QSize m_wholeSize;
+    bool m_wholeAsked = false;
     QString m_error;
     int m_turns = 0;
     QTransform m_transform;

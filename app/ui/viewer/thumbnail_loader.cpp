@@ -1,5 +1,6 @@
 #include "ui/viewer/thumbnail_loader.h"
 
+#include "services/display_decode.h"
 #include "ui/wait_at_quit.h"
 #include "support/when_finished.h"
 
@@ -28,6 +29,8 @@ QThreadPool &thumbnailPool()
 }
 } // namespace
 
+Image decodeScreenThumbnail(const QString &path, QSize bound) { return Image(decodeForDisplay(path, bound).image); }
+
 ThumbnailLoader::ThumbnailLoader(Decoder decoder, QObject *parent)
     : QObject(parent), m_decoder(std::move(decoder)), m_cache(kCacheKilobytes)
 {
@@ -46,6 +49,12 @@ QImage ThumbnailLoader::thumbnail(const QString &path, bool *failed)
         startNext();
     }
     return {};
+}
+
+QImage ThumbnailLoader::cached(const QString &path) const
+{
+    const QImage *image = m_cache.object(path);
+    return image ? *image : QImage();
 }
 
 void ThumbnailLoader::keepOnly(const QSet<QString> &paths)

@@ -16,6 +16,9 @@
 
 namespace lumetra {
 
+// The viewer's thumbnails: through the display decoder, so a JPEG decodes at an eighth of its size.
+Image decodeScreenThumbnail(const QString &path, QSize bound);
+
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +30,8 @@ public:
     // The cached thumbnail; a null image with failed set when it cannot be decoded. Queues a
     // decode when neither is known.
     QImage thumbnail(const QString &path, bool *failed);
+    // The cached thumbnail or a null image; queues nothing.
+    QImage cached(const QString &path) const;
     // Drops queued requests for paths no longer on screen.
     void keepOnly(const QSet<QString> &paths);
     int pending() const { return int(m_queue.size()) + (m_running ? 1 : 0); }

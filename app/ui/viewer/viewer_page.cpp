@@ -7,12 +7,15 @@
 
 #include "services/image_decoder.h"
 #include "services/settings.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/shown_theme.h"
 #include "ui/viewer/elided_label.h"
+#include "ui/viewer/held_keys.h"
 #include "ui/viewer/image_view.h"
 #include "ui/viewer/info_line.h"
-#include "ui/viewer/screen_copy.h"
+#include "ui/viewer/display_cache.h"
 #include "ui/viewer/thumbnail_strip.h"
-#include "ui/viewer/viewer_colors.h"
+#include "ui/viewer/panel_band.h"
 #include "ui/viewer/viewer_folder.h"
 #include "ui/viewer/viewer_glyphs.h"
 
@@ -23,11 +26,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
-#include <atomic>
 
 namespace lumetra {
 
@@ -35,18 +36,17 @@ namespace {
 
 constexpr QRgb kBackground = 0xFF0B0A0E;
 
-// The shown picture decodes on a pool of its own: thumbnails never queue ahead of it, and two
-// threads let the newest picture start while a stale decode finishes. Closing the viewer never
-// waits for it; quitting the program does.
-QThreadPool &decodePool()
+// The neighbours held decoded around the shown picture: the two after it and the one before.
+QStringList neighbourhood(const QStringList &files, int index)
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(2);
-        waitAtQuit(p);
-        return p;
-    }();
-    return *pool;
+    QStringList paths;
+    const int n = int(files.size());
+    for (int step : {0, 1, 2, -1}) {
+        const QString &path = files[((index + step) % n + n) % n];
+        if (!paths.contains(path))
+            paths.append(path);
+    }
+    return paths;
 }
 
 } // namespace
@@ -65,9 +65,10 @@ struct ViewerPage::State {
     std::optional<QSize> dimensions;
     qint64 fileSize = 0;
 
-    // Each refreshInfo() starts a new generation; a decode of an older one is dropped.
+    // Each refreshInfo() starts a new generation; a whole-picture decode of an older one is dropped.
     int generation = 0;
-    std::shared_ptr<std::atomic<int>> latest = std::make_shared<std::atomic<int>>(0);
+    DisplayCache *cache = nullptr;
+    QTimer *resized = nullptr; // the view grew: pictures at the new size, once it settles
 
     TitleBar *titleBar = nullptr;
     QWidget *toolbar = nullptr;
@@ -84,6 +85,7 @@ struct ViewerPage::State {
     QPushButton *close = nullptr;
     ImageView *view = nullptr;
     ThumbnailStrip *strip = nullptr;
+    HeldKeys heldKeys;
 };
 
 ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, QWidget *parent)
@@ -95,26 +97,33 @@ ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, ViewerOpt
     : QWidget(parent), d(std::make_unique<State>())
 {
     if (!options.decoder)
-        options.decoder = [](const QString &p) { return decodeFile(p); };
+        options.decoder = [](const QString &p, QSize bound) { return decodeForDisplay(p, bound); };
+    if (!options.wholeDecoder)
+        options.wholeDecoder = [](const QString &p) { return decodeFile(p); };
     if (!options.thumbnailDecoder)
-        options.thumbnailDecoder = [](const QString &p, QSize bound) { return decodeThumbnail(p, bound); };
+        options.thumbnailDecoder = decodeScreenThumbnail;
     d->path = path;
     d->callbacks = std::move(callbacks);
     d->options = std::move(options);
     setFocusPolicy(Qt::StrongFocus);
+    d->cache = new DisplayCache(d->options.decoder, d->options.memoryBudgetBytes, this);
+    connect(d->cache, &DisplayCache::decoded, this, [this](const QString &path) {
+        if (path == current())
+            showCurrent();
+    });
+    d->resized = new QTimer(this);
+    d->resized->setSingleShot(true);
+    d->resized->setInterval(150);
+    connect(d->resized, &QTimer::timeout, this, &ViewerPage::wantNeighbourhood);
     build();
     applyColors();
-    connect(&Settings::instance(), &Settings::changed, this, [this] {
-        applyColors();
-        refresh();
-    });
+    connect(&Settings::instance(), &Settings::changed, this, &ViewerPage::refresh);
+    connect(&ShownTheme::instance(), &ShownTheme::changed, this, &ViewerPage::applyColors);
     loadPicture(path);
 }
 
 ViewerPage::~ViewerPage()
 {
-    // Later decodes find a newer generation and skip their work.
-    d->latest->fetch_add(1);
     if (d->slideshowTimer)
         d->slideshowTimer->stop();
 }
@@ -145,9 +154,8 @@ void ViewerPage::build()
     d->titleBar = new TitleBar(std::move(titleOptions), this);
     column->addWidget(d->titleBar);
 
-    d->toolbar = new QWidget(this);
+    d->toolbar = new PanelBand(this);
     d->toolbar->setFixedHeight(48);
-    d->toolbar->setAutoFillBackground(true);
     auto *row = new QHBoxLayout(d->toolbar);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(2);
@@ -162,6 +170,8 @@ void ViewerPage::build()
     d->fullScreen = glyph(ViewerGlyph::fullscreen, d->toolbar, [this] { toggleFull(); });
     d->edit = new QPushButton(d->toolbar);
     d->edit->setFocusPolicy(Qt::NoFocus);
+    d->edit->setIcon(icons::icon(icons::edit, Qt::white, 18));
+    d->edit->setIconSize(QSize(18, 18));
     connect(d->edit, &QPushButton::clicked, this, [this] {
         if (d->callbacks.onEdit)
             d->callbacks.onEdit(current());
@@ -187,26 +197,28 @@ void ViewerPage::build()
     d->view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(d->view, &ImageView::viewTransformChanged, this, [this](const QTransform &t) { d->viewTransform = t; });
     connect(d->view, &ImageView::doubleClicked, this, [this] { toggleFull(); });
+    connect(d->view, &ImageView::wholePictureWanted, this, &ViewerPage::loadWholePicture);
+    connect(d->view, &ImageView::resized, d->resized, qOverload<>(&QTimer::start));
     column->addWidget(d->view, 1);
 
     d->strip = new ThumbnailStrip(d->options.thumbnailDecoder, QColor(), this);
     connect(d->strip, &ThumbnailStrip::picked, this, [this](int i) { goTo(i); });
+    // Until the picture is decoded, its thumbnail stands in for it.
+    connect(&d->strip->loader(), &ThumbnailLoader::ready, this, [this](const QString &path) {
+        if (path == current() && d->view->isLoading())
+            d->view->setPlaceholder(d->strip->loader().cached(path));
+    });
     column->addWidget(d->strip);
 }
 
 void ViewerPage::applyColors()
 {
-    const Accent accent = viewerAccent();
-    const QColor panel = toQColor(accent.panel);
+    const Accent &accent = shownAccent();
     const QColor text = toQColor(accent.text);
-    QPalette pal = d->toolbar->palette();
-    pal.setColor(QPalette::Window, panel);
-    pal.setColor(QPalette::WindowText, text);
-    d->toolbar->setPalette(pal);
     d->info->setColor(toQColor(accent.muted));
     for (GlyphButton *button : findChildren<GlyphButton *>())
         button->setColor(text);
-    const QColor accentColor = toQColor(Settings::instance().color());
+    const QColor accentColor = ShownTheme::instance().seed();
     d->strip->setAccent(accentColor);
 
     const QString filled = QStringLiteral(
@@ -259,61 +271,71 @@ void ViewerPage::refreshInfo()
     d->fileSize = file.exists() ? file.size() : 0;
     d->view->setQuarterTurns(0);
     d->view->setViewTransform(QTransform());
-    d->view->showLoading();
     d->strip->setCurrent(d->index);
+    ++d->generation;
+
+    // A picture decoded ahead shows at once; otherwise its thumbnail until it is decoded.
+    if (d->cache->anyPicture(path) || d->cache->hasFailed(path)) {
+        showCurrent();
+    } else {
+        d->view->showLoading(d->strip->loader().cached(path));
+        refresh();
+    }
+    wantNeighbourhood();
+}
+
+QSize ViewerPage::displayBound() const
+{
+    // The view's own size in device pixels, or the screen's before the view is laid out.
+    QSize bound = d->view->size() * d->view->devicePixelRatioF();
+    if (bound.width() < 32 || bound.height() < 32) {
+        bound = QSize(2560, 1600);
+        if (QScreen *s = screen())
+            bound = (QSizeF(s->size()) * s->devicePixelRatio()).toSize();
+    }
+    return bound;
+}
+
+void ViewerPage::wantNeighbourhood()
+{
+    d->cache->want(neighbourhood(d->files.isEmpty() ? QStringList{current()} : d->files, d->index), displayBound());
+    // Thumbnails wait while the user waits for the shown picture.
+    d->strip->loader().setPaused(d->cache->isDecoding(current()));
+}
+
+void ViewerPage::showCurrent()
+{
+    const QString path = current();
+    if (const auto picture = d->cache->anyPicture(path)) {
+        d->dimensions = picture->fullSize;
+        d->view->showPicture(picture->image, picture->fullSize);
+    } else if (d->cache->hasFailed(path)) {
+        d->view->showUnreadable(lumetra::localized(QStringLiteral("Image illisible"), QStringLiteral("Unreadable image")));
+    } else {
+        return;
+    }
+    d->strip->loader().setPaused(false);
     refresh();
+    if (d->strip->isVisible())
+        d->strip->scrollToCurrent();
+}
 
-    const int generation = ++d->generation;
-    d->latest->store(generation);
-    d->strip->loader().setPaused(true);
-    auto latest = d->latest;
-    auto decoder = d->options.decoder;
-    QSize screen(2560, 1600);
-    if (QScreen *s = this->screen())
-        screen = (QSizeF(s->size()) * s->devicePixelRatio()).toSize();
-
-    auto decoding = QtConcurrent::run(&decodePool(), [decoder, path, generation, latest]() -> QImage {
-        // A picture the user has already left is not worth decoding.
-        if (latest->load() != generation)
-            return {};
+void ViewerPage::loadWholePicture()
+{
+    const int generation = d->generation;
+    auto decoder = d->options.wholeDecoder;
+    const QString path = current();
+    auto decoding = QtConcurrent::run(&DisplayCache::pool(), [decoder, path]() -> QImage {
         try {
-            return decoder(path).qimage();
+            return decoder(path).qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         } catch (...) {
             return {};
         }
     });
-    whenFinished(this, decoding, [this, generation, screen](const QImage &picture) {
-        showDecoded(generation, picture, screen);
+    whenFinished(this, decoding, [this, generation](const QImage &whole) {
+        if (generation == d->generation && !whole.isNull())
+            d->view->setWholePicture(whole);
     });
-}
-
-void ViewerPage::showDecoded(int generation, const QImage &picture, QSize screen)
-{
-    if (generation != d->generation)
-        return;
-    if (!picture.isNull()) {
-        d->dimensions = picture.size();
-        // Shown at once, drawn from the whole picture; a reduced copy follows for cheaper,
-        // smoother redraws.
-        d->view->showPicture(picture);
-        auto latest = d->latest;
-        auto reducing = QtConcurrent::run(&decodePool(), [picture, screen, latest, generation]() -> QImage {
-            return latest->load() == generation ? screenCopy(picture, screen) : QImage();
-        });
-        whenFinished(this, reducing, [this, generation, picture](const QImage &copy) {
-            if (generation != d->generation)
-                return;
-            if (!copy.isNull())
-                d->view->setScreenCopy(picture, copy);
-            d->strip->loader().setPaused(false);
-        });
-    } else {
-        d->strip->loader().setPaused(false);
-        d->view->showUnreadable(lumetra::localized(QStringLiteral("Image illisible"), QStringLiteral("Unreadable image")));
-    }
-    refresh();
-    if (d->strip->isVisible())
-        d->strip->scrollToCurrent();
 }
 
 void ViewerPage::go(int step)
@@ -408,8 +430,8 @@ void ViewerPage::refresh()
 
 void ViewerPage::keyPressEvent(QKeyEvent *event)
 {
-    if (event->isAutoRepeat()) {
-        event->accept();
+    if (!d->heldKeys.press(*event)) {
+        event->accept(); // a held key repeats nothing
         return;
     }
     switch (event->key()) {
@@ -449,6 +471,18 @@ void ViewerPage::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+void ViewerPage::keyReleaseEvent(QKeyEvent *event)
+{
+    d->heldKeys.release(*event);
+    QWidget::keyReleaseEvent(event);
+}
+
+void ViewerPage::focusOutEvent(QFocusEvent *event)
+{
+    d->heldKeys.clear();
+    QWidget::focusOutEvent(event);
+}
+
 const QStringList &ViewerPage::files() const { return d->files; }
 int ViewerPage::index() const { return d->index; }
 QString ViewerPage::current() const { return d->files.isEmpty() ? d->path : d->files[d->index]; }
@@ -459,6 +493,7 @@ int ViewerPage::slideshowInterval() const { return d->options.slideshowIntervalM
 const QTransform &ViewerPage::viewTransform() const { return d->viewTransform; }
 std::optional<QSize> ViewerPage::dimensions() const { return d->dimensions; }
 qint64 ViewerPage::fileSize() const { return d->fileSize; }
+const DisplayCache &ViewerPage::displayCache() const { return *d->cache; }
 
 QString ViewerPage::infoText() const
 {

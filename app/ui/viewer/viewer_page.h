@@ -3,6 +3,7 @@
 // full screen, and a hand-over to the editor. Leaving goes through the shell's callbacks.
 
 #include "models/image.h"
+#include "ui/viewer/display_cache.h"
 #include "ui/viewer/thumbnail_loader.h"
 #include "ui/viewer/viewer_callbacks.h"
 
@@ -21,8 +22,13 @@ class ThumbnailStrip;
 
 // What a page is built with besides its picture; the defaults are the program's.
 struct ViewerOptions {
-    // Decodes the shown picture; runs on a worker thread and throws on failure.
-    std::function<Image(const QString &path)> decoder;
+    // Decodes a picture to fill a bound on screen; runs on a worker thread and throws on failure.
+    DisplayCache::Decoder decoder;
+    // Decodes the whole picture once the view is zoomed past the display one; on a worker thread,
+    // throws on failure.
+    std::function<Image(const QString &path)> wholeDecoder;
+    // The most the pictures decoded ahead may hold.
+    qint64 memoryBudgetBytes = DisplayCache::kDefaultBudgetBytes;
     // Decodes a thumbnail within a bound; runs on a worker thread and throws on failure.
     ThumbnailLoader::Decoder thumbnailDecoder;
     int slideshowIntervalMs = 3000;
@@ -60,10 +66,14 @@ public:
     std::optional<QSize> dimensions() const;
     qint64 fileSize() const;
     QString infoText() const;
+    // The pictures decoded ahead (for measurements and tests).
+    const DisplayCache &displayCache() const;
     QString title() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -72,10 +82,14 @@ private:
 
     void loadPicture(const QString &path);
     void refreshInfo();
+    QSize displayBound() const;
+    // The shown picture and its neighbours, decoded ahead at the view's size.
+    void wantNeighbourhood();
+    void showCurrent();
+    void loadWholePicture();
     void build();
     void applyColors();
     void refresh();
-    void showDecoded(int generation, const QImage &picture, QSize screen);
 
     std::unique_ptr<State> d;
 };

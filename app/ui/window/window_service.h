@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -28,7 +29,12 @@ public:
     void initialise(QWidget *window);
     QWidget *window() const { return m_window; }
 
+    // Where a window of the wanted size goes in an available area: the size bounded by the area
+    // (never below the minimum unless the area is smaller), centred.
+    static QRect placedWithin(const QRect &available, QSize wanted, QSize minimum);
+
     // Applies the options in order, then runs the callback (the window stays hidden until show).
+    // The size is bounded by the screen's available area, so the title bar is always reachable.
     void waitUntilReadyToShow(const WindowOptions &options, const std::function<void()> &ready);
 
     void show();
@@ -38,9 +44,14 @@ public:
     bool isMaximized() const;
     QSize size() const;
     void setSize(QSize size);
+    // Lays the window's contents out and paints them again, without touching its geometry (a
+    // resize of a maximised window makes an X11 manager drop the maximised state).
+    void relayout();
     // The system moves the window with the pointer until the button is released; not in full screen.
     void startDragging();
     bool isFullScreen() const;
+    // Full screen covers the whole screen, whatever the state before; leaving it brings back that
+    // state exactly (maximised or not, position and size).
     void setFullScreen(bool on);
     // From then on a close request leaves the window open and raises the close event.
     void setPreventClose(bool prevent);
@@ -58,6 +69,10 @@ protected:
 private:
     WindowService() = default;
     template <typename F> void notify(F event);
+    QRect availableArea() const;
+    // After the manager restores a window, keeps it reachable on the screen it is on.
+    void keepReachable();
+    void rememberNormalGeometry();
 
     QPointer<QWidget> m_window;
     QPointer<EdgeResizer> m_resizer;
@@ -65,6 +80,9 @@ private:
     bool m_wasMaximized = false;
     bool m_wasMinimized = false;
     Qt::WindowStates m_stateBeforeFullScreen;
+    QRect m_normalGeometry; // the last geometry seen in the plain state
+    QRect m_geometryBeforeFullScreen;
+    QSize m_minimumSize;
     std::vector<WindowListener *> m_listeners;
 };
 

@@ -42,7 +42,8 @@ TEST(Theme, SettingsChangeFadesThePaletteToTheNewThemeIn200ms)
     const QColor target = toQColor(themeFor(0xFF8A3FFC, false).colors.page);
     EXPECT_NE(QApplication::palette().color(QPalette::Window), target);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !app.themeAnimator()->isRunning(); }, 2000));
-    EXPECT_GE(clock.elapsed(), ThemeAnimator::kDurationMs - 20);
+    // Qt's animation clock advances in frames of about 16 ms: the fade may end within two of them.
+    EXPECT_GE(clock.elapsed(), ThemeAnimator::kDurationMs - 40);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), target);
 }
 

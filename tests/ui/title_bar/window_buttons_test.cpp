@@ -51,7 +51,7 @@ TEST_F(WindowButtonsTest, StartsFromTheWindowsState)
     EXPECT_EQ(buttons.maximizeButton()->glyph(), CaptionGlyph::restore);
 }
 
-TEST_F(WindowButtonsTest, FollowMaximizeAndUnmaximizeAndNudgeTheWindowAfterwards)
+TEST_F(WindowButtonsTest, FollowMaximizeAndUnmaximize)
 {
     WindowButtons buttons(&window);
     EXPECT_FALSE(buttons.maximized());
@@ -63,18 +63,35 @@ TEST_F(WindowButtonsTest, FollowMaximizeAndUnmaximizeAndNudgeTheWindowAfterwards
     EXPECT_EQ(buttons.maximizeButton()->glyph(), CaptionGlyph::restore);
     EXPECT_EQ(buttons.maximizeButton()->toolTip(), QStringLiteral("Restore"));
 
-    const QSize before = QSize(800, 600);
-    ResizeCounter counter;
-    window.installEventFilter(&counter);
     QTest::mouseClick(buttons.maximizeButton(), Qt::LeftButton);
     EXPECT_FALSE(window.isMaximized());
     EXPECT_FALSE(buttons.maximized());
     EXPECT_EQ(buttons.maximizeButton()->glyph(), CaptionGlyph::maximize);
-    const int afterUnmaximize = counter.resizes;
-    // 50 ms later the window grows by one pixel and comes back.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.resizes >= afterUnmaximize + 2; }, 1000));
-    EXPECT_EQ(window.size(), before);
+}
+
+TEST_F(WindowButtonsTest, NeverResizeTheWindowAfterAnUnmaximizeEvent)
+{
+    // An X11 manager drops the maximised state of a window the program resizes; at start the window
+    // may hear a passing unmaximize while the manager maximises it.
+    service.maximize();
+    WindowButtons buttons(&window);
+    QTest::qWait(100); // the maximised geometry arrives
+    ResizeCounter counter;
+    window.installEventFilter(&counter);
+    buttons.onWindowUnmaximize();
+    QTest::qWait(150);
+    EXPECT_EQ(counter.resizes, 0);
     window.removeEventFilter(&counter);
+}
+
+TEST_F(WindowButtonsTest, TheMaximizeButtonActsOnTheWindowsRealState)
+{
+    WindowButtons buttons(&window);
+    buttons.onWindowMaximize(); // an event the window did not follow
+    ASSERT_FALSE(window.isMaximized());
+    QTest::mouseClick(buttons.maximizeButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_EQ(buttons.maximizeButton()->glyph(), CaptionGlyph::restore);
 }
 
 TEST_F(WindowButtonsTest, RestoreFromTheTaskBarKeepsTheGlyph)

@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <gtest/gtest.h>
 
 class ViewerFolder : public ::testing::Test {
 protected:
     void SetUp() override { lumetra::Settings::instance().lang = QStringLiteral("en"); }
+    // A decoder of a test refers to the test's variables: none may still run after it.
+    void TearDown() override { lumetra::DisplayCache::pool().waitForDone(10000); }
 
     // A picture of the given size; the colour tells pictures apart.
     QString picture(const QString &name, QSize size = QSize(4, 3), const char *format = nullptr)
@@ -49,6 +52,12 @@ protected:
     static bool decoded(lumetra::ViewerPage &page)
     {
         return QTest::qWaitFor([&] { return page.dimensions().has_value(); }, 5000);
+    }
+    // Waits until no decode of the page is left on a worker: a test's decoder may refer to the
+    // test's own variables.
+    static bool settled(lumetra::ViewerPage &page)
+    {
+        return QTest::qWaitFor([&] { return page.displayCache().isIdle(); }, 10000);
     }
     // Waits until the picture area shows its error text.
     static bool unreadable(lumetra::ViewerPage &page)

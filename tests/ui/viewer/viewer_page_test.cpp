@@ -1,5 +1,6 @@
 #include "viewer_fixture.h"
 
+#include "services/display_decode.h"
 #include "services/image_decoder.h"
 #include "ui/viewer/image_view.h"
 #include "ui/viewer/info_line.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QMutex>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -49,13 +51,50 @@ TEST_F(ViewerFolder, KeysStepWithWrapAround)
         QTest::keyClick(page.get(), s.key);
         EXPECT_EQ(page->index(), s.index) << "after key " << s.key;
     }
-    // A held key repeats nothing.
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(page.get(), &repeat);
-    EXPECT_EQ(page->index(), 0);
 
     QTest::keyClick(page.get(), Qt::Key_Return);
     EXPECT_EQ(edited, QStringList({page->files()[0]}));
+}
+
+TEST_F(ViewerFolder, AHeldKeyStepsOnceHoweverTheServerRepeatsIt)
+{
+    for (int i = 0; i < 6; ++i)
+        picture(QStringLiteral("p%1.png").arg(i));
+    auto page = open(dir.filePath(QStringLiteral("p0.png")));
+    const auto send = [&](QEvent::Type type, quint64 time, bool marked = false) {
+        QKeyEvent event(type, Qt::Key_Right, Qt::NoModifier, QString(), marked);
+        event.setTimestamp(time);
+        QApplication::sendEvent(page.get(), &event);
+    };
+    // Repeats Qt marks itself.
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyRelease, 1030, true);
+    send(QEvent::KeyPress, 1030, true);
+    send(QEvent::KeyRelease, 1060);
+    EXPECT_EQ(page->index(), 1);
+    // Presses alone while the key stays down (detectable auto-repeat).
+    send(QEvent::KeyPress, 2000);
+    send(QEvent::KeyPress, 2030);
+    send(QEvent::KeyPress, 2060);
+    send(QEvent::KeyRelease, 2090);
+    EXPECT_EQ(page->index(), 2);
+    // Release and press pairs of one instant that Qt left unmarked.
+    send(QEvent::KeyPress, 3000);
+    send(QEvent::KeyRelease, 3030);
+    send(QEvent::KeyPress, 3030);
+    send(QEvent::KeyRelease, 3060);
+    send(QEvent::KeyPress, 3060);
+    send(QEvent::KeyRelease, 3090);
+    EXPECT_EQ(page->index(), 3);
+    // Quick separate presses all count, and so does a press after the focus came back.
+    send(QEvent::KeyPress, 4000);
+    send(QEvent::KeyRelease, 4040);
+    send(QEvent::KeyPress, 4080);
+    EXPECT_EQ(page->index(), 5);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(page.get(), &out); // the release went elsewhere
+    send(QEvent::KeyPress, 5000);
+    EXPECT_EQ(page->index(), 0);
 }
 
 TEST_F(ViewerFolder, OnePictureStaysOneOfOne)
@@ -78,9 +117,10 @@ TEST_F(ViewerFolder, InformationLineShowsDimensionsOnceDecoded)
 
     QSemaphore release;
     ViewerOptions options;
-    options.decoder = [&release](const QString &path) {
-        release.acquire();
-        return decodeFile(path);
+    options.decoder = [&release, big](const QString &path, QSize bound) {
+        if (path == big)
+            release.acquire();
+        return decodeForDisplay(path, bound);
     };
     auto page = open(big, options);
     const QString size = formatFileSize(QFileInfo(big).size());
@@ -89,11 +129,12 @@ TEST_F(ViewerFolder, InformationLineShowsDimensionsOnceDecoded)
     ASSERT_TRUE(decoded(*page));
     EXPECT_EQ(page->infoText(), QStringLiteral("b.png   ·   300 × 200 px   ·   ") + size + QStringLiteral("   ·   2 / 3"));
 
-    release.release(10);
     QTest::keyClick(page.get(), Qt::Key_Right);
     ASSERT_TRUE(unreadable(*page));
     EXPECT_EQ(page->infoText(), QStringLiteral("c.png   ·   1.5 Mo   ·   3 / 3"));
     EXPECT_EQ(page->findChild<ImageView *>()->errorText(), QStringLiteral("Unreadable image"));
+    release.release(100);
+    EXPECT_TRUE(settled(*page));
 }
 
 TEST(ViewerSizeText, KilobytesUpToOneMebibyteThenMegabytes)
@@ -249,12 +290,12 @@ TEST_F(ViewerFolder, ALateDecodeNeverSetsThePictureNowShown)
     QSemaphore slowGo;
     QSemaphore slowStarted;
     ViewerOptions options;
-    options.decoder = [&](const QString &path) {
+    options.decoder = [&](const QString &path, QSize bound) {
         if (path == slow) {
             slowStarted.release();
             slowGo.acquire();
         }
-        return decodeFile(path);
+        return decodeForDisplay(path, bound);
     };
     auto page = open(slow, options);
     ASSERT_TRUE(slowStarted.tryAcquire(1, 5000));
@@ -270,6 +311,8 @@ TEST_F(ViewerFolder, ALateDecodeNeverSetsThePictureNowShown)
     EXPECT_EQ(page->findChild<ImageView *>()->picture().size(), QSize(20, 20));
     EXPECT_EQ(QFileInfo(page->current()).fileName(), QStringLiteral("b.png"));
     EXPECT_TRUE(page->infoText().contains(QStringLiteral("20 × 20 px")));
+    slowGo.release(100);
+    EXPECT_TRUE(settled(*page));
 }
 
 TEST_F(ViewerFolder, ButtonsCallTheShell)
@@ -305,14 +348,18 @@ TEST_F(ViewerFolder, DecodingNeverHoldsTheKeysInAFolderOfHundreds)
     }
     QSemaphore stuck;
     std::atomic<bool> onUiThread{false};
-    std::atomic<int> started{0};
+    QMutex startedLock;
+    QStringList started;
     QThread *ui = QThread::currentThread();
     ViewerOptions options;
-    options.decoder = [&](const QString &path) {
+    options.decoder = [&](const QString &path, QSize bound) {
         onUiThread = onUiThread || QThread::currentThread() == ui;
-        ++started;
+        {
+            QMutexLocker lock(&startedLock);
+            started.append(QFileInfo(path).fileName());
+        }
         stuck.acquire();
-        return decodeFile(path);
+        return decodeForDisplay(path, bound);
     };
     auto page = open(dir.filePath(QStringLiteral("p000.png")), options);
     EXPECT_EQ(page->files().size(), 300);
@@ -328,5 +375,11 @@ TEST_F(ViewerFolder, DecodingNeverHoldsTheKeysInAFolderOfHundreds)
     ASSERT_TRUE(decoded(*page));
     EXPECT_EQ(*page->dimensions(), QSize(6, 4));
     EXPECT_FALSE(onUiThread.load());
-    EXPECT_LE(started.load(), 4);
+    EXPECT_TRUE(settled(*page));
+    // Of the 51 pictures stepped past, only those workers had taken up before the user moved on
+    // were decoded: at most one per worker.
+    QMutexLocker lock(&startedLock);
+    const QStringList last{"p299.png", "p000.png", "p001.png", "p298.png"};
+    const auto steppedPast = std::count_if(started.cbegin(), started.cend(), [&](const QString &p) { return !last.contains(p); });
+    EXPECT_LE(steppedPast, 3) << started.join(QLatin1Char(' ')).toStdString();
 }

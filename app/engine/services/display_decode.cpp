@@ -1,0 +1,158 @@
+#include "services/display_decode.h"
+
+#include "services/file_integrity.h"
+#include "services/image_decoder.h"
+#include "services/jpeg_header.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <memory>
+#include <turbojpeg.h>
+
+namespace lumetra {
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DecodeError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw DecodeError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
+    return bytes;
+}
+
+// What the screen draws without converting: 32-bit pixels, opaque or premultiplied.
+QImage forScreen(QImage image)
+{
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+QImage reducedTo(const QImage &image, QSize size)
+{
+    if (image.size() == size)
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Any format, through the general decoder: decoded whole, then reduced.
+DisplayPicture decodeWhole(const QByteArray &bytes, QSize bound)
+{
+    const QImage whole = decodeBytes(bytes).qimage();
+    DisplayPicture picture;
+    picture.fullSize = whole.size();
+    picture.image = forScreen(reducedTo(whole, displaySizeWithin(whole.size(), bound)));
+    return picture;
+}
+
+struct TurboHandle {
+    tjhandle handle = tjInitDecompress();
+    ~TurboHandle()
+    {
+        if (handle)
+            tjDestroy(handle);
+    }
+};
+
+// The smallest scale the codec offers that still gives at least `needed` pixels (the stored picture).
+tjscalingfactor scaleFor(QSize stored, QSize needed)
+{
+    int count = 0;
+    const tjscalingfactor *factors = tjGetScalingFactors(&count);
+    tjscalingfactor best{1, 1};
+    for (int i = 0; i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num > f.denom)
+            continue;
+        const int w = TJSCALED(stored.width(), f);
+        const int h = TJSCALED(stored.height(), f);
+        if (w >= needed.width() && h >= needed.height() && qint64(w) * h < qint64(TJSCALED(stored.width(), best)) * TJSCALED(stored.height(), best))
+            best = f;
+    }
+    return best;
+}
+
+// A JPEG at reduced scale; a null image when the codec cannot take this file (the general
+// decoder then tries).
+DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
+{
+    TurboHandle tj;
+    if (!tj.handle)
+        return {};
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto size = static_cast<unsigned long>(bytes.size());
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(tj.handle, data, size, &width, &height, &subsampling, &colorspace) != 0)
+        return {};
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
+        return {};
+    if (width > kMaxImageSide || height > kMaxImageSide)
+        throw DecodeError(QStringLiteral("the picture is too large (%1 × %2; at most %3 × %3)")
+                              .arg(width)
+                              .arg(height)
+                              .arg(kMaxImageSide)
+                              .toStdString());
+    if (!jpegIsComplete(bytes))
+        throw DecodeError("the file is truncated or damaged (JPEG)");
+
+    const JpegHeader header = readJpegHeader(bytes);
+    const bool sideways = swapsSides(header.orientation);
+    const QSize stored(width, height);
+    const QSize upright = sideways ? stored.transposed() : stored;
+    const QSize shown = displaySizeWithin(upright, bound);
+    const tjscalingfactor scale = scaleFor(stored, sideways ? shown.transposed() : shown);
+
+    QImage decoded(TJSCALED(width, scale), TJSCALED(height, scale), QImage::Format_RGB32);
+    if (decoded.isNull())
+        throw DecodeError("not enough memory for the picture");
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const int pixelFormat = TJPF_BGRX;
+#else
+    const int pixelFormat = TJPF_XRGB;
+#endif
+    if (tjDecompress2(tj.handle, data, size, decoded.bits(), decoded.width(), int(decoded.bytesPerLine()), decoded.height(),
+                      pixelFormat, 0) != 0 &&
+        tjGetErrorCode(tj.handle) == TJERR_FATAL)
+        return {};
+
+    if (!header.iccProfile.isEmpty()) {
+        const QColorSpace space = QColorSpace::fromIccProfile(header.iccProfile);
+        if (space.isValid() && space != QColorSpace::SRgb) {
+            decoded.setColorSpace(space);
+            decoded.convertToColorSpace(QColorSpace::SRgb);
+        }
+    }
+    DisplayPicture picture;
+    picture.fullSize = upright;
+    picture.image = reducedTo(orientedUpright(decoded, header.orientation), shown);
+    return picture;
+}
+
+} // namespace
+
+QSize displaySizeWithin(QSize fullSize, QSize bound)
+{
+    if (!bound.isValid() || bound.isEmpty() || (fullSize.width() <= bound.width() && fullSize.height() <= bound.height()))
+        return fullSize;
+    return fullSize.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+DisplayPicture displayPictureFromBytes(const QByteArray &bytes, QSize bound)
+{
+    if (bytes.isEmpty())
+        throw DecodeError("the file is empty");
+    if (looksLikeJpeg(bytes)) {
+        DisplayPicture picture = decodeJpeg(bytes, bound);
+        if (!picture.image.isNull())
+            return picture;
+    }
+    return decodeWhole(bytes, bound);
+}
+
+DisplayPicture decodeForDisplay(const QString &path, QSize bound) { return displayPictureFromBytes(readFile(path), bound); }
+
+} // namespace lumetra

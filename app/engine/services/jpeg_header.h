@@ -1,0 +1,23 @@
+#pragma once
+// What a JPEG file's header says about how to show it: the EXIF orientation and the embedded ICC
+// colour profile. Read from the marker segments only, without decoding the scan.
+
+#include <QByteArray>
+#include <QImage>
+
+namespace lumetra {
+
+struct JpegHeader {
+    int orientation = 1; // EXIF orientation 1..8; 1 (upright) when absent or invalid
+    QByteArray iccProfile; // the APP2 chunks joined in order; empty when absent or incomplete
+};
+
+bool looksLikeJpeg(const QByteArray &bytes);
+JpegHeader readJpegHeader(const QByteArray &bytes);
+
+// Orientations 5 to 8 store the picture on its side.
+inline bool swapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+// The stored picture turned and mirrored upright as the orientation asks.
+QImage orientedUpright(const QImage &stored, int orientation);
+
+} // namespace lumetra

@@ -1,0 +1,110 @@
+#include "viewer_fixture.h"
+
+#include "services/display_decode.h"
+#include "services/image_decoder.h"
+#include "ui/viewer/thumbnail_strip.h"
+
+#include <QMutex>
+#include <QSemaphore>
+
+using namespace lumetra;
+
+// The neighbours decode ahead, so stepping shows the next picture before any event loop runs.
+TEST_F(ViewerFolder, AStepToAPictureDecodedAheadShowsItAtOnce)
+{
+    for (const char *n : {"a.png", "b.png", "c.png", "d.png", "e.png"})
+        picture(QString::fromLatin1(n), QSize(300, 200));
+    QMutex lock;
+    QStringList decoded;
+    ViewerOptions options;
+    options.decoder = [&](const QString &path, QSize bound) {
+        QMutexLocker locked(&lock);
+        decoded.append(QFileInfo(path).fileName());
+        return decodeForDisplay(path, bound);
+    };
+    auto page = open(dir.filePath(QStringLiteral("b.png")), options);
+    auto *view = page->findChild<ImageView *>();
+    // The shown picture, the two after it and the one before.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QMutexLocker locked(&lock);
+        return decoded.size() == 4;
+    }, 5000));
+    QTest::qWait(100);
+    {
+        QMutexLocker locked(&lock);
+        // The shown one and the first after it side by side, then the others in turn.
+        QStringList first = decoded.mid(0, 2);
+        first.sort();
+        EXPECT_EQ(first, QStringList({"b.png", "c.png"}));
+        EXPECT_EQ(decoded.mid(2), QStringList({"d.png", "a.png"}));
+    }
+    page->go(+1);
+    EXPECT_TRUE(view->isShowingPicture());
+    EXPECT_EQ(page->dimensions(), QSize(300, 200));
+    page->go(+1);
+    EXPECT_TRUE(view->isShowingPicture());
+    page->go(-2);
+    page->go(-1);
+    EXPECT_TRUE(view->isShowingPicture()); // a: the one before b
+    EXPECT_TRUE(settled(*page));
+}
+
+TEST_F(ViewerFolder, ThePictureShowsItsThumbnailUntilItIsDecoded)
+{
+    const QString a = picture(QStringLiteral("a.png"), QSize(400, 300));
+    const QString b = picture(QStringLiteral("b.png"), QSize(400, 300));
+    QSemaphore bGo;
+    ViewerOptions options;
+    options.decoder = [&](const QString &path, QSize bound) {
+        if (path == b)
+            bGo.acquire();
+        return decodeForDisplay(path, bound);
+    };
+    auto page = open(a, options);
+    auto *view = page->findChild<ImageView *>();
+    auto *strip = page->findChild<ThumbnailStrip *>();
+    ASSERT_TRUE(decoded(*page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !strip->loader().cached(b).isNull(); }, 5000));
+
+    page->go(+1); // b is still stuck in its decode
+    EXPECT_FALSE(view->isShowingPicture());
+    EXPECT_FALSE(view->drawnSource().isNull());
+    // Drawn fitted in the middle of the view, as the picture will be: not a black view.
+    const QImage shot = view->grab().toImage();
+    const QColor middle = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    EXPECT_GT(middle.red() + middle.green() + middle.blue(), 60);
+
+    bGo.release(100);
+    ASSERT_TRUE(decoded(*page));
+    EXPECT_TRUE(view->isShowingPicture());
+    EXPECT_TRUE(settled(*page));
+}
+
+TEST_F(ViewerFolder, ZoomingPastTheDisplayPictureBringsTheWholeOne)
+{
+    const QString big = picture(QStringLiteral("big.png"), QSize(3000, 2000));
+    std::atomic<int> wholeDecodes{0};
+    ViewerOptions options;
+    options.wholeDecoder = [&](const QString &path) {
+        ++wholeDecodes;
+        return decodeFile(path);
+    };
+    auto page = open(big, options);
+    auto *view = page->findChild<ImageView *>();
+    ASSERT_TRUE(decoded(*page));
+    EXPECT_EQ(*page->dimensions(), QSize(3000, 2000));
+    EXPECT_LT(view->picture().width(), 3000); // decoded for the view, not whole
+    QTest::qWait(50);
+    EXPECT_EQ(wholeDecodes.load(), 0);
+
+    for (int i = 0; i < 6; ++i)
+        page->zoomIn();
+    view->repaint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasWholePicture(); }, 5000));
+    EXPECT_EQ(view->drawnSource().size(), QSize(3000, 2000));
+    EXPECT_EQ(wholeDecodes.load(), 1);
+
+    page->fitToScreen();
+    EXPECT_EQ(view->drawnSource().size(), view->picture().size());
+    EXPECT_TRUE(settled(*page));
+}
