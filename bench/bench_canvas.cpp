@@ -40,7 +40,7 @@ void scene(EditorController &c)
     c.newDocument(QSizeF(kW, kH), 0xFF202830);
     addImage(c, bench::photoLike(kW, kH, 1), kW / 2.0, kH / 2.0);
     auto produit = addImage(c, bench::photoLike(kW, kH, 2), kW / 2.0, kH / 2.0);
-    produit->blend = QStringLiteral("Produit");
+    produit->blend = BlendMode::multiply;
     produit->opacity = 0.6;
     produit->adjust.brightness = 15;
     produit->adjust.hue = 30;

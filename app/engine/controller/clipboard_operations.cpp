@@ -3,7 +3,6 @@
 #include "controller/editor_controller.h"
 #include "render/raster.h"
 #include "render/renderer.h"
-#include "services/settings.h"
 
 #include <cmath>
 
@@ -21,7 +20,8 @@ bool EditorController::copy(bool merged)
         return false;
 
     // Only the region is rendered, straight into the clip's pixels.
-    QImage pixels = Image::newPixels(int(std::ceil(region.width())), int(std::ceil(region.height())));
+    const QString what = QStringLiteral("the copied region");
+    QImage pixels = newRenderTarget(qint64(std::ceil(region.width())), qint64(std::ceil(region.height())), what);
     {
         QPainter p(&pixels);
         p.translate(-region.left(), -region.top());
@@ -29,7 +29,7 @@ bool EditorController::copy(bool merged)
     }
     if (doc.selection) {
         // Keep what lies inside the selection, with its anti-aliased edge.
-        QImage inside = Image::newPixels(pixels.width(), pixels.height());
+        QImage inside = newRenderTarget(pixels.width(), pixels.height(), what);
         QPainter m(&inside);
         m.setRenderHint(QPainter::Antialiasing);
         m.translate(-region.left(), -region.top());
@@ -56,7 +56,7 @@ void EditorController::paste()
     if (!clip)
         return;
     checkpoint();
-    insertImageLayer(clip->image, lumetra::localized(QStringLiteral("Collage"), QStringLiteral("Pasted")), clip->center, false);
+    insertImageLayer(clip->image, names.pasted(), clip->center, false);
     doc.selection.reset();
     options.tool = Tool::move;
     notify(documentEdit | Change::selectedLayer | Change::selection | Change::tool);

@@ -4,7 +4,6 @@
 #include "controller/editor_controller.h"
 #include "render/filter_runner.h"
 #include "render/raster.h"
-#include "services/settings.h"
 
 #include <cmath>
 #include <numbers>
@@ -112,7 +111,7 @@ void EditorController::outerFrame(double width, OptColor color)
     const Image frame = blankImage(int(std::lround(size.width())), int(std::lround(size.height())), color);
     checkpoint();
     resizeWithoutNotice(size, false);
-    doc.layers.insert(doc.layers.begin(), centredLayer(frame, lumetra::localized(QStringLiteral("Cadre"), QStringLiteral("Frame"))));
+    doc.layers.insert(doc.layers.begin(), centredLayer(frame, names.frame()));
     notify(documentEdit | Change::selection);
 }
 

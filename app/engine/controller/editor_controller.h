@@ -6,11 +6,13 @@
 
 #include "controller/clip.h"
 #include "controller/history.h"
+#include "controller/layer_names.h"
 #include "controller/change.h"
 #include "controller/tool_options.h"
 #include "models/document.h"
 #include "models/color.h"
 #include "models/layers.h"
+#include "render/render_error.h"
 
 #include <QFuture>
 #include <QObject>
@@ -40,6 +42,8 @@ public:
     std::optional<QPointF> cloneSource;
     std::optional<QString> lastFilter;
     std::optional<Clip> clip;
+    // Names of new layers, in the interface language: the editor page keeps it set from the settings.
+    LayerNames names;
 
     // The identifier of the next new layer; only ever increases.
     int nextId = 1;
@@ -81,6 +85,8 @@ public:
     void centerSelected();
     void fitSelected();
     void transformSelected(bool flipH = false, bool flipV = false, double rotate = 0);
+    // These four render first and change the document only then: when the rendering fails they
+    // throw RenderError (naming what failed) and the document and history are as they were.
     void mergeDown();
     void flattenAll();
     void rasterizeSelected();
@@ -111,6 +117,8 @@ public:
     QFuture<void> fillSelection(Color color);
     QFuture<void> eraseSelection();
     QFuture<void> strokeAndFill(OptColor fill, OptColor stroke, double width);
+    // False when there is nothing to copy; throws RenderError when the region cannot be rendered,
+    // leaving the clipboard as it was.
     bool copy(bool merged = false);
     QFuture<void> cut();
     void paste();

@@ -2,7 +2,6 @@
 
 #include "controller/editor_controller.h"
 #include "render/raster.h"
-#include "services/settings.h"
 
 #include <algorithm>
 
@@ -42,7 +41,7 @@ std::shared_ptr<TextLayer> EditorController::addText(const QString &text, std::o
 {
     checkpoint();
     const QPointF position = at.value_or(doc.center());
-    auto layer = std::make_shared<TextLayer>(takeId(), lumetra::localized(QStringLiteral("Texte"), QStringLiteral("Text")),
+    auto layer = std::make_shared<TextLayer>(takeId(), names.text(),
                                              text, position.x(), position.y());
     layer->fontSize = std::clamp(std::min(doc.docSize.width(), doc.docSize.height()) / 8, 24.0, 400.0);
     layer->color = options.primary;
@@ -56,7 +55,7 @@ std::shared_ptr<ImageLayer> EditorController::addBlankLayer()
 {
     const Image image = blankImage(int(std::lround(doc.docSize.width())), int(std::lround(doc.docSize.height())), std::nullopt);
     checkpoint();
-    const QString name = lumetra::localized(QStringLiteral("Calque "), QStringLiteral("Layer ")) + QString::number(doc.layers.size() + 1);
+    const QString name = names.layer(int(doc.layers.size()) + 1);
     auto layer = centredLayer(image, name);
     const int index = selectedIndex();
     doc.layers.insert(index < 0 ? doc.layers.end() : doc.layers.begin() + index + 1, layer);
@@ -72,7 +71,7 @@ void EditorController::duplicateSelected()
         return;
     checkpoint();
     const Layer &source = *doc.layers[size_t(index)];
-    LayerPtr copy = copyLayer(source, source.name + lumetra::localized(QStringLiteral(" (copie)"), QStringLiteral(" (copy)")));
+    LayerPtr copy = copyLayer(source, names.copyOf(source.name));
     copy->x += 30;
     copy->y += 30;
     doc.layers.insert(doc.layers.begin() + index + 1, copy);
@@ -202,7 +201,7 @@ void EditorController::flattenAll()
         return;
     const Image flat = flatten(doc.docSize, doc.layers);
     checkpoint();
-    auto layer = centredLayer(flat, lumetra::localized(QStringLiteral("Fond"), QStringLiteral("Background")));
+    auto layer = centredLayer(flat, names.background());
     doc.layers = {layer};
     doc.selectedId = layer->id;
     notify(documentEdit | Change::selectedLayer);

@@ -321,25 +321,34 @@ void paintDocument(QPainter &surface, OptColor background, const LayerList &laye
     surface.restore();
 }
 
+QImage newRenderTarget(qint64 width, qint64 height, const QString &what)
+{
+    if (width < 1 || height < 1)
+        throw RenderError(QStringLiteral("%1 of %2 \u00d7 %3 pixels cannot be rendered").arg(what).arg(width).arg(height));
+    if (width > qint64(kDeviceLimit) || height > qint64(kDeviceLimit) || width * height > kMaxRenderPixels)
+        throw RenderError(QStringLiteral("%1 is %2 \u00d7 %3 pixels, more than can be rendered (at most %4 pixels)")
+                              .arg(what)
+                              .arg(width)
+                              .arg(height)
+                              .arg(kMaxRenderPixels));
+    QImage pixels = Image::newPixels(int(width), int(height));
+    if (pixels.isNull())
+        throw RenderError(QStringLiteral("out of memory rendering %1 (%2 \u00d7 %3 pixels)").arg(what).arg(width).arg(height));
+    return pixels;
+}
+
 Image renderToImage(OptColor background, const LayerList &layers, QSizeF size)
 {
-    // Halves round away from zero.
-    const double w = std::round(size.width()), h = std::round(size.height());
-    if (!(w >= 1 && h >= 1))
+    // Halves round away from zero; sizes beyond any surface are held so that the conversion is defined.
+    auto pixels = [](double side) { return std::isnan(side) ? qint64(0) : qint64(std::round(std::clamp(side, -1e12, 1e12))); };
+    if (pixels(size.width()) < 1 || pixels(size.height()) < 1)
         throw RenderError(QStringLiteral("a document of %1 \u00d7 %2 pixels cannot be rendered").arg(size.width()).arg(size.height()));
-    if (w * h > double(kMaxRenderPixels) || w > kDeviceLimit || h > kDeviceLimit)
-        throw RenderError(QStringLiteral("the document is %1 \u00d7 %2 pixels, more than can be rendered (at most %3 pixels)")
-                              .arg(w, 0, 'f', 0)
-                              .arg(h, 0, 'f', 0)
-                              .arg(kMaxRenderPixels));
-    QImage pixels = Image::newPixels(int(w), int(h));
-    if (pixels.isNull())
-        throw RenderError(QStringLiteral("out of memory rendering the document (%1 \u00d7 %2 pixels)").arg(int(w)).arg(int(h)));
+    QImage image = newRenderTarget(pixels(size.width()), pixels(size.height()), QStringLiteral("the document"));
     {
-        QPainter p(&pixels);
+        QPainter p(&image);
         paintDocument(p, background, layers, size);
     }
-    return Image(pixels);
+    return Image(image);
 }
 
 } // namespace lumetra

@@ -26,4 +26,8 @@ void paintDocument(QPainter &surface, OptColor background, const LayerList &laye
 // the size is empty, beyond kMaxRenderPixels, or the memory cannot be had: never an empty image.
 Image renderToImage(OptColor background, const LayerList &layers, QSizeF size);
 
+// A transparent image of width × height pixels to render into. Throws RenderError naming what it
+// is for when the size is empty, beyond kMaxRenderPixels, or the memory cannot be had.
+QImage newRenderTarget(qint64 width, qint64 height, const QString &what);
+
 } // namespace lumetra

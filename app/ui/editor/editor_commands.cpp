@@ -203,6 +203,10 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         const QString key = QLatin1String(f.key);
         m_commands.push_back({filterCommandId(key), f.french, f.english, {}, {}, {}, [&page, key] { page.filter(key); }});
     }
+
+    // A command whose rendering fails tells the user instead of ending the program.
+    for (EditorCommand &command : m_commands)
+        command.action = [&page, action = std::move(command.action)] { page.run(action); };
 }
 
 const EditorCommand &EditorCommands::at(const QString &id) const

@@ -62,6 +62,7 @@ EditorPage::EditorPage(OpenRequest *openRequest, std::function<void(const QStrin
     if (m_openRequest)
         connect(m_openRequest, &OpenRequest::changed, this, [this] { m_files->openRequested(*m_openRequest); });
     connect(&Settings::instance(), &Settings::changed, this, &EditorPage::settingsChanged);
+    m_controller.names.french = Settings::instance().lang == QLatin1String("fr");
     controllerChanged(allChanges);
 }
 
@@ -164,6 +165,7 @@ void EditorPage::refreshStatus()
 
 void EditorPage::settingsChanged()
 {
+    m_controller.names.french = Settings::instance().lang == QLatin1String("fr");
     refreshTitle();
     m_rightPanel->documentPanel()->refreshTexts();
     m_canvasArea->statusLine()->applyTheme();

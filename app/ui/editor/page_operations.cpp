@@ -23,6 +23,16 @@ void PageOperations::settle(QFuture<void> work)
     });
 }
 
+void PageOperations::run(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const RenderError &error) {
+        m_host.toast(localized(QStringLiteral("Op\u00e9ration impossible : "), QStringLiteral("Could not be done: ")) +
+                     QString::fromStdString(error.what()));
+    }
+}
+
 void PageOperations::filter(const QString &key, double value)
 {
     if (!std::dynamic_pointer_cast<ImageLayer>(m_host.controller.selected())) {

@@ -2,7 +2,6 @@
 // Small documents for the controller tests.
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
 
 #include <QFuture>
 #include <QPainter>
@@ -19,19 +18,6 @@ inline Image solid(int w, int h, QColor color)
 
 // Pixel (x, y) of an image as 0xAARRGGBB, premultiplied as stored.
 inline QRgb pixelAt(const Image &image, int x, int y) { return image.qimage().pixel(x, y); }
-
-// Sets the interface language for the test's duration.
-class Language {
-public:
-    explicit Language(const char *lang) : m_saved(Settings::instance().lang)
-    {
-        Settings::instance().lang = QString::fromLatin1(lang);
-    }
-    ~Language() { Settings::instance().lang = m_saved; }
-
-private:
-    QString m_saved;
-};
 
 // A document of the given size with image layers of the given sizes, bottom first; the last is selected.
 inline void makeDocument(EditorController &c, QSizeF size, std::initializer_list<QSize> layerSizes)

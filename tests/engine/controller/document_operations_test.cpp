@@ -102,8 +102,8 @@ TEST(DocumentOperations, QuarterTurnsAndMirrors)
 
 TEST(DocumentOperations, OuterFrameAddsAFrameLayerUnderEverything)
 {
-    const Language french("fr");
     EditorController c;
+    c.names.french = true;
     c.newDocument({800, 600}, std::nullopt);
     auto l = layerAt(c, 100, 100);
     c.outerFrame(20, 0xFF00FF00);

@@ -1,6 +1,9 @@
 #include "controller_fixtures.h"
+#include "render/render_error.h"
+#include "services/settings.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <numbers>
 
 using namespace lumetra;
@@ -25,13 +28,13 @@ TEST(LayerOperations, AddImageFitsLargePicturesOnly)
 
 TEST(LayerOperations, AddTextSizesToTheDocument)
 {
-    const Language french("fr");
     struct Case {
         QSizeF doc;
         double fontSize;
     };
     for (const Case &c : {Case{{1080, 1350}, 135}, Case{{100, 100}, 24}, Case{{5000, 4000}, 400}}) {
         EditorController ed;
+        ed.names.french = true;
         ed.options.primary = 0xFF112233;
         ed.newDocument(c.doc, 0xFFFFFFFF);
         const auto text = ed.addText(QStringLiteral("Votre texte"), QPointF(5, 6));
@@ -45,8 +48,8 @@ TEST(LayerOperations, AddTextSizesToTheDocument)
 
 TEST(LayerOperations, BlankLayerGoesAboveTheSelection)
 {
-    const Language french("fr");
     EditorController c;
+    c.names.french = true;
     makeDocument(c, {100, 80}, {{10, 10}, {10, 10}});
     c.select(c.doc.layers.front()->id);
     auto blank = c.addBlankLayer();
@@ -60,8 +63,8 @@ TEST(LayerOperations, BlankLayerGoesAboveTheSelection)
 
 TEST(LayerOperations, DuplicateDeleteAndSelection)
 {
-    const Language french("fr");
     EditorController c;
+    c.names.french = true;
     makeDocument(c, {100, 100}, {{10, 10}, {10, 10}, {10, 10}});
     c.select(c.doc.layers[1]->id);
     c.selected()->name = QStringLiteral("Logo");
@@ -164,8 +167,8 @@ TEST(LayerOperations, MergeDownMultipliesOntoThePhoto)
 
 TEST(LayerOperations, FlattenRasterizeAndBake)
 {
-    const Language english("en");
     EditorController c;
+    c.names.french = false;
     makeDocument(c, {20, 10}, {{20, 10}, {4, 4}});
     c.doc.layers[1]->visible = false;
     c.flattenAll();
@@ -191,4 +194,46 @@ TEST(LayerOperations, FlattenRasterizeAndBake)
     EXPECT_EQ(baked->image.size(), QSize(4, 2));
     EXPECT_EQ(baked->scale, 3);
     EXPECT_EQ(pixelAt(baked->image, 0, 0), qRgba(0, 255, 255, 255)); // red inverted
+}
+
+// The names of new layers follow the language the page set on the controller, whatever the
+// global settings say.
+TEST(LayerOperations, NamesFollowTheControllersLanguage)
+{
+    const QString saved = Settings::instance().lang;
+    for (const bool french : {true, false}) {
+        Settings::instance().lang = french ? QStringLiteral("en") : QStringLiteral("fr");
+        EditorController c;
+        c.names.french = french;
+        makeDocument(c, {20, 10}, {{20, 10}});
+        EXPECT_EQ(c.addText(QStringLiteral("hi"))->name, french ? QStringLiteral("Texte") : QStringLiteral("Text"));
+        EXPECT_EQ(c.addBlankLayer()->name, french ? QStringLiteral("Calque 3") : QStringLiteral("Layer 3"));
+        c.duplicateSelected();
+        EXPECT_EQ(c.selected()->name, french ? QStringLiteral("Calque 3 (copie)") : QStringLiteral("Layer 3 (copy)"));
+        c.flattenAll();
+        EXPECT_EQ(c.selected()->name, french ? QStringLiteral("Fond") : QStringLiteral("Background"));
+    }
+    Settings::instance().lang = saved;
+}
+
+// A rendering that fails (here a document too large to render) is an error the caller sees; the
+// layers, the selection, the clipboard and the history stay as they were.
+TEST(LayerOperations, FailedRenderingsChangeNothing)
+{
+    EditorController c;
+    makeDocument(c, {70000, 70000}, {{4, 4}, {4, 4}});
+    const Document before = c.doc.copy();
+    const size_t steps = c.history().undoStack().size();
+    const std::pair<const char *, std::function<void()>> operations[] = {
+        {"merge down", [&] { c.mergeDown(); }},
+        {"flatten", [&] { c.flattenAll(); }},
+        {"rasterize", [&] { c.rasterizeSelected(); }},
+        {"copy merged", [&] { c.copy(true); }},
+    };
+    for (const auto &[name, run] : operations) {
+        EXPECT_THROW(run(), RenderError) << name;
+        EXPECT_TRUE(c.doc.sameAs(before)) << name;
+        EXPECT_EQ(c.history().undoStack().size(), steps) << name;
+        EXPECT_FALSE(c.clip.has_value()) << name;
+    }
 }

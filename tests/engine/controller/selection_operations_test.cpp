@@ -213,8 +213,8 @@ TEST(SelectionOperations, EraseAndStroke)
 
 TEST(ClipboardOperations, CopyPasteOfARotatedLayerLandsInPlace)
 {
-    const Language english("en");
     EditorController c;
+    c.names.french = false;
     makeDocument(c, {200, 200}, {{40, 40}});
     c.selected()->rotation = std::numbers::pi / 4;
     ASSERT_TRUE(c.copy());
