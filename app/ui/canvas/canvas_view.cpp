@@ -1,5 +1,7 @@
 #include "ui/canvas/canvas_view.h"
 
+#include "render/render_error.h"
+
 #include "controller/paint_ops.h"
 #include "ui/canvas/key_state.h"
 #include "ui/canvas/tool_gestures.h"
@@ -75,7 +77,12 @@ void CanvasView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-    m_painter.paint(p, size(), devicePixelRatioF(), shift);
+    try {
+        m_painter.paint(p, size(), devicePixelRatioF(), shift);
+    } catch (const RenderError &) {
+        // Out of memory for the view's rendering: the frame stays empty, the document is untouched,
+        // and the next frame tries again. An exception must not leave a paint event.
+    }
 }
 
 PointerEvent CanvasView::pointer(const QMouseEvent &event) const
