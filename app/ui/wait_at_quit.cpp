@@ -22,6 +22,15 @@ void finishPools()
 }
 } // namespace
 
+QThreadPool *newPoolWaitedAtQuit(int threads, QThread::Priority priority)
+{
+    auto *pool = new QThreadPool;
+    pool->setMaxThreadCount(threads);
+    pool->setThreadPriority(priority);
+    waitAtQuit(pool);
+    return pool;
+}
+
 void waitAtQuit(QThreadPool *pool)
 {
     if (pools().empty())

@@ -16,12 +16,7 @@ qint64 bytesOf(const QImage &image) { return std::max<qint64>(1, image.sizeInByt
 
 QThreadPool &DisplayCache::pool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(3);
-        waitAtQuit(p);
-        return p;
-    }();
+    static QThreadPool *pool = newPoolWaitedAtQuit(3);
     return *pool;
 }
 

@@ -18,13 +18,7 @@ constexpr int kCacheKilobytes = 64 * 1024;
 // block (the decode finishes on its own and is dropped); quitting the program waits for it.
 QThreadPool &thumbnailPool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setThreadPriority(QThread::LowPriority);
-        waitAtQuit(p);
-        return p;
-    }();
+    static QThreadPool *pool = newPoolWaitedAtQuit(1, QThread::LowPriority);
     return *pool;
 }
 } // namespace

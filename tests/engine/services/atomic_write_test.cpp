@@ -1,6 +1,6 @@
 #include "services/atomic_write.h"
 #include "services/image_encoder.h"
-#include "special_files.h"
+#include "non_regular_files.h"
 
 #include <QDir>
 #include <QFile>

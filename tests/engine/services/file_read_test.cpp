@@ -2,7 +2,7 @@
 #include "services/file_read.h"
 #include "services/image_decoder.h"
 #include "services/settings.h"
-#include "special_files.h"
+#include "non_regular_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>

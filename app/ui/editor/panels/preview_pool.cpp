@@ -9,13 +9,7 @@ namespace lumetra {
 
 QThreadPool &previewPool()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setThreadPriority(QThread::LowPriority);
-        waitAtQuit(p);
-        return p;
-    }();
+    static QThreadPool *pool = newPoolWaitedAtQuit(1, QThread::LowPriority);
     return *pool;
 }
 
