@@ -1,5 +1,4 @@
 #include "controller/editor_controller.h"
-#include "render/text/text_painter.h"
 #include "support/when_finished.h"
 
 #include <QPromise>
@@ -11,9 +10,7 @@ EditorController::EditorController(QObject *parent) : QObject(parent) {}
 void EditorController::notify(Changes what)
 {
     if (what.testFlag(Change::document))
-        for (const LayerPtr &layer : doc.layers)
-            if (TextLayer *text = layer ? layer->asText() : nullptr)
-                text->layoutSize = measureText(*text);
+        m_textMeasures.refresh(doc.layers);
     emit changed(what);
 }
 

@@ -6,6 +6,7 @@
 
 #include "controller/clip.h"
 #include "controller/history.h"
+#include "controller/text_measures.h"
 #include "controller/layer_names.h"
 #include "controller/change.h"
 #include "controller/tool_options.h"
@@ -155,6 +156,7 @@ private:
                                    std::function<void(QPainter &)> draw, std::optional<QPainterPath> clip);
 
     History m_history;
+    TextMeasures m_textMeasures;
 };
 
 // Raised when a pixel operation completes after its layer left the document.

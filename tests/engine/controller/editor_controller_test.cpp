@@ -245,3 +245,24 @@ TEST(EditorController, NotificationsSayWhatChanged)
     c.copy(true);
     EXPECT_EQ(last(), Changes(Change::clipboard));
 }
+
+TEST(EditorController, TextLayoutFollowsTheTextAndStyleNotThePlacement)
+{
+    EditorController c;
+    c.newDocument({800, 600}, std::nullopt);
+    const auto text = c.addText(QStringLiteral("Bonjour"));
+    const QSizeF first = text->layoutSize;
+    EXPECT_GT(first.width(), 0);
+
+    text->x += 50; // a drag: the size stays
+    c.notify(Change::document);
+    EXPECT_EQ(text->layoutSize, first);
+
+    text->text = QStringLiteral("Bonjour à tous");
+    c.notify(Change::document);
+    EXPECT_GT(text->layoutSize.width(), first.width());
+
+    text->fontSize *= 2;
+    c.notify(Change::document);
+    EXPECT_GT(text->layoutSize.height(), first.height());
+}
