@@ -15,12 +15,21 @@ PageOperations::PageOperations(PageOperationsHost host, QObject *parent) : QObje
 
 void PageOperations::settle(QFuture<void> work)
 {
-    whenSettled(this, std::move(work), [](QFuture<void> done) {
+    whenSettled(this, std::move(work), [this](QFuture<void> done) {
         try {
-            done.waitForFinished();
-        } catch (...) {
+            done.waitForFinished(); // rethrows the operation's failure
+        } catch (const LayerGoneError &) {
+            // the layer was removed while the work ran: nothing of it is left to tell about
+        } catch (const std::exception &error) {
+            reportFailure(error);
         }
     });
+}
+
+void PageOperations::reportFailure(const std::exception &error)
+{
+    m_host.toast(localized(QStringLiteral("Op\u00e9ration impossible : "), QStringLiteral("Could not be done: ")) +
+                 QString::fromStdString(error.what()));
 }
 
 void PageOperations::run(const std::function<void()> &command)
@@ -28,8 +37,7 @@ void PageOperations::run(const std::function<void()> &command)
     try {
         command();
     } catch (const RenderError &error) {
-        m_host.toast(localized(QStringLiteral("Op\u00e9ration impossible : "), QStringLiteral("Could not be done: ")) +
-                     QString::fromStdString(error.what()));
+        reportFailure(error);
     }
 }
 

@@ -73,9 +73,10 @@ public:
     void quit();
 
 private:
-    // A pixel operation's failure leaves the layer unchanged (the controller sees to it); there is
-    // nothing to tell the user, so it ends here.
+    // A pixel operation's failure leaves the layer unchanged (the controller sees to it); the user
+    // is told why, unless the layer was removed while the work ran.
     void settle(QFuture<void> work);
+    void reportFailure(const std::exception &error);
 
     PageOperationsHost m_host;
 };

@@ -1,0 +1,25 @@
+#include "page_fixture.h"
+
+#include "ui/editor/page_operations.h"
+
+namespace lumetra::test {
+namespace {
+
+// A pixel operation that fails on its worker leaves the layer as it was and tells the user why.
+TEST_F(PageTest, AFailedFilterIsToldAndChangesNothing)
+{
+    // A layer without pixels: the filter gives back no picture, which the controller refuses.
+    auto empty = std::make_shared<ImageLayer>(c().takeId(), Image(), QStringLiteral("empty"));
+    c().doc.layers.push_back(empty);
+    c().doc.selectedId = empty->id;
+    c().notify();
+
+    page->operations().filter(QStringLiteral("negatif"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastText().isEmpty(); }, 10000));
+    EXPECT_TRUE(toastText().contains(QStringLiteral("the pixel operation produced no image"))) << toastText().toStdString();
+    EXPECT_FALSE(c().canUndo());
+    EXPECT_FALSE(c().busy);
+}
+
+} // namespace
+} // namespace lumetra::test
