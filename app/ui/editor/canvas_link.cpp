@@ -54,11 +54,10 @@ bool CanvasLink::discardPolygon()
     return true;
 }
 
-void CanvasLink::setCallbacks(std::function<void(const std::shared_ptr<TextLayer> &)> onEditText,
-                              std::function<void(QPoint)> onContextMenu)
+void CanvasLink::setCallbacks(CanvasCallbacks callbacks)
 {
     if (m_view)
-        m_view->callbacks = {std::move(onEditText), std::move(onContextMenu)};
+        m_view->callbacks = std::move(callbacks);
 }
 
 } // namespace lumetra

@@ -3,6 +3,8 @@
 // state it uses (zoom, pointer position, the polygon under construction, the zoom commands). Every
 // use tolerates the canvas state being absent (not built yet): zoom reads 100, commands do nothing.
 
+#include "ui/canvas/gestures/gesture.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -40,8 +42,7 @@ public:
     // Empties a polygon selection under construction; false when there was none.
     bool discardPolygon();
 
-    void setCallbacks(std::function<void(const std::shared_ptr<TextLayer> &)> onEditText,
-                      std::function<void(QPoint globalPosition)> onContextMenu);
+    void setCallbacks(CanvasCallbacks callbacks);
 
 signals:
     // Zoom, origin or pointer position may have changed.

@@ -85,8 +85,9 @@ void EditorPage::build(std::function<void(const QString &)> onOpenViewer, Editor
     m_files = new FileFlows({m_controller, this, options.prompts, dialogs.newDocument, toast, onOpenViewer, options.quit}, this);
     m_operations = new PageOperations({m_controller, *m_canvas, *m_files, this, dialogs, toast, onOpenViewer}, this);
     m_commands = std::make_unique<EditorCommands>(CommandTargets{m_controller, *m_files, *m_operations, *m_canvas});
-    m_canvas->setCallbacks([this](const std::shared_ptr<TextLayer> &layer) { m_operations->editText(layer); },
-                           [this](QPoint at) { contextMenu(at); });
+    m_canvas->setCallbacks({[this](const std::shared_ptr<TextLayer> &layer) { m_operations->editText(layer); },
+                            [this](QPoint at) { contextMenu(at); },
+                            [this](QFuture<void> work) { m_operations->settle(std::move(work)); }});
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -71,11 +71,11 @@ public:
     void viewer();
     // Asks the window to close, which comes back as the window's close request.
     void quit();
-
-private:
     // A pixel operation's failure leaves the layer unchanged (the controller sees to it); the user
     // is told why, unless the layer was removed while the work ran.
     void settle(QFuture<void> work);
+
+private:
     void reportFailure(const std::exception &error);
 
     PageOperationsHost m_host;

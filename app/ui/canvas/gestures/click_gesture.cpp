@@ -7,16 +7,16 @@ namespace lumetra {
 
 void ClickGesture::press(GestureContext &g, const PointerEvent &e) const
 {
-    // Failures of the wand and the bucket leave the document as it was; busy is already cleared.
+    // Failures of the wand and the bucket leave the document as it was; the page tells why.
     switch (g.c.options.tool) {
     case Tool::wand:
-        paintops::commitWand(g.c, e.doc, e.shift, e.alt);
+        g.settle(paintops::commitWand(g.c, e.doc, e.shift, e.alt));
         break;
     case Tool::pipette:
         paintops::pipette(g.c, e.doc);
         break;
     case Tool::bucket:
-        paintops::commitBucket(g.c, e.doc);
+        g.settle(paintops::commitBucket(g.c, e.doc));
         break;
     case Tool::text:
         g.c.addText(localized(QStringLiteral("Votre texte"), QStringLiteral("Your text")), e.doc);

@@ -41,8 +41,7 @@ void FreehandGesture::release(GestureContext &g, const PointerEvent &e, QPointF)
             g.c.addSelection(path, e.shift, e.alt);
         }
     } else if (g.s.drag == Drag::paint) {
-        // A failed stroke leaves the layer as it was; the controller has already cleared busy.
-        paintops::commitStroke(g.c, g.c.options.tool, points);
+        g.settle(paintops::commitStroke(g.c, g.c.options.tool, points));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/canvas/canvas_view_state.h"
 #include "ui/canvas/stroke_preview.h"
 
+#include <QFuture>
 #include <QPainter>
 #include <QPoint>
 #include <QPointF>
@@ -21,6 +22,8 @@ class TextLayer;
 struct CanvasCallbacks {
     std::function<void(const std::shared_ptr<TextLayer> &)> onEditText;
     std::function<void(QPoint globalPosition)> onContextMenu;
+    // Receives the pixel work a gesture commits, whose failure the page reports.
+    std::function<void(QFuture<void>)> onPixelWork;
 };
 
 // One pointer event, converted: canvas and document position, and the modifiers held right now.
@@ -36,6 +39,13 @@ struct GestureContext {
     EditorController &c;
     CanvasViewState &s;
     const CanvasCallbacks &callbacks;
+
+    // Hands committed pixel work on; it leaves the layer unchanged when it fails.
+    void settle(QFuture<void> work) const
+    {
+        if (callbacks.onPixelWork)
+            callbacks.onPixelWork(std::move(work));
+    }
 
     // Takes the controller's checkpoint at the first change of a gesture only: one undo step.
     void checkpointOnce()

@@ -13,7 +13,7 @@ void ShapeGesture::press(GestureContext &g, const PointerEvent &) const { g.s.dr
 void ShapeGesture::release(GestureContext &g, const PointerEvent &, QPointF end) const
 {
     if (g.s.drag == Drag::shape && QLineF(g.s.downDoc, end).length() * g.s.zoom > kMinLength)
-        paintops::commitShape(g.c, g.c.options.tool, g.s.downDoc, end); // a failure leaves the layer unchanged
+        g.settle(paintops::commitShape(g.c, g.c.options.tool, g.s.downDoc, end));
 }
 
 void ShapeGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift,

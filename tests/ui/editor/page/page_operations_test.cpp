@@ -1,5 +1,6 @@
 #include "page_fixture.h"
 
+#include "ui/editor/canvas_link.h"
 #include "ui/editor/page_operations.h"
 
 namespace lumetra::test {
@@ -17,6 +18,27 @@ TEST_F(PageTest, AFailedFilterIsToldAndChangesNothing)
     page->operations().filter(QStringLiteral("negatif"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toastText().isEmpty(); }, 10000));
     EXPECT_TRUE(toastText().contains(QStringLiteral("the pixel operation produced no image"))) << toastText().toStdString();
+    EXPECT_FALSE(c().canUndo());
+    EXPECT_FALSE(c().busy);
+}
+
+} // namespace
+} // namespace lumetra::test
+
+namespace lumetra::test {
+namespace {
+
+// The same for work a canvas gesture commits: a bucket click on a layer without pixels.
+TEST_F(PageTest, AFailedCanvasFillIsTold)
+{
+    auto empty = std::make_shared<ImageLayer>(c().takeId(), Image(), QStringLiteral("empty"));
+    c().doc.layers.push_back(empty);
+    c().doc.selectedId = empty->id;
+    c().setTool(Tool::bucket);
+
+    QWidget *canvas = page->canvas().widget();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastText().isEmpty(); }, 10000));
     EXPECT_FALSE(c().canUndo());
     EXPECT_FALSE(c().busy);
 }
