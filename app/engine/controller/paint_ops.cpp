@@ -41,46 +41,6 @@ Image cloneInside(const Image &image, const QPainterPath &area, QPoint offset)
 
 } // namespace
 
-Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPainterPath &path,
-                  const std::optional<QPainterPath> &clip)
-{
-    const QTransform toPixels = layer.docToPixels();
-    const double pixelSigma = paint.blurSigma / layer.scale; // the soft edge scales with the layer
-    const double reach = paint.width / 2 + 3 * paint.blurSigma + 2;
-    const QRect strokeBounds = toPixels.mapRect(path.boundingRect().adjusted(-reach, -reach, reach, reach)).toAlignedRect();
-    // The soft edge is made from the whole stroke, then cut: what lies beyond the image's edge
-    // still blurs back in, up to as far as the blur reaches.
-    const int blurReach = int(std::ceil(4 * pixelSigma)) + 2;
-    const QRect image(QPoint(0, 0), layer.image.size());
-    const QRect region = strokeBounds.intersected(image.adjusted(-blurReach, -blurReach, blurReach, blurReach));
-    if (!region.intersects(image))
-        return layer.image;
-
-    // The stroke's coverage in its colour, drawn once as one path so crossings do not build up.
-    QImage stroke = Image::newPixels(region.width(), region.height());
-    {
-        QPainter p(&stroke);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-region.left(), -region.top());
-        p.setTransform(toPixels, true);
-        p.strokePath(path, QPen(paint.color, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    }
-    if (pixelSigma > 0)
-        gaussianBlur(stroke, pixelSigma);
-
-    QImage out = layer.image.qimage().copy();
-    QPainter p(&out);
-    if (clip) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setClipPath(toPixels.map(*clip));
-    }
-    p.setCompositionMode(paint.erase ? QPainter::CompositionMode_DestinationOut
-                                     : QPainter::CompositionMode_SourceOver);
-    p.drawImage(region.topLeft(), stroke);
-    p.end();
-    return Image(out);
-}
-
 namespace paintops {
 
 QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPointF> &points)
