@@ -8,6 +8,7 @@
 #include "render/raster.h"
 #include "render/draw_over_area.h"
 #include "render/mask_combine.h"
+#include "render/render_error.h"
 
 #include <QFuture>
 #include <cmath>
@@ -18,16 +19,31 @@ namespace {
 
 QFuture<Image> ready(Image image) { return QtFuture::makeReadyFuture(std::move(image)); }
 
-// The image with a blurred copy of itself drawn over it inside area (pixel space). Each tile is
-// blurred from the untouched image with a margin wide enough for the kernel, so tiles agree along
-// their seams; the image's own edges stay transparent beyond, as for any blur.
+// A stroke made at once; running out of memory is told in words, naming the picture's size.
+QFuture<Image> madeNow(const ImageLayer &target, const std::function<Image()> &make)
+{
+    try {
+        return ready(make());
+    } catch (const std::bad_alloc &) {
+        throw RenderError(QStringLiteral("out of memory drawing the stroke on the %1 \u00d7 %2 layer \u201c%3\u201d")
+                              .arg(target.image.width())
+                              .arg(target.image.height())
+                              .arg(target.name));
+    }
+}
+
+// The image with a blurred copy of itself drawn over it inside area (pixel space). Each run of
+// tiles is blurred from the untouched image with a margin wide enough for the kernel, so runs agree
+// along their seams; the image's own edges stay transparent beyond, as for any blur.
 Image blurInside(const Image &image, const QPainterPath &area, double sigma)
 {
     const int margin = int(std::ceil(3 * sigma)) + 2;
     const QRect whole(QPoint(0, 0), image.size());
-    return drawOverArea(image, area, [&](const QRect &tile) {
-        const QRect region = tile.adjusted(-margin, -margin, margin, margin).intersected(whole);
+    return drawOverArea(image, area, [&](const QRect &run) {
+        const QRect region = run.adjusted(-margin, -margin, margin, margin).intersected(whole);
         QImage patch = image.qimage().copy(region);
+        if (patch.isNull())
+            throw std::bad_alloc();
         gaussianBlur(patch, sigma);
         return Overlay{patch, region.topLeft()};
     });
@@ -59,17 +75,21 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
             area = area.intersected(toPixels.map(*selection));
         if (tool == Tool::blur) {
             const double sigma = std::max(c.options.brushSize / 6, 2.0) / target->scale;
-            return c.editPixels(target, [target, area, sigma] { return ready(blurInside(target->image, area, sigma)); });
+            return c.editPixels(target, [target, area, sigma] {
+                return madeNow(*target, [&] { return blurInside(target->image, area, sigma); });
+            });
         }
         // Whole pixels: the stamp copies pixels, it does not resample them.
         const QPoint offset = (target->toPixel(points.front()) - target->toPixel(*c.cloneSource)).toPoint();
-        return c.editPixels(target, [target, area, offset] { return ready(cloneInside(target->image, area, offset)); });
+        return c.editPixels(target, [target, area, offset] {
+            return madeNow(*target, [&] { return cloneInside(target->image, area, offset); });
+        });
     }
 
     const StrokePaint paint = strokePaint(c.options, tool);
     const QPainterPath path = pointsPath(points);
     return c.editPixels(target, [target, paint, path, selection] {
-        return ready(paintStroke(*target, paint, path, selection));
+        return madeNow(*target, [&] { return paintStroke(*target, paint, path, selection); });
     });
 }
 

@@ -6,14 +6,11 @@
 
 #include "render/draw_over_area.h"
 #include "render/gaussian_blur.h"
-#include "render/parallel.h"
-#include "render/render_error.h"
 #include "render/simd.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -85,8 +82,7 @@ public:
     {
     }
 
-    // False when a working buffer could not be had (the band is then left as it was).
-    bool paint(const Pixels &out, int band) const
+    void paint(const Pixels &out, int band) const
     {
         const QRect &visit = m_grid.visit;
         const int T = m_grid.tile, m = m_grid.margin;
@@ -96,7 +92,7 @@ public:
         const QRect drawn = QRect(m_grid.region.left(), top - m, m_grid.region.width(), rows + 2 * m) & m_grid.region;
         QImage hard(drawn.size(), QImage::Format_Alpha8);
         if (hard.isNull())
-            return false;
+            throw std::bad_alloc();
         hard.fill(0);
         {
             QPainter p(&hard);
@@ -128,27 +124,25 @@ public:
             int right = std::min(left + T, visit.right() + 1);
             while (right <= visit.right() && reached(right, std::min(right + T, visit.right() + 1) - 1))
                 right = std::min(right + T, visit.right() + 1);
-            if (!blendRun(out, hard, drawn, QRect(left, top, right - left, rows)))
-                return false;
+            blendRun(out, hard, drawn, QRect(left, top, right - left, rows));
             left = right;
         }
-        return true;
     }
 
 private:
-    bool blendRun(const Pixels &out, const QImage &hard, const QRect &drawn, const QRect &run) const
+    void blendRun(const Pixels &out, const QImage &hard, const QRect &drawn, const QRect &run) const
     {
         const int m = m_grid.margin;
         const QRect spread = QRect(run.left() - m, drawn.top(), run.width() + 2 * m, drawn.height()) & drawn;
         QImage soft = hard.copy(spread.translated(-drawn.topLeft()));
         if (soft.isNull())
-            return false;
+            throw std::bad_alloc();
         blurMask(soft, m_sigma);
         QImage clip;
         if (m_clip) {
             clip = QImage(run.size(), QImage::Format_Alpha8);
             if (clip.isNull())
-                return false;
+                throw std::bad_alloc();
             clip.fill(0);
             QPainter p(&clip);
             p.setRenderHint(QPainter::Antialiasing);
@@ -160,7 +154,6 @@ private:
             const uchar *cut = m_clip ? clip.constScanLine(y - run.top()) : nullptr;
             blendColorRow(out.row(y) + run.left() * 4, m_color, mask, cut, run.width(), m_erase);
         }
-        return true;
     }
 
     const StrokeGrid &m_grid;
@@ -172,11 +165,6 @@ private:
     const Premultiplied m_color;
     const bool m_erase;
 };
-
-RenderError outOfMemory(QSize size)
-{
-    return RenderError(QStringLiteral("out of memory drawing the stroke on a %1 \u00d7 %2 picture").arg(size.width()).arg(size.height()));
-}
 
 } // namespace
 
@@ -202,20 +190,11 @@ Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPain
     const std::optional<QPainterPath> clipPixels = clip ? std::optional(toPixels.map(*clip)) : std::nullopt;
     QImage out = layer.image.qimage().copy();
     if (out.isNull())
-        throw outOfMemory(layer.image.size());
+        throw std::bad_alloc();
     const Pixels pixels{out.bits(), out.bytesPerLine()};
     const int bands = (grid.visit.height() + grid.tile - 1) / grid.tile;
-    // Bands write disjoint rows; each rasterises on buffers and paths of its own. Nothing may
-    // throw on a helper thread: a failed band is reported once all are done.
-    std::atomic<bool> failed{false};
-    parallelFor(bands, 1, [&](int first, int last) {
-        const BandPainter painter(grid, toPixels, paint, path, clipPixels, pixelSigma);
-        for (int band = first; band < last && !failed; ++band)
-            if (!painter.paint(pixels, band))
-                failed = true;
-    });
-    if (failed)
-        throw outOfMemory(layer.image.size());
+    // Bands write disjoint rows; each rasterises on buffers and paths of its own.
+    forEachBand(bands, [&](int band) { BandPainter(grid, toPixels, paint, path, clipPixels, pixelSigma).paint(pixels, band); });
     return Image(out);
 }
 

@@ -11,8 +11,8 @@
 
 namespace lumetra {
 
-// What to draw over a tile: pixel (x, y) of the image is covered by pixel (x, y) − origin of
-// picture (premultiplied RGBA8888); beyond the picture nothing is drawn.
+// What to draw over a run of tiles: pixel (x, y) of the image is covered by pixel (x, y) − origin
+// of picture (premultiplied RGBA8888); beyond the picture nothing is drawn.
 struct Overlay {
     QImage picture;
     QPoint origin;
@@ -21,9 +21,31 @@ struct Overlay {
 // Tiles are this many pixels square.
 constexpr int kOverlayTile = 128;
 
-// A new image: image with overlayFor(tile)'s picture drawn over it inside area (pixel space, by
-// the path's fill rule). overlayFor is called once per tile the area touches, with the tile cut
-// to the image; it reads the image as it was, never the result being built.
-Image drawOverArea(const Image &image, const QPainterPath &area, const std::function<Overlay(const QRect &tile)> &overlayFor);
+// A new image: image with overlayFor(run)'s picture drawn over it inside area (pixel space, by
+// the path's fill rule). The area is visited in bands of tiles; overlayFor is called once per run
+// of consecutive touched tiles of a band, with the run cut to the image. It reads the image as it
+// was, never the result being built, and may be called from several threads at once.
+Image drawOverArea(const Image &image, const QPainterPath &area, const std::function<Overlay(const QRect &run)> &overlayFor);
+
+// Calls work(band) for every band in [0, count) on the machine's cores; bands must write disjoint
+// pixels. The first failure of any band is rethrown here once all have stopped.
+void forEachBand(int count, const std::function<void(int band)> &work);
+
+// An area split into its subpaths, to rasterise only those that cross a band of rows: a subpath
+// wholly above or below the rows adds nothing to them by either fill rule.
+class BandedPath {
+public:
+    explicit BandedPath(const QPainterPath &path);
+    // The subpaths that reach rows [top, top + rows), as one path with the whole path's fill rule.
+    QPainterPath crossing(int top, int rows) const;
+
+private:
+    struct Part {
+        QPainterPath path;
+        double top, bottom;
+    };
+    std::vector<Part> m_parts;
+    Qt::FillRule m_rule;
+};
 
 } // namespace lumetra

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QPainter>
+#include <cmath>
 #include <random>
 
 using namespace lumetra;
@@ -51,22 +52,35 @@ Image drawnByPainter(const Image &image, const QPainterPath &area, const QImage 
     return Image(out);
 }
 
+// Many overlapping circles along a curve and a crossing ring, as the retouching brushes make: bands
+// rasterise only the circles that reach them, and must still cover as the whole path does.
+QPainterPath circles()
+{
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    for (int i = 0; i <= 120; ++i)
+        area.addEllipse(QPointF(20 + i * 3, 160 + 120 * std::sin(i / 12.0)), 17.5, 17.5);
+    area.addEllipse(QPointF(200, 160), 140, 90);
+    area.addEllipse(QPointF(200, 160), 120, 70);
+    return area;
+}
+
 } // namespace
 
 TEST(DrawOverArea, TilesMatchOneOverlayDrawnUnderTheAreaAsClip)
 {
     const Image image = translucentNoise(400, 320);
-    const QPainterPath area = band();
     QImage blurred = image.qimage().copy();
     gaussianBlur(blurred, 6);
     struct Case {
         const char *name;
+        QPainterPath area;
         std::function<Overlay(const QRect &)> overlayFor;
         QImage whole;
         QPoint at;
     };
     const Case cases[] = {
-        {"blurred copy",
+        {"blurred copy", band(),
          [&](const QRect &tile) {
              // Each tile blurred on its own from a margin around it, as the blur brush does.
              const QRect region = tile.adjusted(-20, -20, 20, 20).intersected(QRect(0, 0, 400, 320));
@@ -75,10 +89,14 @@ TEST(DrawOverArea, TilesMatchOneOverlayDrawnUnderTheAreaAsClip)
              return Overlay{patch, region.topLeft()};
          },
          blurred, QPoint(0, 0)},
-        {"shifted copy", [&](const QRect &) { return Overlay{image.qimage(), QPoint(-37, 55)}; }, image.qimage(), QPoint(-37, 55)},
+        {"shifted copy", band(), [&](const QRect &) { return Overlay{image.qimage(), QPoint(-37, 55)}; }, image.qimage(),
+         QPoint(-37, 55)},
+        {"circles, winding", circles(), [&](const QRect &) { return Overlay{image.qimage(), QPoint(-37, 55)}; },
+         image.qimage(), QPoint(-37, 55)},
     };
     for (const Case &cs : cases) {
         SCOPED_TRACE(cs.name);
+        const QPainterPath &area = cs.area;
         const Image got = drawOverArea(image, area, cs.overlayFor);
         const Image want = drawnByPainter(image, area, cs.whole, cs.at);
         int worst = 0, changed = 0;
