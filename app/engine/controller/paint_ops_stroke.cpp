@@ -64,6 +64,38 @@ QPainterPath ownCopy(const QPainterPath &path)
     return copy;
 }
 
+// The parts of a polyline that pass within reach of rows [top, bottom] (pixel space), each a run of
+// consecutive segments. Round caps and joins make a stroke the union of its segments' round-ended
+// bodies, so those rows get exactly what the whole stroke gives them, for a fraction of the
+// stroking. A path with curves is kept whole.
+QPainterPath piecesNear(const QPainterPath &path, const QTransform &toPixels, double reach, double top, double bottom)
+{
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo())
+            return path;
+    QPainterPath pieces;
+    QPointF previous, previousPixel;
+    bool open = false;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPointF point = path.elementAt(i);
+        const QPointF pixel = toPixels.map(point);
+        if (path.elementAt(i).isLineTo()) {
+            const bool near = std::max(pixel.y(), previousPixel.y()) >= top - reach &&
+                              std::min(pixel.y(), previousPixel.y()) <= bottom + reach;
+            if (near && !open)
+                pieces.moveTo(previous);
+            if (near)
+                pieces.lineTo(point);
+            open = near;
+        } else {
+            open = false;
+        }
+        previous = point;
+        previousPixel = pixel;
+    }
+    return pieces;
+}
+
 // Pixels of the new image, written band by band from several threads (rows never shared).
 struct Pixels {
     uchar *bits;
@@ -77,6 +109,7 @@ public:
     BandPainter(const StrokeGrid &grid, const QTransform &toPixels, const StrokePaint &paint, const QPainterPath &path,
                 const std::optional<QPainterPath> &clip, double sigma)
         : m_grid(grid), m_toPixels(toPixels), m_pen(Qt::black, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
+          m_reach(paint.width / 2 * std::sqrt(std::abs(toPixels.determinant())) + 2),
           m_path(ownCopy(path)), m_clip(clip ? std::optional(ownCopy(*clip)) : std::nullopt), m_sigma(sigma),
           m_color(premultiplied(paint.color)), m_erase(paint.erase)
     {
@@ -99,7 +132,7 @@ public:
             p.setRenderHint(QPainter::Antialiasing);
             p.translate(-drawn.left(), -drawn.top());
             p.setTransform(m_toPixels, true);
-            p.strokePath(m_path, m_pen);
+            p.strokePath(piecesNear(m_path, m_toPixels, m_reach, drawn.top(), drawn.bottom() + 1), m_pen);
         }
         // Columns with any coverage, counted from the left, to find the tiles it can reach.
         std::vector<int> before(size_t(drawn.width()) + 1, 0);
@@ -159,6 +192,7 @@ private:
     const StrokeGrid &m_grid;
     const QTransform m_toPixels;
     const QPen m_pen;
+    const double m_reach; // how far the stroke's body reaches from its centre line, in pixels
     const QPainterPath m_path;
     const std::optional<QPainterPath> m_clip;
     const double m_sigma;

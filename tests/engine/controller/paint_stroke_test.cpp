@@ -123,6 +123,9 @@ TEST(PaintStroke, BandsMatchTheWholeStrokeDrawnAtOnce)
             std::vector<QPointF> points{{200, 150}}; // through the middle, where the selection is
             for (int i = 0, n = 1 + int(rng() % 12); i < n; ++i)
                 points.emplace_back(-80 + 560 * unit(rng), -80 + 460 * unit(rng));
+            if (round == 4) // a long wave in small steps that leaves and comes back to every band
+                for (int i = 0; i < 300; ++i)
+                    points.emplace_back(-40 + i * 1.6, 150 + 200 * std::sin(i / 15.0));
             StrokePaint paint;
             paint.width = 2 + 60 * unit(rng);
             paint.blurSigma = round == 0 ? 0 : 0.5 + 25 * unit(rng);
