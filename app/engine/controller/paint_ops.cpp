@@ -35,7 +35,7 @@ QFuture<Image> madeNow(const ImageLayer &target, const std::function<Image()> &m
 // The image with a blurred copy of itself drawn over it inside area (pixel space). Each run of
 // tiles is blurred from the untouched image with a margin wide enough for the kernel, so runs agree
 // along their seams; the image's own edges stay transparent beyond, as for any blur.
-Image blurInside(const Image &image, const QPainterPath &area, double sigma)
+Image blurInside(const Image &image, const QPainterPath &area, const std::optional<QPainterPath> &clip, double sigma)
 {
     const int margin = int(std::ceil(3 * sigma)) + 2;
     const QRect whole(QPoint(0, 0), image.size());
@@ -46,13 +46,13 @@ Image blurInside(const Image &image, const QPainterPath &area, double sigma)
             throw std::bad_alloc();
         gaussianBlur(patch, sigma);
         return Overlay{patch, region.topLeft()};
-    });
+    }, clip);
 }
 
 // The image drawn over itself at offset inside area: the pixel at p − offset covers p.
-Image cloneInside(const Image &image, const QPainterPath &area, QPoint offset)
+Image cloneInside(const Image &image, const QPainterPath &area, const std::optional<QPainterPath> &clip, QPoint offset)
 {
-    return drawOverArea(image, area, [&](const QRect &) { return Overlay{image.qimage(), offset}; });
+    return drawOverArea(image, area, [&](const QRect &) { return Overlay{image.qimage(), offset}; }, clip);
 }
 
 } // namespace
@@ -70,19 +70,20 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
         if (tool == Tool::clone && !c.cloneSource)
             return QtFuture::makeReadyFuture();
         const QTransform toPixels = target->docToPixels();
-        QPainterPath area = toPixels.map(brushArea(points, c.options.brushSize));
-        if (selection)
-            area = area.intersected(toPixels.map(*selection));
+        const QPainterPath area = toPixels.map(brushArea(points, c.options.brushSize));
+        // The selection cuts the brush's coverage pixel by pixel: outline booleans on hundreds of
+        // overlapping circles would cost far more than the retouch.
+        const std::optional<QPainterPath> clip = selection ? std::optional(toPixels.map(*selection)) : std::nullopt;
         if (tool == Tool::blur) {
             const double sigma = std::max(c.options.brushSize / 6, 2.0) / target->scale;
-            return c.editPixels(target, [target, area, sigma] {
-                return madeNow(*target, [&] { return blurInside(target->image, area, sigma); });
+            return c.editPixels(target, [target, area, clip, sigma] {
+                return madeNow(*target, [&] { return blurInside(target->image, area, clip, sigma); });
             });
         }
         // Whole pixels: the stamp copies pixels, it does not resample them.
         const QPoint offset = (target->toPixel(points.front()) - target->toPixel(*c.cloneSource)).toPoint();
-        return c.editPixels(target, [target, area, offset] {
-            return madeNow(*target, [&] { return cloneInside(target->image, area, offset); });
+        return c.editPixels(target, [target, area, clip, offset] {
+            return madeNow(*target, [&] { return cloneInside(target->image, area, clip, offset); });
         });
     }
 

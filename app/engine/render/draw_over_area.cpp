@@ -31,15 +31,23 @@ LUMETRA_HOT_LOOP void blendRow(uchar *dst, const uchar *src, const uchar *covera
     }
 }
 
-bool anyCovered(const QImage &band, int rows, int from, int to)
+// The path's anti-aliased coverage over rect (pixel space), in scratch drawn in QPainter's native
+// format (far faster for it than a one-byte mask).
+const QImage &coverageOver(QImage &scratch, const QPainterPath &path, const QRect &rect)
 {
-    for (int y = 0; y < rows; ++y) {
-        const uchar *row = band.constScanLine(y);
-        if (std::any_of(row + from, row + to, [](uchar c) { return c != 0; }))
-            return true;
-    }
-    return false;
+    if (scratch.width() < rect.width() || scratch.height() < rect.height())
+        scratch = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    if (scratch.isNull())
+        throw std::bad_alloc();
+    scratch.fill(0);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-rect.left(), -rect.top());
+    p.fillPath(path, Qt::black);
+    return scratch;
 }
+
+uchar alphaAt(const QImage &pixels, int x, int y) { return uchar(reinterpret_cast<const quint32 *>(pixels.constScanLine(y))[x] >> 24); }
 
 } // namespace
 
@@ -50,8 +58,7 @@ BandedPath::BandedPath(const QPainterPath &path) : m_rule(path.fillRule())
     auto close = [&] {
         if (part.elementCount() == 0)
             return;
-        const QRectF bounds = part.controlPointRect();
-        m_parts.push_back({part, bounds.top(), bounds.bottom()});
+        m_parts.push_back({part, part.controlPointRect()});
         part = QPainterPath();
     };
     for (int i = 0; i < path.elementCount(); ++i) {
@@ -75,12 +82,14 @@ BandedPath::BandedPath(const QPainterPath &path) : m_rule(path.fillRule())
     close();
 }
 
-QPainterPath BandedPath::crossing(int top, int rows) const
+QPainterPath BandedPath::crossing(const QRect &rect) const
 {
+    const QRectF reach = QRectF(rect).adjusted(-1, -1, 1, 1);
     QPainterPath out;
     out.setFillRule(m_rule);
     for (const Part &part : m_parts)
-        if (part.bottom >= top - 1 && part.top <= top + rows + 1)
+        if (part.bounds.left() <= reach.right() && part.bounds.right() >= reach.left() &&
+            part.bounds.top() <= reach.bottom() && part.bounds.bottom() >= reach.top())
             out.addPath(part.path);
     return out;
 }
@@ -109,9 +118,12 @@ void forEachBand(int count, const std::function<void(int band)> &work)
         std::rethrow_exception(failure);
 }
 
-Image drawOverArea(const Image &image, const QPainterPath &area, const std::function<Overlay(const QRect &run)> &overlayFor)
+Image drawOverArea(const Image &image, const QPainterPath &area, const std::function<Overlay(const QRect &run)> &overlayFor,
+                   const std::optional<QPainterPath> &clip)
 {
-    const QRect bounds = area.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(QRect(QPoint(0, 0), image.size()));
+    QRect bounds = area.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(QRect(QPoint(0, 0), image.size()));
+    if (clip)
+        bounds &= clip->boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     if (area.isEmpty() || bounds.isEmpty())
         return image;
     QImage out = image.qimage().copy();
@@ -121,36 +133,51 @@ Image drawOverArea(const Image &image, const QPainterPath &area, const std::func
         out.convertTo(Image::kFormat);
     uchar *const pixels = out.bits();
     const qsizetype stride = out.bytesPerLine();
+    // Tile by tile, each from the subpaths that reach it: many overlapping outlines in one fill
+    // (the brushes' circles) slow the rasteriser down far more than their pixels.
     const BandedPath parts(area);
+    const std::optional<BandedPath> clipParts = clip ? std::optional<BandedPath>(*clip) : std::nullopt;
     const int T = kOverlayTile;
     forEachBand((bounds.height() + T - 1) / T, [&](int index) {
         const int top = bounds.top() + index * T;
         const int rows = std::min(T, bounds.bottom() + 1 - top);
-        // The area's coverage over the band.
+        // The coverage over the band; a tile is touched when any of its pixels is covered.
         QImage band(bounds.width(), rows, QImage::Format_Alpha8);
         if (band.isNull())
             throw std::bad_alloc();
-        band.fill(0);
-        {
-            QPainter p(&band);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.translate(-bounds.left(), -top);
-            p.fillPath(parts.crossing(top, rows), Qt::black);
+        std::vector<bool> touched;
+        QImage scratch, clipScratch;
+        for (int left = bounds.left(); left <= bounds.right(); left += T) {
+            const QRect tile(left, top, std::min(T, bounds.right() + 1 - left), rows);
+            const QPainterPath here = parts.crossing(tile);
+            bool any = false;
+            if (!here.isEmpty()) {
+                const QImage &shape = coverageOver(scratch, here, tile);
+                const QImage *cut = clipParts ? &coverageOver(clipScratch, clipParts->crossing(tile), tile) : nullptr;
+                for (int y = 0; y < rows; ++y) {
+                    uchar *row = band.scanLine(y) + (left - bounds.left());
+                    for (int x = 0; x < tile.width(); ++x) {
+                        unsigned c = alphaAt(shape, x, y);
+                        if (cut)
+                            c = (c * alphaAt(*cut, x, y) + 127) / 255;
+                        row[x] = uchar(c);
+                        any = any || c;
+                    }
+                }
+            }
+            touched.push_back(any);
         }
-        auto touched = [&](int left) {
-            const int bx = left - bounds.left();
-            return anyCovered(band, rows, bx, std::min(bx + T, bounds.width()));
-        };
-        for (int left = bounds.left(); left <= bounds.right();) {
-            if (!touched(left)) {
-                left += T;
+        for (size_t first = 0; first < touched.size();) {
+            if (!touched[first]) {
+                ++first;
                 continue;
             }
-            int right = std::min(left + T, bounds.right() + 1);
-            while (right <= bounds.right() && touched(right))
-                right = std::min(right + T, bounds.right() + 1);
-            const QRect run(left, top, right - left, rows);
-            left = right;
+            size_t end = first + 1;
+            while (end < touched.size() && touched[end])
+                ++end;
+            const int left = bounds.left() + int(first) * T;
+            const QRect run(left, top, std::min(bounds.right() + 1, bounds.left() + int(end) * T) - left, rows);
+            first = end;
             const Overlay overlay = overlayFor(run);
             // The part of the run the picture reaches.
             const QRect reach = run.intersected(QRect(overlay.origin, overlay.picture.size()));

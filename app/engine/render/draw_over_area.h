@@ -8,6 +8,8 @@
 
 #include <QPainterPath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace lumetra {
 
@@ -21,28 +23,30 @@ struct Overlay {
 // Tiles are this many pixels square.
 constexpr int kOverlayTile = 128;
 
-// A new image: image with overlayFor(run)'s picture drawn over it inside area (pixel space, by
-// the path's fill rule). The area is visited in bands of tiles; overlayFor is called once per run
-// of consecutive touched tiles of a band, with the run cut to the image. It reads the image as it
-// was, never the result being built, and may be called from several threads at once.
-Image drawOverArea(const Image &image, const QPainterPath &area, const std::function<Overlay(const QRect &run)> &overlayFor);
+// A new image: image with overlayFor(run)'s picture drawn over it inside area and clip (pixel
+// space, each by its fill rule; their coverages multiply). The area is visited in bands of tiles;
+// overlayFor is called once per run of consecutive touched tiles of a band, with the run cut to the
+// image. It reads the image as it was, never the result being built, and may be called from
+// several threads at once.
+Image drawOverArea(const Image &image, const QPainterPath &area, const std::function<Overlay(const QRect &run)> &overlayFor,
+                   const std::optional<QPainterPath> &clip = std::nullopt);
 
 // Calls work(band) for every band in [0, count) on the machine's cores; bands must write disjoint
 // pixels. The first failure of any band is rethrown here once all have stopped.
 void forEachBand(int count, const std::function<void(int band)> &work);
 
-// An area split into its subpaths, to rasterise only those that cross a band of rows: a subpath
-// wholly above or below the rows adds nothing to them by either fill rule.
+// An area split into its subpaths, to rasterise only those that reach a rectangle: a filled subpath
+// is closed, so one wholly outside the rectangle adds nothing to its pixels by either fill rule.
 class BandedPath {
 public:
     explicit BandedPath(const QPainterPath &path);
-    // The subpaths that reach rows [top, top + rows), as one path with the whole path's fill rule.
-    QPainterPath crossing(int top, int rows) const;
+    // The subpaths that can reach pixels of rect, as one path with the whole path's fill rule.
+    QPainterPath crossing(const QRect &rect) const;
 
 private:
     struct Part {
         QPainterPath path;
-        double top, bottom;
+        QRectF bounds;
     };
     std::vector<Part> m_parts;
     Qt::FillRule m_rule;
