@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <cmath>
 #include <optional>
@@ -74,6 +75,7 @@ QImage reduced(const QImage &coverage, int pad, int factor)
         return {};
     std::vector<int> sums(static_cast<size_t>(width), 0);
     const int divisor = factor * factor;
+    const int shift = std::countr_zero(unsigned(factor)); // factors are powers of two
     for (int sy = 0; sy < height; ++sy) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int k = 0; k < factor; ++k) {
@@ -82,7 +84,7 @@ QImage reduced(const QImage &coverage, int pad, int factor)
                 continue;
             const uchar *row = coverage.constScanLine(y);
             for (int x = 0; x < coverage.width(); ++x)
-                sums[size_t((x + pad) / factor)] += row[x];
+                sums[size_t((x + pad) >> shift)] += row[x];
         }
         uchar *out = small.scanLine(sy);
         for (int sx = 0; sx < width; ++sx)
@@ -122,13 +124,14 @@ QImage tinted(const QImage &coverage, Color color)
     return image;
 }
 
-// x·a/255 rounded, on each byte of a pixel.
+// x·a/255 rounded, on each byte of a pixel, two bytes at a time.
 quint32 scaled(quint32 pixel, quint32 a)
 {
-    quint32 out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= ((((pixel >> shift) & 0xFFu) * a + 127) / 255) << shift;
-    return out;
+    quint32 low = (pixel & 0x00FF00FFu) * a + 0x00800080u;
+    low = ((low + ((low >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    quint32 high = ((pixel >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+    high = (high + ((high >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return low | high;
 }
 
 // Coverage tinted with a colour drawn source-over onto canvas (both premultiplied ARGB32) with its
