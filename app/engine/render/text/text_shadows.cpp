@@ -83,7 +83,17 @@ QImage reduced(const QImage &coverage, int pad, int factor)
             if (y < 0 || y >= coverage.height())
                 continue;
             const uchar *row = coverage.constScanLine(y);
-            for (int x = 0; x < coverage.width(); ++x)
+            const int w = coverage.width();
+            int x = 0;
+            for (; x < w && ((x + pad) & (factor - 1)); ++x) // up to the first whole block
+                sums[size_t((x + pad) >> shift)] += row[x];
+            for (; x + factor <= w; x += factor) {
+                int block = 0;
+                for (int j = 0; j < factor; ++j)
+                    block += row[x + j];
+                sums[size_t((x + pad) >> shift)] += block;
+            }
+            for (; x < w; ++x)
                 sums[size_t((x + pad) >> shift)] += row[x];
         }
         uchar *out = small.scanLine(sy);
