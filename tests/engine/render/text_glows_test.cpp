@@ -34,7 +34,7 @@ std::vector<GlowCase> glowCases()
     TextLayer offset(2, QStringLiteral("o"), QStringLiteral("Ombres"));
     offset.fontSize = 80;
     offset.color = 0xFF2050C0;
-    offset.shadows = {{0xAA000000, 7, 9, 10}, {0x8000FF80, -5, 3, 30}, {0xFFFF2000, 0, 0, 3}};
+    offset.shadows = {{0xAA000000, 7, 9, 10}, {0x8000FF80, -5, 3, 30}, {0xFFFF2000, 0, 0, 3}, {0x60FFFF00, 3, -4, 30}};
     cases.push_back({"offsets", offset, 1.3, QSize(500, 240)});
     // Larger than the picture: the glows are cut by its edges.
     cases.push_back({"cut_by_edges", heavy, 1.6, QSize(420, 260)});

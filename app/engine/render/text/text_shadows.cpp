@@ -253,15 +253,19 @@ std::optional<ShapeCoverage> drawTextShadows(QPainter &painter, const std::vecto
             run.clear();
             return;
         }
+        QImage blurred = textScratch(TextScratch::blurred, mask.size(), QImage::Format_Alpha8);
+        double blurredSigma = -1; // glows of the same radius share one blur
         for (const Blurred &b : run) {
-            QImage blurred = textScratch(TextScratch::blurred, mask.size(), QImage::Format_Alpha8);
             if (blurred.isNull())
                 break;
-            for (int y = 0; y < mask.height(); ++y)
-                std::memcpy(blurred.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
-            // Reducing and enlarging blur a little themselves (a box and a tent of the factor's width).
-            const double extra = factor > 1 ? factor * factor / 4.0 : 0;
-            blurMask(blurred, std::sqrt(std::max(b.sigma * b.sigma - extra, 0.25)) / factor);
+            if (b.sigma != blurredSigma) {
+                for (int y = 0; y < mask.height(); ++y)
+                    std::memcpy(blurred.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
+                // Reducing and enlarging blur a little themselves (a box and a tent of the factor's width).
+                const double extra = factor > 1 ? factor * factor / 4.0 : 0;
+                blurMask(blurred, std::sqrt(std::max(b.sigma * b.sigma - extra, 0.25)) / factor);
+                blurredSigma = b.sigma;
+            }
             const QPointF at = (QPointF(maskOrigin - region.topLeft()) + b.shift) / factor;
             const QPoint whole = at.toPoint();
             if (at == QPointF(whole)) {
