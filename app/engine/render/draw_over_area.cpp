@@ -51,7 +51,7 @@ uchar alphaAt(const QImage &pixels, int x, int y) { return uchar(reinterpret_cas
 
 } // namespace
 
-BandedPath::BandedPath(const QPainterPath &path) : m_rule(path.fillRule())
+SubpathIndex::SubpathIndex(const QPainterPath &path) : m_rule(path.fillRule())
 {
     // Elements copied as they are, so each subpath rasterises exactly as it does inside the path.
     QPainterPath part;
@@ -82,7 +82,7 @@ BandedPath::BandedPath(const QPainterPath &path) : m_rule(path.fillRule())
     close();
 }
 
-QPainterPath BandedPath::crossing(const QRect &rect) const
+QPainterPath SubpathIndex::reaching(const QRect &rect) const
 {
     const QRectF reach = QRectF(rect).adjusted(-1, -1, 1, 1);
     QPainterPath out;
@@ -135,8 +135,8 @@ Image drawOverArea(const Image &image, const QPainterPath &area, const std::func
     const qsizetype stride = out.bytesPerLine();
     // Tile by tile, each from the subpaths that reach it: many overlapping outlines in one fill
     // (the brushes' circles) slow the rasteriser down far more than their pixels.
-    const BandedPath parts(area);
-    const std::optional<BandedPath> clipParts = clip ? std::optional<BandedPath>(*clip) : std::nullopt;
+    const SubpathIndex parts(area);
+    const std::optional<SubpathIndex> clipParts = clip ? std::optional<SubpathIndex>(*clip) : std::nullopt;
     const int T = kOverlayTile;
     forEachBand((bounds.height() + T - 1) / T, [&](int index) {
         const int top = bounds.top() + index * T;
@@ -149,11 +149,11 @@ Image drawOverArea(const Image &image, const QPainterPath &area, const std::func
         QImage scratch, clipScratch;
         for (int left = bounds.left(); left <= bounds.right(); left += T) {
             const QRect tile(left, top, std::min(T, bounds.right() + 1 - left), rows);
-            const QPainterPath here = parts.crossing(tile);
+            const QPainterPath here = parts.reaching(tile);
             bool any = false;
             if (!here.isEmpty()) {
                 const QImage &shape = coverageOver(scratch, here, tile);
-                const QImage *cut = clipParts ? &coverageOver(clipScratch, clipParts->crossing(tile), tile) : nullptr;
+                const QImage *cut = clipParts ? &coverageOver(clipScratch, clipParts->reaching(tile), tile) : nullptr;
                 for (int y = 0; y < rows; ++y) {
                     uchar *row = band.scanLine(y) + (left - bounds.left());
                     for (int x = 0; x < tile.width(); ++x) {

@@ -37,11 +37,11 @@ void forEachBand(int count, const std::function<void(int band)> &work);
 
 // An area split into its subpaths, to rasterise only those that reach a rectangle: a filled subpath
 // is closed, so one wholly outside the rectangle adds nothing to its pixels by either fill rule.
-class BandedPath {
+class SubpathIndex {
 public:
-    explicit BandedPath(const QPainterPath &path);
+    explicit SubpathIndex(const QPainterPath &path);
     // The subpaths that can reach pixels of rect, as one path with the whole path's fill rule.
-    QPainterPath crossing(const QRect &rect) const;
+    QPainterPath reaching(const QRect &rect) const;
 
 private:
     struct Part {
