@@ -1,8 +1,11 @@
 // Painting a text layer at 1:1, as the canvas does on every frame. There is no peer that draws
 // these effects; the reference is a plain QPainter::drawText of the same text in the same run,
-// and the variants show which part of the work dominates.
+// and the variants show which part of the work dominates. The Rendered variants go through the
+// document renderer as the canvas and exports do (text drawn in QPainter's native format, then
+// composited); the others paint the text straight onto the RGBA canvas.
 
 #include "models/layers.h"
+#include "render/renderer.h"
 #include "render/text/text_layout.h"
 #include "render/text/text_painter.h"
 #include "render/text/text_style.h"
@@ -62,6 +65,18 @@ void paintLoop(benchmark::State &state, TextLayer layer)
         paintText(painter, layer);
 }
 
+void renderedLoop(benchmark::State &state, TextLayer layer)
+{
+    registerBundledFonts();
+    layer.layoutSize = measureText(layer);
+    layer.x = 800;
+    layer.y = 500;
+    const LayerList layers{std::make_shared<TextLayer>(layer)};
+    QPainter painter(&canvas());
+    for (auto _ : state)
+        paintDocument(painter, std::nullopt, layers, QSizeF(1600, 1000));
+}
+
 // The reference: the same text drawn once, filled, by QPainter with the same font and size.
 void drawTextLoop(benchmark::State &state, const QString &text)
 {
@@ -81,6 +96,8 @@ void BM_Text_3Lines_2Outlines_3Glows(benchmark::State &s) { paintLoop(s, threeLi
 void BM_Text_3Lines_2Outlines(benchmark::State &s) { paintLoop(s, threeLines(true, false)); }
 void BM_Text_3Lines_3Glows(benchmark::State &s) { paintLoop(s, threeLines(false, true)); }
 void BM_Text_3Lines_Plain(benchmark::State &s) { paintLoop(s, threeLines(false, false)); }
+void BM_Text_3Lines_2Outlines_3Glows_Rendered(benchmark::State &s) { renderedLoop(s, threeLines(true, true)); }
+void BM_Text_3Lines_Plain_Rendered(benchmark::State &s) { renderedLoop(s, threeLines(false, false)); }
 void BM_Text_3Lines_LayoutOnly(benchmark::State &s)
 {
     registerBundledFonts();
@@ -100,6 +117,8 @@ BENCHMARK(BM_Text_3Lines_2Outlines_3Glows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text_3Lines_2Outlines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text_3Lines_3Glows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text_3Lines_Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_3Lines_2Outlines_3Glows_Rendered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_3Lines_Plain_Rendered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text_3Lines_LayoutOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtDrawText_3Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text_Curved40_Shadow)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,36 @@
 // Adding, copying, removing, ordering, placing and merging layers.
 
 #include "controller/editor_controller.h"
+#include "render/color_matrix.h"
+#include "render/device_rect.h"
+#include "render/gaussian_blur.h"
 #include "render/raster.h"
+#include "render/render_error.h"
 
 #include <algorithm>
 
 namespace lumetra {
+
+namespace {
+
+// The pixels with the adjustment applied as the renderer applies it to the layer drawn upright at
+// 1:1 over its own image: blurred with transparent edges, then colour-adjusted. One new image,
+// worked in place.
+Image adjustedPixels(const Image &pixels, const Adjust &adjust)
+{
+    QImage out = pixels.qimage().copy();
+    if (out.isNull())
+        throw RenderError(QStringLiteral("out of memory applying the adjustment to a %1 \u00d7 %2 picture")
+                              .arg(pixels.width())
+                              .arg(pixels.height()));
+    if (adjust.blur > 0)
+        gaussianBlur(out, std::min(adjust.blur, kDeviceLimit));
+    if (!adjust.neutral())
+        applyColorMatrix(out, matrixFor(adjust));
+    return Image(out);
+}
+
+} // namespace
 
 LayerPtr EditorController::copyLayer(const Layer &layer, const QString &name)
 {
@@ -227,17 +252,7 @@ void EditorController::bakeAdjust()
     ImageLayer *image = layer ? layer->asImage() : nullptr;
     if (!image || image->adjust.isDefault())
         return;
-    // The layer alone, upright at 1:1 over its own image: only the adjustment changes the pixels.
-    auto plain = image->clone();
-    plain->x = image->image.width() / 2.0;
-    plain->y = image->image.height() / 2.0;
-    plain->scale = 1;
-    plain->rotation = 0;
-    plain->flipH = plain->flipV = false;
-    plain->opacity = 1;
-    plain->blend = BlendMode::normal;
-    plain->shadowColor.reset();
-    const Image baked = flatten(QSizeF(image->image.width(), image->image.height()), {plain});
+    const Image baked = adjustedPixels(image->image, image->adjust);
     checkpoint();
     image->image = baked;
     image->adjust = Adjust{};

@@ -8,6 +8,7 @@
 #include "render/raster.h"
 #include "render/draw_over_area.h"
 #include "render/mask_combine.h"
+#include "render/render_error.h"
 
 #include <QFuture>
 #include <cmath>
@@ -18,68 +19,43 @@ namespace {
 
 QFuture<Image> ready(Image image) { return QtFuture::makeReadyFuture(std::move(image)); }
 
-// The image with a blurred copy of itself drawn over it inside area (pixel space). Each tile is
-// blurred from the untouched image with a margin wide enough for the kernel, so tiles agree along
-// their seams; the image's own edges stay transparent beyond, as for any blur.
-Image blurInside(const Image &image, const QPainterPath &area, double sigma)
+// A stroke made at once; running out of memory is told in words, naming the picture's size.
+QFuture<Image> madeNow(const ImageLayer &target, const std::function<Image()> &make)
+{
+    try {
+        return ready(make());
+    } catch (const std::bad_alloc &) {
+        throw RenderError(QStringLiteral("out of memory drawing the stroke on the %1 \u00d7 %2 layer \u201c%3\u201d")
+                              .arg(target.image.width())
+                              .arg(target.image.height())
+                              .arg(target.name));
+    }
+}
+
+// The image with a blurred copy of itself drawn over it inside area (pixel space). Each run of
+// tiles is blurred from the untouched image with a margin wide enough for the kernel, so runs agree
+// along their seams; the image's own edges stay transparent beyond, as for any blur.
+Image blurInside(const Image &image, const QPainterPath &area, const std::optional<QPainterPath> &clip, double sigma)
 {
     const int margin = int(std::ceil(3 * sigma)) + 2;
     const QRect whole(QPoint(0, 0), image.size());
-    return drawOverArea(image, area, [&](const QRect &tile) {
-        const QRect region = tile.adjusted(-margin, -margin, margin, margin).intersected(whole);
+    return drawOverArea(image, area, [&](const QRect &run) {
+        const QRect region = run.adjusted(-margin, -margin, margin, margin).intersected(whole);
         QImage patch = image.qimage().copy(region);
+        if (patch.isNull())
+            throw std::bad_alloc();
         gaussianBlur(patch, sigma);
         return Overlay{patch, region.topLeft()};
-    });
+    }, clip);
 }
 
 // The image drawn over itself at offset inside area: the pixel at p − offset covers p.
-Image cloneInside(const Image &image, const QPainterPath &area, QPoint offset)
+Image cloneInside(const Image &image, const QPainterPath &area, const std::optional<QPainterPath> &clip, QPoint offset)
 {
-    return drawOverArea(image, area, [&](const QRect &) { return Overlay{image.qimage(), offset}; });
+    return drawOverArea(image, area, [&](const QRect &) { return Overlay{image.qimage(), offset}; }, clip);
 }
 
 } // namespace
-
-Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPainterPath &path,
-                  const std::optional<QPainterPath> &clip)
-{
-    const QTransform toPixels = layer.docToPixels();
-    const double pixelSigma = paint.blurSigma / layer.scale; // the soft edge scales with the layer
-    const double reach = paint.width / 2 + 3 * paint.blurSigma + 2;
-    const QRect strokeBounds = toPixels.mapRect(path.boundingRect().adjusted(-reach, -reach, reach, reach)).toAlignedRect();
-    // The soft edge is made from the whole stroke, then cut: what lies beyond the image's edge
-    // still blurs back in, up to as far as the blur reaches.
-    const int blurReach = int(std::ceil(4 * pixelSigma)) + 2;
-    const QRect image(QPoint(0, 0), layer.image.size());
-    const QRect region = strokeBounds.intersected(image.adjusted(-blurReach, -blurReach, blurReach, blurReach));
-    if (!region.intersects(image))
-        return layer.image;
-
-    // The stroke's coverage in its colour, drawn once as one path so crossings do not build up.
-    QImage stroke = Image::newPixels(region.width(), region.height());
-    {
-        QPainter p(&stroke);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-region.left(), -region.top());
-        p.setTransform(toPixels, true);
-        p.strokePath(path, QPen(paint.color, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    }
-    if (pixelSigma > 0)
-        gaussianBlur(stroke, pixelSigma);
-
-    QImage out = layer.image.qimage().copy();
-    QPainter p(&out);
-    if (clip) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setClipPath(toPixels.map(*clip));
-    }
-    p.setCompositionMode(paint.erase ? QPainter::CompositionMode_DestinationOut
-                                     : QPainter::CompositionMode_SourceOver);
-    p.drawImage(region.topLeft(), stroke);
-    p.end();
-    return Image(out);
-}
 
 namespace paintops {
 
@@ -94,22 +70,27 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
         if (tool == Tool::clone && !c.cloneSource)
             return QtFuture::makeReadyFuture();
         const QTransform toPixels = target->docToPixels();
-        QPainterPath area = toPixels.map(brushArea(points, c.options.brushSize));
-        if (selection)
-            area = area.intersected(toPixels.map(*selection));
+        const QPainterPath area = toPixels.map(brushArea(points, c.options.brushSize));
+        // The selection cuts the brush's coverage pixel by pixel: outline booleans on hundreds of
+        // overlapping circles would cost far more than the retouch.
+        const std::optional<QPainterPath> clip = selection ? std::optional(toPixels.map(*selection)) : std::nullopt;
         if (tool == Tool::blur) {
             const double sigma = std::max(c.options.brushSize / 6, 2.0) / target->scale;
-            return c.editPixels(target, [target, area, sigma] { return ready(blurInside(target->image, area, sigma)); });
+            return c.editPixels(target, [target, area, clip, sigma] {
+                return madeNow(*target, [&] { return blurInside(target->image, area, clip, sigma); });
+            });
         }
         // Whole pixels: the stamp copies pixels, it does not resample them.
         const QPoint offset = (target->toPixel(points.front()) - target->toPixel(*c.cloneSource)).toPoint();
-        return c.editPixels(target, [target, area, offset] { return ready(cloneInside(target->image, area, offset)); });
+        return c.editPixels(target, [target, area, clip, offset] {
+            return madeNow(*target, [&] { return cloneInside(target->image, area, clip, offset); });
+        });
     }
 
     const StrokePaint paint = strokePaint(c.options, tool);
     const QPainterPath path = pointsPath(points);
     return c.editPixels(target, [target, paint, path, selection] {
-        return ready(paintStroke(*target, paint, path, selection));
+        return madeNow(*target, [&] { return paintStroke(*target, paint, path, selection); });
     });
 }
 

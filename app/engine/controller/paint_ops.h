@@ -31,7 +31,7 @@ QPointF constrain(QPointF start, QPointF end, Tool tool);
 void drawShape(QPainter &surface, const ToolOptions &options, Tool tool, QPointF start, QPointF end);
 
 // Draws a stroke with its soft edge onto a copy of the layer's image, clipped to clip (document
-// space). The canvas preview and the committed stroke both use it.
+// space). Only the tiles the soft edge reaches are worked on; the copy is the one new image.
 Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPainterPath &path,
                   const std::optional<QPainterPath> &clip);
 

@@ -1,4 +1,5 @@
 #include "controller_fixtures.h"
+#include "render/raster.h"
 #include "render/render_error.h"
 #include "services/settings.h"
 
@@ -194,6 +195,40 @@ TEST(LayerOperations, FlattenRasterizeAndBake)
     EXPECT_EQ(baked->image.size(), QSize(4, 2));
     EXPECT_EQ(baked->scale, 3);
     EXPECT_EQ(pixelAt(baked->image, 0, 0), qRgba(0, 255, 255, 255)); // red inverted
+}
+
+// Baking works on the layer's pixels directly; it must give exactly what rendering the layer alone,
+// upright at 1:1 over its own image, gives.
+TEST(LayerOperations, BakeEqualsTheLayerRenderedAlone)
+{
+    QImage noise(37, 23, Image::kFormat);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            const int a = (x * 37 + y * 91) % 256;
+            noise.setPixelColor(x, y, QColor::fromRgb((x * 53) % 256, (y * 29) % 256, (x * y) % 256, a));
+        }
+    Adjust blurOnly, colourOnly, both;
+    blurOnly.blur = 3;
+    colourOnly.brightness = 0.2;
+    colourOnly.preset = QStringLiteral("Noir et blanc");
+    both.blur = 1.5;
+    both.saturation = 0.4;
+    both.hue = 30;
+    for (const Adjust &adjust : {blurOnly, colourOnly, both}) {
+        EditorController c;
+        makeDocument(c, {100, 100}, {});
+        auto layer = std::make_shared<ImageLayer>(c.takeId(), Image(noise), QStringLiteral("n"), adjust, 1, 31.5, 40);
+        layer->scale = 2;
+        layer->rotation = 0.3;
+        layer->opacity = 0.5;
+        c.doc.layers.push_back(layer);
+        c.doc.selectedId = layer->id;
+        auto plain = std::make_shared<ImageLayer>(0, Image(noise), QStringLiteral("p"), adjust, 1, 37 / 2.0, 23 / 2.0);
+        const Image rendered = flatten(QSizeF(37, 23), {plain});
+        c.bakeAdjust();
+        EXPECT_EQ(c.selected()->asImage()->image.rgbaBytes(), rendered.rgbaBytes()) << adjust.blur << adjust.preset.toStdString();
+        EXPECT_NE(rendered.rgbaBytes(), Image(noise).rgbaBytes());
+    }
 }
 
 // The names of new layers follow the language the page set on the controller, whatever the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QPainter>
+#include <cmath>
 #include <random>
 
 using namespace lumetra;
@@ -39,16 +40,33 @@ QPainterPath band()
     return stroker.createStroke(line);
 }
 
-// The reference: the whole overlay drawn by QPainter under the area as an anti-aliased clip.
-Image drawnByPainter(const Image &image, const QPainterPath &area, const QImage &overlay, QPoint at)
+// The reference: the whole overlay drawn by QPainter under the area as an anti-aliased clip, and
+// the clip when there is one (QPainter multiplies the coverages of clips it intersects).
+Image drawnByPainter(const Image &image, const QPainterPath &area, const QImage &overlay, QPoint at,
+                     const std::optional<QPainterPath> &clip = std::nullopt)
 {
     QImage out = image.qimage().copy();
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipPath(area);
+    if (clip)
+        p.setClipPath(*clip, Qt::IntersectClip);
     p.drawImage(at, overlay);
     p.end();
     return Image(out);
+}
+
+// Many overlapping circles along a curve and a crossing ring, as the retouching brushes make: bands
+// rasterise only the circles that reach them, and must still cover as the whole path does.
+QPainterPath circles()
+{
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    for (int i = 0; i <= 120; ++i)
+        area.addEllipse(QPointF(20 + i * 3, 160 + 120 * std::sin(i / 12.0)), 17.5, 17.5);
+    area.addEllipse(QPointF(200, 160), 140, 90);
+    area.addEllipse(QPointF(200, 160), 120, 70);
+    return area;
 }
 
 } // namespace
@@ -56,17 +74,27 @@ Image drawnByPainter(const Image &image, const QPainterPath &area, const QImage 
 TEST(DrawOverArea, TilesMatchOneOverlayDrawnUnderTheAreaAsClip)
 {
     const Image image = translucentNoise(400, 320);
-    const QPainterPath area = band();
     QImage blurred = image.qimage().copy();
     gaussianBlur(blurred, 6);
+    // A self-crossing star read by the winding rule: its centre is inside.
+    QPainterPath star;
+    star.setFillRule(Qt::WindingFill);
+    for (int i = 0; i < 5; ++i) {
+        const double a = i * 4 * M_PI / 5;
+        const QPointF p(200 + 150 * std::sin(a), 160 - 150 * std::cos(a));
+        i ? star.lineTo(p) : star.moveTo(p);
+    }
+    star.closeSubpath();
     struct Case {
         const char *name;
+        QPainterPath area;
         std::function<Overlay(const QRect &)> overlayFor;
         QImage whole;
         QPoint at;
+        std::optional<QPainterPath> clip = std::nullopt;
     };
     const Case cases[] = {
-        {"blurred copy",
+        {"blurred copy", band(),
          [&](const QRect &tile) {
              // Each tile blurred on its own from a margin around it, as the blur brush does.
              const QRect region = tile.adjusted(-20, -20, 20, 20).intersected(QRect(0, 0, 400, 320));
@@ -75,12 +103,18 @@ TEST(DrawOverArea, TilesMatchOneOverlayDrawnUnderTheAreaAsClip)
              return Overlay{patch, region.topLeft()};
          },
          blurred, QPoint(0, 0)},
-        {"shifted copy", [&](const QRect &) { return Overlay{image.qimage(), QPoint(-37, 55)}; }, image.qimage(), QPoint(-37, 55)},
+        {"shifted copy", band(), [&](const QRect &) { return Overlay{image.qimage(), QPoint(-37, 55)}; }, image.qimage(),
+         QPoint(-37, 55)},
+        {"circles, winding", circles(), [&](const QRect &) { return Overlay{image.qimage(), QPoint(-37, 55)}; },
+         image.qimage(), QPoint(-37, 55)},
+        {"circles cut by a star", circles(), [&](const QRect &) { return Overlay{image.qimage(), QPoint(-37, 55)}; },
+         image.qimage(), QPoint(-37, 55), star},
     };
     for (const Case &cs : cases) {
         SCOPED_TRACE(cs.name);
-        const Image got = drawOverArea(image, area, cs.overlayFor);
-        const Image want = drawnByPainter(image, area, cs.whole, cs.at);
+        const QPainterPath &area = cs.area;
+        const Image got = drawOverArea(image, area, cs.overlayFor, cs.clip);
+        const Image want = drawnByPainter(image, area, cs.whole, cs.at, cs.clip);
         int worst = 0, changed = 0;
         for (int y = 0; y < 320; ++y) {
             for (int x = 0; x < 400; ++x) {

@@ -9,7 +9,7 @@ namespace lumetra {
 
 QImage textScratch(TextScratch use, QSize size, QImage::Format format)
 {
-    thread_local std::array<std::vector<uchar>, 3> memory;
+    thread_local std::array<std::vector<uchar>, size_t(TextScratch::tinted) + 1> memory;
     if (size.isEmpty())
         return {};
     const int depth = QImage::toPixelFormat(format).bitsPerPixel() / 8;

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <optional>
 
@@ -49,7 +52,16 @@ QImage coverageOf(const QTransform &transform, const QRect &area,
         painter.setWorldTransform(transform * QTransform::fromTranslate(-area.left(), -area.top()));
         drawShape(painter, QBrush(Qt::white));
     }
-    return shape.convertToFormat(QImage::Format_Alpha8);
+    QImage mask = textScratch(TextScratch::coverageMask, area.size(), QImage::Format_Alpha8);
+    if (mask.isNull())
+        return {};
+    for (int y = 0; y < area.height(); ++y) {
+        const auto *in = reinterpret_cast<const quint32 *>(shape.constScanLine(y));
+        uchar *out = mask.scanLine(y);
+        for (int x = 0; x < area.width(); ++x)
+            out[x] = uchar(in[x] >> 24);
+    }
+    return mask;
 }
 
 // The coverage with a margin of pad pixels on every side, each reduced pixel the mean of a
@@ -58,10 +70,12 @@ QImage reduced(const QImage &coverage, int pad, int factor)
 {
     const int width = (coverage.width() + 2 * pad + factor - 1) / factor;
     const int height = (coverage.height() + 2 * pad + factor - 1) / factor;
-    QImage small(width, height, QImage::Format_Alpha8);
-    small.fill(0);
+    QImage small = textScratch(TextScratch::reduced, QSize(width, height), QImage::Format_Alpha8);
+    if (small.isNull())
+        return {};
     std::vector<int> sums(static_cast<size_t>(width), 0);
     const int divisor = factor * factor;
+    const int shift = std::countr_zero(unsigned(factor)); // factors are powers of two
     for (int sy = 0; sy < height; ++sy) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int k = 0; k < factor; ++k) {
@@ -69,8 +83,18 @@ QImage reduced(const QImage &coverage, int pad, int factor)
             if (y < 0 || y >= coverage.height())
                 continue;
             const uchar *row = coverage.constScanLine(y);
-            for (int x = 0; x < coverage.width(); ++x)
-                sums[size_t((x + pad) / factor)] += row[x];
+            const int w = coverage.width();
+            int x = 0;
+            for (; x < w && ((x + pad) & (factor - 1)); ++x) // up to the first whole block
+                sums[size_t((x + pad) >> shift)] += row[x];
+            for (; x + factor <= w; x += factor) {
+                int block = 0;
+                for (int j = 0; j < factor; ++j)
+                    block += row[x + j];
+                sums[size_t((x + pad) >> shift)] += block;
+            }
+            for (; x < w; ++x)
+                sums[size_t((x + pad) >> shift)] += row[x];
         }
         uchar *out = small.scanLine(sy);
         for (int sx = 0; sx < width; ++sx)
@@ -79,17 +103,28 @@ QImage reduced(const QImage &coverage, int pad, int factor)
     return small;
 }
 
-// Coverage tinted with a colour, as premultiplied pixels.
-QImage tinted(const QImage &coverage, Color color)
+// The premultiplied pixel (0xAARRGGBB) of a colour at each coverage.
+using TintTable = std::array<quint32, 256>;
+
+TintTable tintTable(Color color)
 {
-    QImage image(coverage.size(), QImage::Format_ARGB32_Premultiplied);
     const int a = alphaOf(color), r = redOf(color), g = greenOf(color), b = blueOf(color);
-    quint32 table[256];
+    TintTable table;
     for (int c = 0; c < 256; ++c) {
         const int alpha = (a * c + 127) / 255;
-        table[c] = (quint32(alpha) << 24) | (quint32((r * alpha + 127) / 255) << 16) |
-                   (quint32((g * alpha + 127) / 255) << 8) | quint32((b * alpha + 127) / 255);
+        table[size_t(c)] = (quint32(alpha) << 24) | (quint32((r * alpha + 127) / 255) << 16) |
+                           (quint32((g * alpha + 127) / 255) << 8) | quint32((b * alpha + 127) / 255);
     }
+    return table;
+}
+
+// Coverage tinted with a colour, as premultiplied pixels in reused memory.
+QImage tinted(const QImage &coverage, Color color)
+{
+    QImage image = textScratch(TextScratch::tinted, coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    const TintTable table = tintTable(color);
     for (int y = 0; y < coverage.height(); ++y) {
         const uchar *in = coverage.constScanLine(y);
         auto *out = reinterpret_cast<quint32 *>(image.scanLine(y));
@@ -97,6 +132,36 @@ QImage tinted(const QImage &coverage, Color color)
             out[x] = table[in[x]];
     }
     return image;
+}
+
+// x·a/255 rounded, on each byte of a pixel, two bytes at a time.
+quint32 scaled(quint32 pixel, quint32 a)
+{
+    quint32 low = (pixel & 0x00FF00FFu) * a + 0x00800080u;
+    low = ((low + ((low >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    quint32 high = ((pixel >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+    high = (high + ((high >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return low | high;
+}
+
+// Coverage tinted with a colour drawn source-over onto canvas (both premultiplied ARGB32) with its
+// pixel (0, 0) at at: what drawing tinted(coverage) there does, without making the tinted copy.
+void drawTinted(QImage &canvas, const QImage &coverage, QPoint at, Color color)
+{
+    const TintTable table = tintTable(color);
+    const QRect reach = QRect(at, coverage.size()) & canvas.rect();
+    for (int y = reach.top(); y <= reach.bottom(); ++y) {
+        const uchar *in = coverage.constScanLine(y - at.y()) + (reach.left() - at.x());
+        auto *out = reinterpret_cast<quint32 *>(canvas.scanLine(y)) + reach.left();
+        for (int x = 0; x < reach.width(); ++x) {
+            const quint32 s = table[in[x]];
+            const quint32 sa = s >> 24;
+            if (sa == 255)
+                out[x] = s;
+            else if (s)
+                out[x] = s + scaled(out[x], 255 - sa);
+        }
+    }
 }
 
 } // namespace
@@ -181,18 +246,34 @@ std::optional<ShapeCoverage> drawTextShadows(QPainter &painter, const std::vecto
             run.clear();
             return;
         }
-        QImage canvas((region.width() + factor - 1) / factor, (region.height() + factor - 1) / factor,
-                      QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(Qt::transparent);
-        {
-            QPainter small(&canvas);
-            small.setRenderHint(QPainter::SmoothPixmapTransform);
-            for (const Blurred &b : run) {
-                QImage blurred = mask;
+        QImage canvas = textScratch(TextScratch::canvas,
+                                    QSize((region.width() + factor - 1) / factor, (region.height() + factor - 1) / factor),
+                                    QImage::Format_ARGB32_Premultiplied);
+        if (canvas.isNull()) {
+            run.clear();
+            return;
+        }
+        QImage blurred = textScratch(TextScratch::blurred, mask.size(), QImage::Format_Alpha8);
+        double blurredSigma = -1; // glows of the same radius share one blur
+        for (const Blurred &b : run) {
+            if (blurred.isNull())
+                break;
+            if (b.sigma != blurredSigma) {
+                for (int y = 0; y < mask.height(); ++y)
+                    std::memcpy(blurred.scanLine(y), mask.constScanLine(y), size_t(mask.width()));
                 // Reducing and enlarging blur a little themselves (a box and a tent of the factor's width).
                 const double extra = factor > 1 ? factor * factor / 4.0 : 0;
                 blurMask(blurred, std::sqrt(std::max(b.sigma * b.sigma - extra, 0.25)) / factor);
-                small.drawImage((QPointF(maskOrigin - region.topLeft()) + b.shift) / factor, tinted(blurred, b.color));
+                blurredSigma = b.sigma;
+            }
+            const QPointF at = (QPointF(maskOrigin - region.topLeft()) + b.shift) / factor;
+            const QPoint whole = at.toPoint();
+            if (at == QPointF(whole)) {
+                drawTinted(canvas, blurred, whole, b.color);
+            } else { // between pixels: resampled as drawing it there does
+                QPainter small(&canvas);
+                small.setRenderHint(QPainter::SmoothPixmapTransform);
+                small.drawImage(at, tinted(blurred, b.color));
             }
         }
         painter.save();

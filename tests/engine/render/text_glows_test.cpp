@@ -1,0 +1,72 @@
+// Glows and blurred shadows are made at a reduced scale in reused memory; the pictures they give
+// must stay those of the references in tests/data/glows, drawn by the plain full-memory way: within
+// 2/255 on every channel of every pixel.
+
+#include "text_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <vector>
+
+using namespace lumetra;
+using namespace lumetra::test;
+
+namespace {
+
+struct GlowCase {
+    const char *name;
+    TextLayer layer;
+    double zoom;
+    QSize size;
+};
+
+std::vector<GlowCase> glowCases()
+{
+    std::vector<GlowCase> cases;
+    TextLayer heavy(1, QStringLiteral("t"), QStringLiteral("Bonjour\n\u00c9l\u00e9gance"));
+    heavy.fontSize = 60;
+    heavy.outlineWidth = 4;
+    heavy.outline2Width = 3;
+    heavy.shadows = {{0xFFB44DFF, 0, 0, 8}, {0xFFB44DFF, 0, 0, 22}, {0xFF7A00FF, 0, 0, 45}};
+    cases.push_back({"heavy", heavy, 1, QSize(560, 380)});
+    cases.push_back({"heavy_zoomed", heavy, 0.7, QSize(400, 270)});
+    TextLayer offset(2, QStringLiteral("o"), QStringLiteral("Ombres"));
+    offset.fontSize = 80;
+    offset.color = 0xFF2050C0;
+    offset.shadows = {{0xAA000000, 7, 9, 10}, {0x8000FF80, -5, 3, 30}, {0xFFFF2000, 0, 0, 3}, {0x60FFFF00, 3, -4, 30}};
+    cases.push_back({"offsets", offset, 1.3, QSize(500, 240)});
+    // Larger than the picture: the glows are cut by its edges.
+    cases.push_back({"cut_by_edges", heavy, 1.6, QSize(420, 260)});
+    TextLayer curved(3, QStringLiteral("c"), QStringLiteral("Texte en arc"));
+    curved.fontSize = 50;
+    curved.curve = 0.5;
+    curved.outlineWidth = 2;
+    curved.shadows = {{0xFF00A0FF, 0, 0, 14}, {0xAA000000, 4, 6, 10}};
+    cases.push_back({"curved", curved, 1, QSize(460, 300)});
+    return cases;
+}
+
+} // namespace
+
+TEST(TextGlows, StayWithinTwoLevelsOfTheReferencePictures)
+{
+    for (GlowCase &cs : glowCases()) {
+        SCOPED_TRACE(cs.name);
+        const QImage want = QImage(QStringLiteral(LUMETRA_TEST_DATA "/glows/%1.png").arg(QLatin1String(cs.name)))
+                                .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        ASSERT_FALSE(want.isNull());
+        // The first paint settles the glyph outline caches (a stroke asked for twice is simplified);
+        // the references were taken from the second, as is this one, in memory the first left.
+        paintCentred(cs.layer, cs.size, cs.zoom);
+        const QImage got = paintCentred(cs.layer, cs.size, cs.zoom);
+        ASSERT_EQ(got.size(), want.size());
+        int worst = 0;
+        for (int y = 0; y < want.height(); ++y) {
+            const uchar *g = got.constScanLine(y), *w = want.constScanLine(y);
+            for (int x = 0; x < want.width() * 4; ++x)
+                worst = std::max(worst, std::abs(g[x] - w[x]));
+        }
+        EXPECT_LE(worst, 2);
+    }
+}
