@@ -45,6 +45,17 @@ void copyOverlap(QImage &dst, QRect dstRegion, const QImage &src, QRect srcRegio
                     src.constScanLine(y - srcRegion.top()) + size_t(overlap.left() - srcRegion.left()) * 4, bytes);
 }
 
+// dst becomes a copy of src, in dst's own memory when nothing else holds it: a fresh buffer for
+// every frame of a drag costs the system a page fault per page.
+void copyPixels(QImage &dst, const QImage &src)
+{
+    if (dst.size() != src.size() || dst.format() != src.format() || !dst.isDetached()) {
+        dst = src.copy();
+        return;
+    }
+    copyOverlap(dst, src.rect(), src, src.rect());
+}
+
 bool sameLayer(const LayerPtr &a, const LayerPtr &b) { return a && b && a->sameAs(*b); }
 
 // Two image layers that differ at most in their adjustments: the same image in the same place.
@@ -182,7 +193,7 @@ void DocumentRendering::renderOneLayer(OptColor background, const LayerList &lay
         m_drawnOf.reset();
         m_drawn = {};
     }
-    m_frame = m_below.copy();
+    copyPixels(m_frame, m_below);
     paintChanged(layers[changed], *m_layers[changed]);
     for (size_t j = changed + 1; j < layers.size(); ++j) {
         const Above &above = m_above[j - changed - 1];
