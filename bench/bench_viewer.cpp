@@ -20,8 +20,10 @@
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 
 using namespace lumetra;
 
@@ -46,10 +48,11 @@ void writeJpeg(const Image &image, const QString &path)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
+// Made once, removed at exit.
 const Folders &folders()
 {
-    static Folders *f = [] {
-        auto *folders = new Folders;
+    static const std::unique_ptr<Folders> f = [] {
+        auto folders = std::make_unique<Folders>();
         const QDir root(folders->root.path());
         root.mkdir(QStringLiteral("photos"));
         root.mkdir(QStringLiteral("big"));
@@ -76,15 +79,19 @@ const Folders &folders()
     return *f;
 }
 
-// Runs the event loop until done() or the time-out; false on time-out.
+// Runs the event loop until done() or the time-out; false on time-out. The loop sleeps between
+// events as the program's own does (a tick checks the time-out): polling it would keep one of the
+// cores busy and slow the workers being measured.
 template <typename F> bool waitFor(F done, int timeoutMs = 20000)
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer tick;
+    tick.start(5);
     while (!done()) {
         if (clock.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

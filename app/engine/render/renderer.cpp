@@ -138,9 +138,10 @@ QRectF imageRect(const ImageLayer &layer)
     return QRectF(-w / 2, -h / 2, w, h);
 }
 
-// An image layer, in its own offscreen buffer bounded by its rectangle grown by 3 × blur: drawn,
-// blurred, colour-adjusted, then composited with its opacity and blend mode.
-void paintImage(Target &t, const ImageLayer &layer)
+// An image layer, in its own offscreen buffer bounded by its rectangle grown by 3 × blur: drawn
+// (or taken from `drawn` when it holds every pixel the buffer needs), blurred, colour-adjusted,
+// then composited with its opacity and blend mode.
+void paintImage(Target &t, const ImageLayer &layer, const DrawnImage *drawn = nullptr)
 {
     if (layer.image.isNull())
         return;
@@ -157,8 +158,17 @@ void paintImage(Target &t, const ImageLayer &layer)
     const QRect region = blurRegion(source, blurMargin(sigma), t.clip & bounds) & bounds;
     if (region.isEmpty() || (region & t.clip).isEmpty())
         return;
-    QImage buffer = newBuffer(region, layer);
-    drawInto(buffer, region, toDevice, [&](QPainter &p) { p.drawImage(imageRect(layer).topLeft(), layer.image.qimage()); });
+    QImage buffer;
+    const QRect needed = region & source;
+    if (drawn && !drawn->pixels.isNull() && (needed.isEmpty() || drawn->area.contains(needed))) {
+        checkBufferSize(region, layer);
+        buffer = drawn->pixels.copy(region.translated(-drawn->area.topLeft())); // transparent beyond it
+        if (buffer.isNull())
+            outOfMemory(region, layer);
+    } else {
+        buffer = newBuffer(region, layer);
+        drawInto(buffer, region, toDevice, [&](QPainter &p) { p.drawImage(imageRect(layer).topLeft(), layer.image.qimage()); });
+    }
     gaussianBlur(buffer, sigma);
     if (adjusted)
         applyColorMatrix(buffer, matrixFor(layer.adjust));
@@ -255,10 +265,37 @@ void paintTextLayer(Target &t, const TextLayer &layer)
     composite(t.pixels, pixels, region.topLeft(), compositeOpFor(layer.blend), layer.opacity, t.clip);
 }
 
-void paintOnImage(QPainter &surface, QImage &pixels, OptColor background, const LayerList &layers, QSizeF size)
+// The surface's own pixels when the compositor can blend into them directly.
+QImage *composerImage(QPainter &surface)
+{
+    QPaintDevice *device = surface.device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto *image = static_cast<QImage *>(device);
+    return image->format() == Image::kFormat ? image : nullptr;
+}
+
+Target targetOf(QPainter &surface, QImage &pixels, QSizeF size)
 {
     const QTransform toDevice = surface.combinedTransform();
-    Target t{pixels, toDevice, deviceClip(surface, pixels, toDevice, size)};
+    return Target{pixels, toDevice, deviceClip(surface, pixels, toDevice, size)};
+}
+
+void paintLayer(Target &t, const Layer &layer, const DrawnImage *drawn = nullptr)
+{
+    if (!layer.visible || !(layer.opacity > 0))
+        return;
+    if (layer.shadowColor)
+        paintShadow(t, layer);
+    if (const ImageLayer *image = layer.asImage())
+        paintImage(t, *image, drawn);
+    else if (const TextLayer *text = layer.asText())
+        paintTextLayer(t, *text);
+}
+
+void paintOnImage(QPainter &surface, QImage &pixels, OptColor background, const LayerList &layers, QSizeF size)
+{
+    Target t = targetOf(surface, pixels, size);
     if (t.clip.isEmpty())
         return;
     if (background) {
@@ -269,31 +306,52 @@ void paintOnImage(QPainter &surface, QImage &pixels, OptColor background, const 
         surface.fillRect(t.clip, toQColor(*background));
         surface.restore();
     }
-    for (const LayerPtr &entry : layers) {
-        const Layer *layer = entry.get();
-        if (!layer || !layer->visible || !(layer->opacity > 0))
-            continue;
-        if (layer->shadowColor)
-            paintShadow(t, *layer);
-        if (const ImageLayer *image = layer->asImage())
-            paintImage(t, *image);
-        else if (const TextLayer *text = layer->asText())
-            paintTextLayer(t, *text);
-    }
+    for (const LayerPtr &entry : layers)
+        if (entry)
+            paintLayer(t, *entry);
 }
 
 } // namespace
+
+DrawnImage drawImageLayer(QPainter &surface, const ImageLayer &layer, QSizeF size, double maxBlur)
+{
+    QImage *pixels = composerImage(surface);
+    if (!pixels || layer.image.isNull())
+        return {};
+    const Target t = targetOf(surface, *pixels, size);
+    const QTransform toDevice = layerTransform(layer) * t.toDevice;
+    const double sigma = deviceSigma(std::max(maxBlur, 0.0) * lengthScale(toDevice));
+    DrawnImage drawn;
+    drawn.area = alignedDeviceRect(toDevice.mapRect(imageRect(layer))) & grownDeviceRect(t.clip, blurMargin(sigma));
+    if (drawn.area.isEmpty())
+        return {};
+    drawn.pixels = newBuffer(drawn.area, layer);
+    drawInto(drawn.pixels, drawn.area, toDevice, [&](QPainter &p) { p.drawImage(imageRect(layer).topLeft(), layer.image.qimage()); });
+    return drawn;
+}
+
+void paintImageLayer(QPainter &surface, const ImageLayer &layer, const DrawnImage &drawn, QSizeF size)
+{
+    QImage *pixels = composerImage(surface);
+    if (!pixels) {
+        paintDocument(surface, std::nullopt, {layer.copy()}, size);
+        return;
+    }
+    Target t = targetOf(surface, *pixels, size);
+    if (!t.clip.isEmpty())
+        paintLayer(t, layer, &drawn);
+}
 
 void paintDocument(QPainter &surface, OptColor background, const LayerList &layers, QSizeF size)
 {
     QPaintDevice *device = surface.device();
     if (!device)
         return;
-    QImage *target = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
-    if (target && target->format() == Image::kFormat) {
-        paintOnImage(surface, *target, background, layers, size);
+    if (QImage *pixels = composerImage(surface)) {
+        paintOnImage(surface, *pixels, background, layers, size);
         return;
     }
+    QImage *target = device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
     // Another surface: compose on a working copy in our format (starting from the surface's own
     // pixels when they can be read, so blend modes see what is under them), then put it back.
     QRect area(0, 0, device->width(), device->height());

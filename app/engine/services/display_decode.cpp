@@ -114,8 +114,13 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
 #else
     const int pixelFormat = TJPF_XRGB;
 #endif
+    // A reduced picture is for the screen only: the faster inverse transform and chroma upsampling
+    // differ from the exact ones by a level or two, unseen at that size. At full scale it may be
+    // shown pixel for pixel, so it stays exact.
+    const bool reduced = scale.num < scale.denom;
+    const int flags = reduced ? TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE : 0;
     if (tjDecompress2(tj.handle, data, size, decoded.bits(), decoded.width(), int(decoded.bytesPerLine()), decoded.height(),
-                      pixelFormat, 0) != 0 &&
+                      pixelFormat, flags) != 0 &&
         tjGetErrorCode(tj.handle) == TJERR_FATAL)
         return {};
 

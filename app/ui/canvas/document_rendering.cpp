@@ -45,7 +45,29 @@ void copyOverlap(QImage &dst, QRect dstRegion, const QImage &src, QRect srcRegio
                     src.constScanLine(y - srcRegion.top()) + size_t(overlap.left() - srcRegion.left()) * 4, bytes);
 }
 
+// dst becomes a copy of src, in dst's own memory when nothing else holds it: a fresh buffer for
+// every frame of a drag costs the system a page fault per page.
+void copyPixels(QImage &dst, const QImage &src)
+{
+    if (dst.size() != src.size() || dst.format() != src.format() || !dst.isDetached()) {
+        dst = src.copy();
+        return;
+    }
+    copyOverlap(dst, src.rect(), src, src.rect());
+}
+
 bool sameLayer(const LayerPtr &a, const LayerPtr &b) { return a && b && a->sameAs(*b); }
+
+// Two image layers that differ at most in their adjustments: the same image in the same place.
+bool sameButAdjustments(const Layer &a, const Layer &b)
+{
+    const ImageLayer *x = a.asImage(), *y = b.asImage();
+    return x && y && x->Layer::sameAs(*y) && x->image.sameAs(y->image);
+}
+
+// The blur (document pixels) the drawn pixels of an adjusted layer hold enough margin for at
+// least; a slider beyond it draws them again with twice the blur it reached.
+constexpr double kDrawnReach = 20;
 
 } // namespace
 
@@ -57,14 +79,42 @@ void DocumentRendering::clear()
     m_focus.reset();
     m_below = QImage();
     m_above.clear();
+    m_drawnOf.reset();
+    m_drawn = {};
+}
+
+void DocumentRendering::place(QPainter &p, QPoint regionTopLeft) const
+{
+    p.translate(-regionTopLeft);
+    p.scale(m_zoom, m_zoom);
 }
 
 void DocumentRendering::paintInto(QImage &target, QPoint regionTopLeft, OptColor background, const LayerList &layers) const
 {
     QPainter p(&target);
-    p.translate(-regionTopLeft);
-    p.scale(m_zoom, m_zoom);
+    place(p, regionTopLeft);
     paintDocument(p, background, layers, m_docSize);
+}
+
+void DocumentRendering::paintChanged(const LayerPtr &layer, const Layer &before)
+{
+    const ImageLayer *image = layer->asImage();
+    const bool drawnHolds = m_drawnOf && sameButAdjustments(*layer, *m_drawnOf) && image->adjust.blur <= m_drawnReach;
+    // Drawn pixels pay off from the second frame of a slider: a drag or a new image skips them.
+    if (!drawnHolds && !sameButAdjustments(*layer, before)) {
+        m_drawnOf.reset();
+        m_drawn = {};
+        paintInto(m_frame, m_region.topLeft(), std::nullopt, {layer});
+        return;
+    }
+    QPainter p(&m_frame);
+    place(p, m_region.topLeft());
+    if (!drawnHolds) {
+        m_drawnReach = std::max(2 * image->adjust.blur, kDrawnReach);
+        m_drawn = drawImageLayer(p, *image, m_docSize, m_drawnReach);
+        m_drawnOf = layer->copy();
+    }
+    paintImageLayer(p, *image, m_drawn, m_docSize);
 }
 
 QImage DocumentRendering::renderRegion(OptColor background, const LayerList &layers, QRect region) const
@@ -140,9 +190,11 @@ void DocumentRendering::renderOneLayer(OptColor background, const LayerList &lay
             m_above.push_back(std::move(above));
         }
         m_focus = changed;
+        m_drawnOf.reset();
+        m_drawn = {};
     }
-    m_frame = m_below.copy();
-    paintInto(m_frame, m_region.topLeft(), std::nullopt, {layers[changed]});
+    copyPixels(m_frame, m_below);
+    paintChanged(layers[changed], *m_layers[changed]);
     for (size_t j = changed + 1; j < layers.size(); ++j) {
         const Above &above = m_above[j - changed - 1];
         const Layer &layer = *layers[j];

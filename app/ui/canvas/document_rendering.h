@@ -2,14 +2,17 @@
 // The document rendered at the canvas's scale, kept between frames. Frames that do not change the
 // document (hover, overlays, previews) reuse it as it is; a pan renders only the newly exposed
 // strips; a change of one layer (a drag, a slider) keeps the composite of the layers below it and
-// the renderings of the layers above it, and renders only that layer again. Nothing here changes a
-// pixel: every shortcut composes the same buffers in the same order as a full render.
+// the renderings of the layers above it, and renders only that layer again; while only its
+// adjustments change (a slider), its image is drawn at the view's scale once and each frame only
+// blurs, colours and composites those pixels. Nothing here changes a pixel: every shortcut
+// composes the same buffers in the same order as a full render.
 //
 // Regions are in the zoomed document's pixel grid: pixel (i, j) covers the document from
 // (i, j) / zoom to (i + 1, j + 1) / zoom.
 
 #include "models/color.h"
 #include "models/layers.h"
+#include "render/renderer.h"
 
 #include <QImage>
 #include <QRect>
@@ -51,6 +54,9 @@ private:
     void paintInto(QImage &target, QPoint regionTopLeft, OptColor background, const LayerList &layers) const;
     void renderPanned(OptColor background, const LayerList &layers, QRect region);
     void renderOneLayer(OptColor background, const LayerList &layers, size_t changed);
+    // The changing layer onto m_frame, from its drawn pixels while only its adjustments change.
+    void paintChanged(const LayerPtr &layer, const Layer &before);
+    void place(QPainter &p, QPoint regionTopLeft) const;
     // The single layer that differs from the last frame, when the stack is otherwise the same.
     std::optional<size_t> soleChange(OptColor background, const LayerList &layers, QSizeF docSize) const;
     bool sameContent(OptColor background, const LayerList &layers, QSizeF docSize) const;
@@ -67,6 +73,12 @@ private:
     std::optional<size_t> m_focus;
     QImage m_below;
     std::vector<Above> m_above;
+
+    // While only the changing image layer's adjustments change (a slider): its image drawn at the
+    // view's scale once, so that each frame filters view pixels instead of resampling the image.
+    LayerPtr m_drawnOf; // the layer as it was drawn
+    DrawnImage m_drawn;
+    double m_drawnReach = 0; // the largest blur m_drawn holds enough pixels for
 };
 
 } // namespace lumetra

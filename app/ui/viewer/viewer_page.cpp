@@ -115,6 +115,9 @@ ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, ViewerOpt
     d->resized->setSingleShot(true);
     d->resized->setInterval(150);
     connect(d->resized, &QTimer::timeout, this, &ViewerPage::wantNeighbourhood);
+    // The shown picture starts decoding before the page is built, which takes a while of its own.
+    if (QFileInfo(path).isFile())
+        d->cache->want({path}, displayBound());
     build();
     applyColors();
     connect(&Settings::instance(), &Settings::changed, this, &ViewerPage::refresh);
@@ -287,7 +290,7 @@ void ViewerPage::refreshInfo()
 QSize ViewerPage::displayBound() const
 {
     // The view's own size in device pixels, or the screen's before the view is laid out.
-    QSize bound = d->view->size() * d->view->devicePixelRatioF();
+    QSize bound = d->view ? d->view->size() * d->view->devicePixelRatioF() : QSize();
     if (bound.width() < 32 || bound.height() < 32) {
         bound = QSize(2560, 1600);
         if (QScreen *s = screen())

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace lumetra;
 using namespace lumetra::test;
@@ -147,6 +149,39 @@ TEST_F(CanvasFrames, AtZoomOneEqualsTheFullRenderOnEveryRoad)
     }
 }
 
+// A slider on one layer draws its image once and filters view pixels from then on: each step, and
+// whatever follows it, must still equal the full render.
+TEST_F(CanvasFrames, AdjustmentSliderFramesEqualTheFullRender)
+{
+    richDocument(QSizeF(64, 48));
+    s.zoom = 1;
+    s.origin = QPointF(20, 30);
+    frame();
+    struct Step {
+        const char *what;
+        size_t layer;
+        std::function<void(ImageLayer &)> change;
+    };
+    const Step steps[] = {
+        {"brightness", 0, [](ImageLayer &l) { l.adjust.brightness = 30; }},
+        {"brightness again", 0, [](ImageLayer &l) { l.adjust.brightness = -40; }},
+        {"blur", 0, [](ImageLayer &l) { l.adjust.blur = 3; }},
+        {"blur beyond the drawn margin", 0, [](ImageLayer &l) { l.adjust.blur = 45; }},
+        {"moved after the slider", 0, [](ImageLayer &l) { l.x += 5; }},
+        {"blur after the move", 0, [](ImageLayer &l) { l.adjust.blur = 2; }},
+        {"another image in the same place", 0, [](ImageLayer &l) { l.image = gradientPicture(48, 48); }},
+        {"slider on a layer with a shadow", 3, [](ImageLayer &l) { l.adjust.hue = 90; }},
+        {"and again", 3, [](ImageLayer &l) { l.adjust.hue = 180; }},
+        {"back to the bottom layer", 0, [](ImageLayer &l) { l.adjust.contrast = 50; }},
+    };
+    for (const Step &step : steps) {
+        step.change(*c.doc.layers[step.layer]->asImage());
+        const QImage shown = frame();
+        EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::oneLayer) << step.what;
+        EXPECT_LE(differenceFromFullRender(shown, c, QPoint(20, 30)), 1) << step.what;
+    }
+}
+
 TEST_F(CanvasFrames, AtOtherZoomsStaysCloseToTheResampledFullRender)
 {
     richDocument(QSizeF(160, 120));
@@ -154,17 +189,26 @@ TEST_F(CanvasFrames, AtOtherZoomsStaysCloseToTheResampledFullRender)
     for (double zoom : {0.5, 0.25, 2.0}) {
         s.zoom = zoom;
         s.origin = QPointF(10, 10);
-        const QImage shown = frame(QSize(400, 300));
-        const QSize scaled(int(std::lround(160 * zoom)), int(std::lround(120 * zoom)));
-        const QImage expected = renderToImage(c.doc.background, c.doc.layers, c.doc.docSize)
-                                    .qimage()
-                                    .scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        double total = 0;
-        for (int y = 0; y < scaled.height(); ++y)
-            for (int x = 0; x < scaled.width(); ++x)
-                total += channelDistance(shown.pixel(10 + x, 10 + y), expected.pixel(x, y));
-        EXPECT_LT(total / (scaled.width() * scaled.height()), 2.5) << zoom;
+        ImageLayer &bottom = *c.doc.layers[0]->asImage();
+        bottom.adjust = Adjust{};
+        // The frame as it comes, then two slider steps (brightness, then a blur that scales with the view).
+        for (const char *step : {"first", "brightness", "blur"}) {
+            if (step == std::string("brightness"))
+                bottom.adjust.brightness = 35;
+            else if (step == std::string("blur"))
+                bottom.adjust.blur = 6;
+            const QImage shown = frame(QSize(400, 300));
+            const QSize scaled(int(std::lround(160 * zoom)), int(std::lround(120 * zoom)));
+            const QImage expected = renderToImage(c.doc.background, c.doc.layers, c.doc.docSize)
+                                        .qimage()
+                                        .scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            double total = 0;
+            for (int y = 0; y < scaled.height(); ++y)
+                for (int x = 0; x < scaled.width(); ++x)
+                    total += channelDistance(shown.pixel(10 + x, 10 + y), expected.pixel(x, y));
+            EXPECT_LT(total / (scaled.width() * scaled.height()), 2.5) << zoom << " " << step;
+        }
     }
 }
 
