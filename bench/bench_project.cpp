@@ -1,10 +1,11 @@
 // Saving a 4000 × 3000 document of 10 full-size layers as a project, next to exporting the same
 // document as one flattened PNG (render + level-6 encode + write) in the same run; then the same
 // save after one layer changed, with the encode cache, and the size a layer picture takes at our
-// project level against zlib level 6.
+// project encoding against the export's (zlib level 6).
 
 #include "models/document.h"
 #include "services/file_export.h"
+#include "services/image_encoder.h"
 #include "services/project/project_file.h"
 #include "services/project/project_png.h"
 #include "support/bench_images.h"
@@ -81,16 +82,20 @@ void BM_SaveProjectAfterOneLayerChanged(benchmark::State &state)
     state.counters["layersReused"] = stats.layersReused;
 }
 
-void encodeLayerAt(benchmark::State &state, int level)
+void encodeLayer(benchmark::State &state, QByteArray (*encode)(const Image &))
 {
     const Image &image = document().layers[0]->asImage()->image;
     qsizetype size = 0;
     for (auto _ : state)
-        size = encodeProjectPng(image, level).size();
+        size = encode(image).size();
     state.counters["MB_out"] = double(size) / 1e6;
 }
-void BM_LayerPng_ProjectLevel(benchmark::State &state) { encodeLayerAt(state, kProjectPngLevel); }
-void BM_LayerPng_Level6(benchmark::State &state) { encodeLayerAt(state, 6); }
+void BM_LayerPng_Project(benchmark::State &state)
+{
+    encodeLayer(state, [](const Image &image) { return encodeProjectPng(image); });
+}
+// The export's encoder: zlib level 6 with libpng's filter chosen per row.
+void BM_LayerPng_ExportLevel6(benchmark::State &state) { encodeLayer(state, encodePng); }
 
 class RatioReporter : public bench::TimeCollector {
 public:
@@ -105,7 +110,7 @@ public:
         ratio("BM_SaveProject", "BM_ExportFlattenedPng");
         ratio("BM_SaveProjectAfterOneLayerChanged", "BM_ExportFlattenedPng");
         ratio("BM_SaveProjectAfterOneLayerChanged", "BM_SaveProject");
-        ratio("BM_LayerPng_ProjectLevel", "BM_LayerPng_Level6");
+        ratio("BM_LayerPng_Project", "BM_LayerPng_ExportLevel6");
     }
 };
 
@@ -114,8 +119,8 @@ public:
 BENCHMARK(BM_ExportFlattenedPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveProjectAfterOneLayerChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LayerPng_ProjectLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LayerPng_Level6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LayerPng_Project)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LayerPng_ExportLevel6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

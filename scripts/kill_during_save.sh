@@ -5,10 +5,13 @@
 # Usage: scripts/kill_during_save.sh [KILLS] (30 by default). Needs build/bin/lumetra-cli.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cli="$root/build/bin/lumetra-cli"
 kills="${1:-30}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A copy of the tool and its engine: a rebuild during the run must not change what is measured.
+mkdir "$work/bin"
+cp "$root/build/bin/lumetra-cli" "$root/build/bin/"liblumetra_engine.so* "$work/bin/"
+cli="$work/bin/lumetra-cli"
 export QT_QPA_PLATFORM=offscreen
 
 # Ten full-size layers of smooth, photo-like content (each different), written by hand as PNGs.
@@ -25,7 +28,9 @@ for n in range(10):
     for y in range(h):
         r = base[y % 997:y % 997 + w]
         g = base[(y * 3) % 1500:(y * 3) % 1500 + w]
-        rows.append(b"\x00" + bytes(b for px in zip(r, g, r[::-1], [200 + n * 5] * w) for b in px))
+        row = bytearray(4 * w + 1)
+        row[1::4], row[2::4], row[3::4], row[4::4] = r, g, r[::-1], bytes([200 + n * 5]) * w
+        rows.append(bytes(row))
     png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
            + chunk(b"IDAT", zlib.compress(b"".join(rows), 1)) + chunk(b"IEND", b""))
     open(f"{folder}/layer{n}.png", "wb").write(png)
@@ -39,6 +44,9 @@ start=$(date +%s.%N)
 "$cli" project "$work/a.json" "$work/a.ora" >/dev/null
 end=$(date +%s.%N)
 "$cli" project "$work/b.json" "$work/b.ora" >/dev/null
+# Both read back; from here on a file byte for byte equal to one of them reads back too.
+"$cli" render "$work/a.ora" "$work/check.png" >/dev/null
+"$cli" render "$work/b.ora" "$work/check.png" >/dev/null
 duration=$(python3 -c "print($end - $start)")
 echo "one save takes ${duration}s; killing at random moments within 1.2 × that"
 
@@ -61,10 +69,7 @@ for i in $(seq 1 "$kills"); do
   else
     broken=$((broken + 1))
     echo "kill $i after ${delay}s: the project file is neither save"
-  fi
-  if ! "$cli" render "$work/project.ora" "$work/check.png" >/dev/null 2>&1; then
-    broken=$((broken + 1))
-    echo "kill $i: the project no longer reads"
+    "$cli" render "$work/project.ora" "$work/check.png" >/dev/null || true
   fi
   # A killed writer leaves its temporary file beside the target (never the target itself).
   for temp in "$work"/project.ora.*; do
