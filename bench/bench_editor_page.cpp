@@ -31,6 +31,8 @@ constexpr int kW = 4000, kH = 3000;
 struct ExportTo final : FilePrompts {
     QString path;
     std::optional<QString> openImagePath(QWidget *) override { return std::nullopt; }
+    std::optional<QString> openDocumentPath(QWidget *) override { return std::nullopt; }
+    std::optional<QString> projectPath(QWidget *, const QString &, const QString &) override { return std::nullopt; }
     std::optional<QString> exportPath(QWidget *, const QString &, const QString &) override { return path; }
     bool confirm(QWidget *, const QString &) override { return false; }
 };

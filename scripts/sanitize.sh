@@ -40,7 +40,7 @@ expect_refusal() {
 }
 for input in "$root"/tests/data/hostile/*; do
   case "$input" in
-    *.json) expect_refusal render "$input" "$work/out.png" ;;
+    *.json | *.ora) expect_refusal render "$input" "$work/out.png" ;;
     *.md) ;;
     *) expect_refusal filter negatif "$input" "$work/out.png" ;;
   esac

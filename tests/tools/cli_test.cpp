@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -170,6 +172,38 @@ TEST(LumetraCli, ProjectRendersAsItsDescription)
     QFile after(dir.filePath("doc.ora"));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
+}
+
+// The independent reader of scripts/ora_check.py accepts what we write, and we read the files it
+// lays out as other writers do (Python's zip writer, deflated pictures, nested stacks, 16 bits).
+TEST(LumetraCli, ProjectsPassAnIndependentReaderAndWeReadItsSamples)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    const QString checker = kData + QStringLiteral("/../../scripts/ora_check.py");
+    QTemporaryDir dir;
+    QFile::copy(kData + "/sample.png", dir.filePath("sample.png"));
+    writeText(dir.filePath("doc.json"), R"({"width": 50, "height": 30, "background": "#FFFFFFFF",
+        "layers": [{"type": "image", "image": "sample.png", "x": 20, "y": 12, "scale": 1.5, "flipH": true},
+                   {"type": "text", "text": "Oui", "fontSize": 16, "x": 25, "y": 15, "visible": false}]})");
+    ASSERT_EQ(runCli({"project", dir.filePath("doc.json"), dir.filePath("ours.ora")}).exitCode, 0);
+
+    QProcess check;
+    check.start(python, {checker, dir.filePath("ours.ora")});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+
+    QProcess samples;
+    samples.start(python, {checker, QStringLiteral("--make-samples"), dir.filePath("samples")});
+    ASSERT_TRUE(samples.waitForFinished(60000));
+    ASSERT_EQ(samples.exitCode(), 0);
+    const QStringList made = QDir(dir.filePath("samples")).entryList({QStringLiteral("*.ora")});
+    EXPECT_GE(made.size(), 2);
+    for (const QString &name : made) {
+        const CliRun render = runCli({"render", dir.filePath("samples/" + name), dir.filePath(name + ".png")});
+        EXPECT_EQ(render.exitCode, 0) << name.toStdString() << ": " << render.err.toStdString();
+    }
 }
 
 TEST(LumetraCli, WandOutsideThePictureWritesAnEmptyPath)

@@ -266,3 +266,37 @@ TEST(EditorController, TextLayoutFollowsTheTextAndStyleNotThePlacement)
     c.notify(Change::document);
     EXPECT_GT(text->layoutSize.height(), first.height());
 }
+
+// A whole document (a project, recovered work) replaces the current one: fresh identifiers, the
+// same layer selected, no history, the caller's records untouched.
+TEST(EditorController, OpenDocumentTakesFreshIdentifiersAndClearsHistory)
+{
+    EditorController c;
+    c.addText(QStringLiteral("before"));
+    c.doc.selection = QPainterPath(QPointF(1, 1));
+    Document opened;
+    opened.docSize = QSizeF(30, 20);
+    opened.background = 0xFF112233;
+    opened.layers = {std::make_shared<TextLayer>(1, QStringLiteral("a"), QStringLiteral("a")),
+                     std::make_shared<TextLayer>(2, QStringLiteral("b"), QStringLiteral("b"))};
+    opened.selectedId = 2;
+    QSignalSpy spy(&c, &EditorController::changed);
+    for (const bool modified : {false, true}) {
+        const int next = c.nextId;
+        c.openDocument(opened, QStringLiteral("/x/work.ora"), modified);
+        ASSERT_EQ(c.doc.layers.size(), 2u);
+        EXPECT_EQ(c.doc.layers[0]->id, next);
+        EXPECT_EQ(c.doc.layers[1]->id, next + 1);
+        EXPECT_EQ(c.doc.selectedId, next + 1);
+        EXPECT_EQ(c.doc.docSize, QSizeF(30, 20));
+        EXPECT_EQ(c.doc.background, 0xFF112233u);
+        EXPECT_FALSE(c.doc.selection.has_value());
+        EXPECT_FALSE(c.canUndo());
+        EXPECT_EQ(c.modified, modified);
+        EXPECT_EQ(c.projectPath, QStringLiteral("/x/work.ora"));
+        EXPECT_EQ(opened.layers[1]->id, 2); // the caller's records keep their identifiers
+    }
+    EXPECT_EQ(spy.count(), 2);
+    c.newDocument(QSizeF(10, 10), std::nullopt);
+    EXPECT_EQ(c.projectPath, std::nullopt);
+}

@@ -1,6 +1,7 @@
 #include "services/project/layer_stack.h"
 
 #include "services/project/project_error.h"
+#include "services/project/project_limits.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -118,8 +119,8 @@ LayerStack readLayerStack(const QByteArray &bytes)
                 failProject(QStringLiteral("stack.xml nests stacks more than %1 deep").arg(kMaxStackDepth));
             frames.push_back(enter(frames.empty() ? Frame{} : frames.back(), a));
         } else if (name == QLatin1String("layer") && !frames.empty()) {
-            if (topFirst.size() >= size_t(kMaxStackLayers))
-                failProject(QStringLiteral("stack.xml has more than %1 layers").arg(kMaxStackLayers));
+            if (topFirst.size() >= size_t(kMaxProjectLayers))
+                failProject(QStringLiteral("stack.xml has more than %1 layers").arg(kMaxProjectLayers));
             const Frame f = enter(frames.back(), a);
             StackLayer layer;
             layer.src = a.value(QLatin1String("src")).toString();

@@ -38,14 +38,12 @@ struct LayerStack {
 
 QByteArray writeLayerStack(const LayerStack &stack);
 
-// Limits on what a stack may hold: each layer costs a decode and a render.
-constexpr int kMaxStackLayers = 1000;
 constexpr int kMaxStackDepth = 32;
 
 // Reads leniently what OpenRaster defines (a missing or malformed standard attribute takes its
 // default; opacity is clamped) and flattens nested stacks into one list, each layer taking its
 // stacks' offsets, opacity and visibility. A document type declaration (entities), more than
-// kMaxStackLayers layers or stacks nested deeper than kMaxStackDepth throw ProjectFormatError.
+// kMaxProjectLayers layers or stacks nested deeper than kMaxStackDepth throw ProjectFormatError.
 LayerStack readLayerStack(const QByteArray &xml);
 
 } // namespace lumetra

@@ -8,7 +8,7 @@
 
 namespace lumetra {
 
-// zlib level of the layer pictures; files stay within a few percent of level 6 (bench_project).
+// zlib level of the layer pictures; files stay within 15 % of the export's level 6 (bench_project).
 constexpr int kProjectPngLevel = 1;
 
 // Throws WriteError when the picture cannot be encoded.

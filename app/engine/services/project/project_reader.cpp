@@ -7,6 +7,7 @@
 #include "services/project/composite_ops.h"
 #include "services/project/layer_stack.h"
 #include "services/project/own_fields.h"
+#include "services/project/project_limits.h"
 #include "services/project/zip_reader.h"
 
 #include <QFileInfo>
@@ -23,8 +24,6 @@ namespace {
 // No zip without zip64 is larger.
 constexpr qint64 kMaxProjectFileBytes = qint64(0xFFFFFFFF);
 constexpr qint64 kMaxStackXmlBytes = 16 * 1024 * 1024;
-// Pixels of all the layer pictures together: four of the largest picture we open.
-constexpr qint64 kMaxProjectPixels = qint64(4) * kMaxImageSide * kMaxImageSide;
 
 const QString kSourceAttribute = QStringLiteral("source");
 const QString kTypeAttribute = QStringLiteral("type");
@@ -149,7 +148,7 @@ Document readProject(const QString &path)
     } catch (const FileReadError &error) {
         failProject(QString::fromUtf8(error.what()));
     }
-    const ZipReader zip(std::move(bytes));
+    const ZipReader zip(std::move(bytes), kMaxProjectEntries);
     if (zip.contains(QStringLiteral("mimetype")) &&
         zip.read(QStringLiteral("mimetype"), 256).trimmed() != "image/openraster")
         failProject(QStringLiteral("not an OpenRaster file (its mimetype is not image/openraster)"));

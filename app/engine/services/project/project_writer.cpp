@@ -4,6 +4,7 @@
 #include "render/renderer.h"
 #include "services/atomic_write.h"
 #include "services/image_encoder.h"
+#include "services/project/project_limits.h"
 #include "services/project/project_plan.h"
 #include "services/project/project_png.h"
 #include "services/project/zip_writer.h"
@@ -42,12 +43,28 @@ void runAll(std::vector<std::function<void()>> &tasks)
             std::rethrow_exception(failure);
 }
 
+// Refuses what readProjectFile would refuse, before anything is written.
+void checkLimits(const Document &document)
+{
+    if (document.layers.size() >= size_t(kMaxProjectLayers))
+        throw WriteError(QStringLiteral("a project file holds at most %1 layers").arg(kMaxProjectLayers - 1).toStdString());
+    qint64 pixels = 0;
+    for (const LayerPtr &layer : document.layers)
+        if (const ImageLayer *image = layer->asImage())
+            pixels += qint64(image->image.width()) * image->image.height();
+    if (pixels > kMaxProjectPixels)
+        throw WriteError(QStringLiteral("the layers hold more than %1 pixels together, more than a project file keeps")
+                             .arg(kMaxProjectPixels)
+                             .toStdString());
+}
+
 } // namespace
 
 bool isProjectPath(const QString &path) { return path.endsWith(QLatin1String(".ora"), Qt::CaseInsensitive); }
 
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path, ProjectEncodeCache *cache)
 {
+    checkLimits(document);
     ProjectPlan plan = planProject(document);
     std::vector<ProjectEncodeCache::Picture> pictures(plan.pictures.size());
     ProjectWriteStats stats;

@@ -1,4 +1,5 @@
 #include "ora_fixtures.h"
+#include "services/image_encoder.h"
 #include "services/project/project_file.h"
 
 #include <QDir>
@@ -95,7 +96,7 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
         {"other mimetype", zipOf({{QStringLiteral("mimetype"), "application/zip"}}), "mimetype"},
         {"layer of 100 000 × 100 000", withPicture(layer("src=\"data/a.png\""), pngDeclaring(100000, 100000)),
          "too large (100000 × 100000"},
-        {"100 000 layers", manyLayers(100000), "more than 1000 layers"},
+        {"100 000 layers", manyLayers(100000), "more than 4000 layers"},
         {"entities", stackOnly("<?xml version='1.0'?><!DOCTYPE image [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
                      "<image w='4' h='4'><stack><layer name='&b;' src='data/a.png'/></stack></image>"),
          "declares a document type"},
@@ -141,4 +142,20 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                   QStringList{QStringLiteral("hostile.ora")});
     }
+}
+
+// What the reader refuses is never written: a saved project always opens again.
+TEST(ProjectHostile, TheWriterRefusesWhatTheReaderWouldAndLeavesTheFileThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.ora"));
+    writeBytes(path, "previous");
+    Document many;
+    many.docSize = QSizeF(4, 4);
+    for (int i = 0; i < 4000; ++i)
+        many.layers.push_back(std::make_shared<TextLayer>(i + 1, QStringLiteral("t"), QStringLiteral("t")));
+    EXPECT_THROW(writeProjectFile(many, path), WriteError);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "previous");
 }

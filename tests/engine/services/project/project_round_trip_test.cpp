@@ -77,6 +77,17 @@ Document everyField()
     return doc;
 }
 
+int maxDifference(const Image &a, const Image &b)
+{
+    const QByteArray x = a.rgbaBytes(), y = b.rgbaBytes();
+    if (x.size() != y.size())
+        return 255;
+    int most = 0;
+    for (qsizetype i = 0; i < x.size(); ++i)
+        most = std::max(most, std::abs(int(uchar(x[i])) - int(uchar(y[i]))));
+    return most;
+}
+
 QByteArray fieldsOf(const Document &doc)
 {
     return QJsonDocument(documentToJson(doc, [](const ImageLayer &) { return QStringLiteral("-"); })).toJson();
@@ -124,7 +135,8 @@ TEST(ProjectFile, MergedImageIsOurRenderingAndTheLayersShowWhereWeDrawThem)
     EXPECT_EQ(entry(path, QStringLiteral("mimetype")), "image/openraster");
     const Image merged = decodeBytes(entry(path, QStringLiteral("mergedimage.png")));
     const Image expected = renderToImage(doc.background, doc.layers, doc.docSize);
-    EXPECT_EQ(merged.rgbaBytes(), expected.rgbaBytes());
+    // Drawn on a worker thread, text edges may land one level apart from this thread's drawing.
+    EXPECT_LE(maxDifference(merged, expected), 1);
     const Image thumbnail = decodeBytes(entry(path, QStringLiteral("Thumbnails/thumbnail.png")));
     EXPECT_LE(std::max(thumbnail.width(), thumbnail.height()), 256);
 
