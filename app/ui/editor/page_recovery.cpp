@@ -1,0 +1,132 @@
+#include "ui/editor/page_recovery.h"
+
+#include "controller/editor_controller.h"
+#include "services/document_json.h"
+#include "services/file_tasks.h"
+#include "services/settings.h"
+#include "support/when_finished.h"
+#include "ui/wait_at_quit.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+namespace lumetra {
+
+namespace {
+
+// One thread: writes never overlap, and a long first write never delays a decode or an export.
+QThreadPool &autosavePool()
+{
+    static QThreadPool *pool = newPoolWaitedAtQuit(1, QThread::LowPriority);
+    return *pool;
+}
+
+QString descriptionIn(const QString &entry) { return QDir(entry).filePath(QStringLiteral("document.json")); }
+
+// Replaces the controller's document with the recovered one, as work not yet saved.
+void openRecovered(EditorController &c, Document document)
+{
+    c.newDocument(document.docSize, document.background);
+    int largest = 0;
+    for (const LayerPtr &layer : document.layers)
+        largest = std::max(largest, layer->id);
+    c.doc = std::move(document);
+    c.nextId = std::max(c.nextId, largest + 1);
+    c.modified = true;
+    c.notify(allChanges);
+}
+
+} // namespace
+
+RecoveryOptions programRecovery()
+{
+    RecoveryOptions options;
+    options.folder = recoveryFolderBeside(Settings::instance().file());
+    options.write = [](const Document &document, const QString &path) {
+        QDir().mkpath(path);
+        writeDocumentFile(document, descriptionIn(path));
+    };
+    options.read = [](const QString &path) { return readDocumentFile(descriptionIn(path)); };
+    return options;
+}
+
+PageRecovery::PageRecovery(EditorController &controller, RecoveryOptions options, QWidget *page,
+                           std::function<void(const QString &)> toast)
+    : QObject(page), m_controller(controller), m_options(std::move(options)), m_page(page), m_toast(std::move(toast)),
+      m_folder(m_options.folder)
+{
+    if (!m_options.ask)
+        m_options.ask = askRestoreWork;
+    if (!m_folder.claim()) {
+        qWarning("autosave: the recovery folder %s cannot be used", qPrintable(m_options.folder));
+        return;
+    }
+    m_autosave = new Autosave(controller, m_folder.ownPath(), m_options.write, autosavePool(), this);
+    m_autosave->setHeld(m_options.held);
+}
+
+void PageRecovery::offer(std::function<void()> then)
+{
+    if (!then)
+        then = [] {};
+    std::optional<OrphanRecovery> orphan = m_folder.takeOrphan();
+    if (!orphan)
+        return then();
+    switch (m_options.ask(m_page)) {
+    case RestoreAnswer::restore:
+        return restore(std::move(*orphan), std::move(then));
+    case RestoreAnswer::discard:
+        m_folder.remove(*orphan);
+        break;
+    case RestoreAnswer::later:
+        break; // its lock is let go with it: offered again at the next start
+    }
+    then();
+}
+
+void PageRecovery::restore(OrphanRecovery orphan, std::function<void()> then)
+{
+    const QString path = orphan.path;
+    auto reading = QtConcurrent::run(&fileTaskPool(), [read = m_options.read, path] { return read(path); });
+    whenSettled(this, reading, [this, orphan = std::move(orphan), then](QFuture<Document> done) mutable {
+        const auto opened = qScopeGuard(then);
+        QString reason;
+        try {
+            done.waitForFinished();
+        } catch (const std::exception &error) {
+            reason = QString::fromUtf8(error.what());
+        } catch (...) {
+            reason = QStringLiteral("unknown error");
+        }
+        if (!reason.isEmpty() || done.resultCount() == 0) {
+            if (reason.isEmpty())
+                return; // dropped at quit: still on disk for the next start
+            m_folder.setAside(orphan);
+            m_toast(localized(QStringLiteral("Impossible de restaurer le travail non enregistré : "),
+                              QStringLiteral("Could not restore the unsaved work: ")) + reason);
+            return;
+        }
+        if (m_controller.modified) {
+            // Work begun meanwhile is not replaced; the recovered one waits for the next start.
+            m_toast(localized(QStringLiteral("Le travail non enregistré sera proposé au prochain démarrage."),
+                              QStringLiteral("The unsaved work will be offered at the next start.")));
+            return;
+        }
+        openRecovered(m_controller, done.result());
+        // It is this run's copy now, until the next autosave replaces it. Without autosave, or
+        // when it cannot be moved, it stays where it is and is offered again at the next start.
+        if (m_autosave)
+            m_folder.adopt(orphan);
+    });
+}
+
+void PageRecovery::discard()
+{
+    if (m_autosave)
+        m_autosave->discard(true);
+}
+
+} // namespace lumetra
