@@ -4,11 +4,13 @@
 #include "services/document_json.h"
 #include "services/file_tasks.h"
 #include "services/settings.h"
+#include "support/failure_text.h"
 #include "support/when_finished.h"
 #include "ui/wait_at_quit.h"
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QWidget>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -93,22 +95,14 @@ void PageRecovery::restore(OrphanRecovery orphan, std::function<void()> then)
     auto reading = QtConcurrent::run(&fileTaskPool(), [read = m_options.read, path] { return read(path); });
     whenSettled(this, reading, [this, orphan = std::move(orphan), then](QFuture<Document> done) mutable {
         const auto opened = qScopeGuard(then);
-        QString reason;
-        try {
-            done.waitForFinished();
-        } catch (const std::exception &error) {
-            reason = QString::fromUtf8(error.what());
-        } catch (...) {
-            reason = QStringLiteral("unknown error");
-        }
-        if (!reason.isEmpty() || done.resultCount() == 0) {
-            if (reason.isEmpty())
-                return; // dropped at quit: still on disk for the next start
+        if (const std::optional<QString> reason = failureOf(done)) {
             m_folder.setAside(orphan);
             m_toast(localized(QStringLiteral("Impossible de restaurer le travail non enregistré : "),
-                              QStringLiteral("Could not restore the unsaved work: ")) + reason);
+                              QStringLiteral("Could not restore the unsaved work: ")) + *reason);
             return;
         }
+        if (done.resultCount() == 0)
+            return; // dropped at quit: still on disk for the next start
         if (m_controller.modified) {
             // Work begun meanwhile is not replaced; the recovered one waits for the next start.
             m_toast(localized(QStringLiteral("Le travail non enregistré sera proposé au prochain démarrage."),

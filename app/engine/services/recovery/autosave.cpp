@@ -2,6 +2,7 @@
 
 #include "controller/editor_controller.h"
 #include "services/recovery/recovery_folder.h"
+#include "support/failure_text.h"
 #include "support/when_finished.h"
 
 #include <QThreadPool>
@@ -71,21 +72,14 @@ void Autosave::writeSettled(int number, const QFuture<void> &done)
     if (!m_writing || number != m_writeNumber)
         return; // already waited for by discard
     m_writing = false;
-    bool ok = true;
-    try {
-        QFuture<void>(done).waitForFinished();
-    } catch (const std::exception &error) {
-        ok = false;
-        qWarning("autosave: could not write the recovery file: %s", error.what());
-        emit failed(QString::fromUtf8(error.what()));
-    } catch (...) {
-        ok = false;
-        qWarning("autosave: could not write the recovery file");
-        emit failed(QString());
+    const std::optional<QString> failure = failureOf(done);
+    if (failure) {
+        qWarning("autosave: could not write the recovery file: %s", qPrintable(*failure));
+        emit failed(*failure);
     }
     if (m_removeAfterWrite)
         removeFile();
-    else if (ok)
+    else if (!failure)
         emit written();
     if (m_again && m_controller.modified)
         due();

@@ -34,6 +34,10 @@ public:
     void setHeld(std::function<bool()> held) { m_held = std::move(held); }
     void setDelays(int settleMs, int heldRetryMs);
 
+    // Writes now unless a write is under way (then once it ends): the snapshot and its hand-over
+    // to the worker are all that runs here.
+    void writeNow() { due(); }
+
     // Forgets the recovery copy: nothing more is written and the file is removed, after the write
     // under way if there is one. wait: that write is waited for here (at quit, where nothing may
     // be left to run later).

@@ -117,7 +117,7 @@ TEST_F(AutosaveTest, OneWriteAtATimeAndAChangeDuringAWriteMakesOneMore)
 {
     writer->gated = true;
     change();
-    ASSERT_TRUE(writer->entered.try_acquire_for(std::chrono::seconds(5)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writer->entered.try_acquire(); }, 5000));
     change();
     change();
     QTest::qWait(150); // the second write is due meanwhile, and must wait
@@ -166,7 +166,7 @@ TEST_F(AutosaveTest, DiscardDuringAWriteRemovesTheFileOnceTheWriteEnds)
     for (bool wait : {false, true}) {
         writer->gated = true;
         change();
-        ASSERT_TRUE(writer->entered.try_acquire_for(std::chrono::seconds(5)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return writer->entered.try_acquire(); }, 5000));
         std::thread releaser; // releases the write while discard waits for it
         if (wait)
             releaser = std::thread([&] {
