@@ -21,6 +21,19 @@ QString openImageFilter()
     return QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
+QString openDocumentFilter()
+{
+    QStringList patterns;
+    for (const QString &extension : imageExtensions())
+        patterns << QStringLiteral("*.") + extension;
+    patterns << QStringLiteral("*.ora");
+    return localized(QStringLiteral("Images et projets (%1)"), QStringLiteral("Images and projects (%1)"))
+               .arg(patterns.join(QLatin1Char(' '))) +
+           QStringLiteral(";;") + projectFilter() + QStringLiteral(";;") + openImageFilter();
+}
+
+QString projectFilter() { return QStringLiteral("OpenRaster (*.ora)"); }
+
 QStringList exportFilters() { return {QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)")}; }
 
 namespace {
@@ -33,6 +46,19 @@ public:
     {
         return nonEmpty(QFileDialog::getOpenFileName(parent, localized("Ouvrir une image", "Open an image"), QString(),
                                                      openImageFilter()));
+    }
+
+    std::optional<QString> openDocumentPath(QWidget *parent) override
+    {
+        return nonEmpty(QFileDialog::getOpenFileName(parent, localized("Ouvrir", "Open"), QString(),
+                                                     openDocumentFilter()));
+    }
+
+    std::optional<QString> projectPath(QWidget *parent, const QString &suggestedName, const QString &folder) override
+    {
+        const QString proposal = folder.isEmpty() ? suggestedName : QDir(folder).filePath(suggestedName);
+        return nonEmpty(QFileDialog::getSaveFileName(parent, localized("Enregistrer le projet", "Save project"),
+                                                     proposal, projectFilter()));
     }
 
     std::optional<QString> exportPath(QWidget *parent, const QString &suggestedName, const QString &folder) override

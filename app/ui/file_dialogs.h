@@ -13,6 +13,8 @@ namespace lumetra {
 
 // The name filters of the two dialogs, in the order shown.
 QString openImageFilter();   // "Images (*.png *.jpg …)"
+QString openDocumentFilter(); // the pictures and ".ora" projects
+QString projectFilter();      // "OpenRaster (*.ora)"
 QStringList exportFilters(); // "PNG (*.png)", "JPEG (*.jpg *.jpeg)"
 
 class FilePrompts {
@@ -20,6 +22,10 @@ public:
     virtual ~FilePrompts() = default;
     // One picture file; none when cancelled.
     virtual std::optional<QString> openImagePath(QWidget *parent) = 0;
+    // One picture or project file to open as the document; none when cancelled.
+    virtual std::optional<QString> openDocumentPath(QWidget *parent) = 0;
+    // Where to save the project, proposing suggestedName in folder; none when cancelled.
+    virtual std::optional<QString> projectPath(QWidget *parent, const QString &suggestedName, const QString &folder) = 0;
     // Where to export, proposing suggestedName in folder (empty: the dialog's own choice); none
     // when cancelled.
     virtual std::optional<QString> exportPath(QWidget *parent, const QString &suggestedName, const QString &folder) = 0;

@@ -50,6 +50,7 @@ TEST(LumetraCli, FailuresPrintOneLineAndExitNonZero)
     writeText(dir.filePath("nopic.json"), R"({"width": 4, "height": 4, "layers": [{"type": "image", "image": "gone.png"}]})");
     QFile::copy(kData + "/sample.jpg", dir.filePath("cut.jpg"));
     QFile::resize(dir.filePath("cut.jpg"), 900);
+    QFile::copy(kData + "/sample.png", dir.filePath("picture.ora"));
     const QString out = dir.filePath("out.png");
     struct Case {
         QStringList args;
@@ -77,6 +78,10 @@ TEST(LumetraCli, FailuresPrintOneLineAndExitNonZero)
         {{"render", "/dev/zero", out}, "not a regular file"},
         {{"render", kHostile + "/layer_picture_hostile.json", out}, "layer 1: \"rle8_16000.bmp\": "},
         {{"render", kHostile + "/document_30000.json", out}, "\"width\" must be from 1 to 16384, not 30000"},
+        {{"project", dir.filePath("shape.json"), dir.filePath("out.png")}, "OUT must end in .ora"},
+        {{"project", dir.filePath("bad.json"), dir.filePath("out.ora")}, "not valid JSON"},
+        {{"render", dir.filePath("cut.jpg.ora"), out}, "cannot read"},
+        {{"render", dir.filePath("picture.ora"), out}, "picture.ora: not a zip archive"},
         {{"frobnicate"}, "unknown command"},
     };
     for (const Case &c : cases) {
@@ -137,6 +142,34 @@ TEST(LumetraCli, RenderFollowsTheExportRulesAndPickReadsTheDocument)
     const QColor expected = QImage(kData + "/sample.png").pixelColor(3, 2);
     EXPECT_EQ(pick.out.trimmed(), QStringLiteral("#%1").arg(expected.rgba(), 8, 16, QLatin1Char('0')).toUpper());
     EXPECT_EQ(runCli({"pick", dir.filePath("doc.json"), "48.4", "0"}).out.trimmed(), QStringLiteral("none"));
+}
+
+// The project a description becomes renders exactly as the description does, and fails without
+// touching the file there before.
+TEST(LumetraCli, ProjectRendersAsItsDescription)
+{
+    QTemporaryDir dir;
+    QFile::copy(kData + "/sample.png", dir.filePath("sample.png"));
+    writeText(dir.filePath("doc.json"), R"({"width": 60, "height": 40, "background": "#FF336699",
+        "layers": [{"type": "image", "image": "sample.png", "x": 30, "y": 20, "rotation": 0.5, "blend": "Produit"},
+                   {"type": "text", "text": "Hé", "fontSize": 20, "x": 30, "y": 20}]})");
+    const CliRun project = runCli({"project", dir.filePath("doc.json"), dir.filePath("doc.ora")});
+    ASSERT_EQ(project.exitCode, 0) << project.err.toStdString();
+    ASSERT_EQ(runCli({"render", dir.filePath("doc.json"), dir.filePath("from-json.png")}).exitCode, 0);
+    const CliRun render = runCli({"render", dir.filePath("doc.ora"), dir.filePath("from-ora.png")});
+    ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
+    const QImage fromJson(dir.filePath("from-json.png")), fromOra(dir.filePath("from-ora.png"));
+    ASSERT_FALSE(fromJson.isNull());
+    EXPECT_EQ(fromJson, fromOra);
+
+    QFile before(dir.filePath("doc.ora"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    writeText(dir.filePath("bad.json"), "{");
+    EXPECT_EQ(runCli({"project", dir.filePath("bad.json"), dir.filePath("doc.ora")}).exitCode, 1);
+    QFile after(dir.filePath("doc.ora"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
 }
 
 TEST(LumetraCli, WandOutsideThePictureWritesAnEmptyPath)

@@ -1,9 +1,9 @@
-// lumetra-cli pick DOC.json X Y: the colour of the composited document at a point, or none.
+// lumetra-cli pick DOC X Y: the colour of the composited document at a point, or none.
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
 #include "render/raster.h"
-#include "services/document_json.h"
+#include "cli/cli_document.h"
 
 #include <cstdio>
 
@@ -11,7 +11,7 @@ namespace lumetra::cli {
 
 namespace {
 
-const QString kUsage = QStringLiteral("DOC.json X Y");
+const QString kUsage = QStringLiteral("DOC.json|DOC.ora X Y");
 
 int runPick(const QStringList &args)
 {
@@ -20,7 +20,7 @@ int runPick(const QStringList &args)
     const double x = numberArgument(args[1], QStringLiteral("X"));
     const double y = numberArgument(args[2], QStringLiteral("Y"));
     const QPointF point(x, y);
-    const Document doc = readDocumentFile(args[0]);
+    const Document doc = readDocumentArgument(args[0]);
     const std::optional<Color> color = pickColor(doc.docSize, doc.background, doc.layers, point);
     std::printf("%s\n", color ? qPrintable(colorToHex(*color)) : "none");
     return 0;

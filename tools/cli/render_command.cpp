@@ -1,8 +1,8 @@
-// lumetra-cli render DOC.json OUT: the document exported exactly as the editor's save does.
+// lumetra-cli render DOC OUT: the document (description or project) exported as the editor saves it.
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
-#include "services/document_json.h"
+#include "cli/cli_document.h"
 #include "services/file_export.h"
 
 #include <cstdio>
@@ -11,12 +11,12 @@ namespace lumetra::cli {
 
 namespace {
 
-const QString kUsage = QStringLiteral("DOC.json OUT");
+const QString kUsage = QStringLiteral("DOC.json|DOC.ora OUT");
 
 int runRender(const QStringList &args)
 {
     expectArguments(args, 2, kUsage);
-    const Document doc = readDocumentFile(args[0]);
+    const Document doc = readDocumentArgument(args[0]);
     const QString written = exportDocumentTo(doc.background, doc.layers, doc.docSize, args[1]);
     std::printf("%s\n", qPrintable(written));
     return 0;

@@ -50,6 +50,7 @@ void EditorController::resetDocument(QSizeF size, OptColor bg)
     doc.selectedId.reset();
     doc.selection.reset();
     path.reset();
+    projectPath.reset();
     m_history.clear();
     modified = false;
     options.tool = Tool::move;
@@ -63,6 +64,21 @@ void EditorController::openImage(const Image &image, const QString &name, const 
     doc.layers.push_back(
         std::make_shared<ImageLayer>(id, image, name, Adjust{}, 1, image.width() / 2.0, image.height() / 2.0));
     doc.selectedId = id;
+    notify(allChanges);
+}
+
+void EditorController::openDocument(Document document, std::optional<QString> project, bool isModified)
+{
+    resetDocument(document.docSize, document.background);
+    for (const LayerPtr &layer : document.layers) {
+        LayerPtr own = layer->copy(); // the caller may still hold the records
+        own->id = takeId();
+        if (document.selectedId == layer->id)
+            doc.selectedId = own->id;
+        doc.layers.push_back(std::move(own));
+    }
+    projectPath = std::move(project);
+    modified = isModified;
     notify(allChanges);
 }
 

@@ -36,6 +36,8 @@ public:
 
     Document doc;
     std::optional<QString> path;
+    // The project file the document was opened from or last saved to.
+    std::optional<QString> projectPath;
     bool modified = false;
     bool busy = false;
 
@@ -66,6 +68,9 @@ public:
 
     void newDocument(QSizeF size, OptColor background);
     void openImage(const Image &image, const QString &name, const QString &path);
+    // Replaces the document with a whole one (a project file, recovered work): history cleared,
+    // fresh identifiers from nextId, the selected layer kept; the selection is not kept.
+    void openDocument(Document document, std::optional<QString> projectPath, bool modified);
     void setTool(Tool tool);
     void swapColors();
 

@@ -22,6 +22,11 @@ namespace {
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    writeFileAtomically(path, QByteArrayList{bytes});
+}
+
+void writeFileAtomically(const QString &path, const QByteArrayList &chunks)
+{
     // The temporary file would be renamed over whatever is there, turning a device into a file.
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
@@ -32,6 +37,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     // met it, with its reason, instead of in a flush whose failure the commit would not report.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(path, file.errorString());
+    for (const QByteArray &bytes : chunks) {
     const char *data = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {
@@ -44,6 +50,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         }
         data += written;
         left -= written;
+    }
     }
 #ifdef Q_OS_UNIX
     // Some file systems report a full disk only when the data is flushed.

@@ -2,6 +2,7 @@
 // Writing a whole file so that a failed or interrupted write never damages the file already there.
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 namespace lumetra {
@@ -12,5 +13,7 @@ namespace lumetra {
 // FIFO, a folder) is refused untouched; a symbolic link to a regular file replaces the file it
 // points to.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
+// The same for a file made of several pieces written one after another (a zip of shared pictures).
+void writeFileAtomically(const QString &path, const QByteArrayList &chunks);
 
 } // namespace lumetra

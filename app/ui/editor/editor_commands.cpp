@@ -57,6 +57,8 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         {"file.addImage", "Ajouter une image en calque…", "Add image as layer…", I::addPhoto, {}, {},
          [&files] { files.addImage(); }},
         {"file.save", "Enregistrer sous…", "Save as…", I::save, keys(ctrl, Qt::Key_S), {}, [&files] { files.save(); }},
+        {"file.saveProject", "Enregistrer le projet…", "Save project…", I::save, keys(ctrl | shift, Qt::Key_S), {},
+         [&files] { files.saveProject(); }},
         {"file.quit", "Quitter", "Quit", {}, keys(ctrl, Qt::Key_Q), {}, [&page] { page.quit(); }},
         // Edit
         {"edit.undo", "Annuler", "Undo", I::undo, keys(ctrl, Qt::Key_Z), [&c] { return c.canUndo(); }, [&c] { c.undo(); }},

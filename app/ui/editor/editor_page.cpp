@@ -138,8 +138,9 @@ void EditorPage::build(std::function<void(const QString &)> onOpenViewer, Editor
 
 QString EditorPage::title() const
 {
-    const QString name = m_controller.path ? QFileInfo(*m_controller.path).fileName()
-                                           : localized(QStringLiteral("Sans titre"), QStringLiteral("Untitled"));
+    const std::optional<QString> &file = m_controller.projectPath ? m_controller.projectPath : m_controller.path;
+    const QString name = file ? QFileInfo(*file).fileName()
+                              : localized(QStringLiteral("Sans titre"), QStringLiteral("Untitled"));
     return m_controller.modified ? name + QStringLiteral(" •") : name;
 }
 

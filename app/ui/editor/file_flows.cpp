@@ -3,6 +3,7 @@
 #include "controller/editor_controller.h"
 #include "services/file_tasks.h"
 #include "services/image_types.h"
+#include "services/project/project_tasks.h"
 #include "services/settings.h"
 #include "support/when_finished.h"
 #include "ui/file_dialogs.h"
@@ -30,6 +31,13 @@ QString couldNotSave(const QString &path)
            path;
 }
 
+QString couldNotSaveProject(const QString &path)
+{
+    return localized(QStringLiteral("Impossible d'enregistrer le projet : "),
+                     QStringLiteral("Could not save the project: ")) +
+           path;
+}
+
 // False when the work failed. A failure also marks the future cancelled, so the stored error is
 // what tells it from work that was merely dropped (at quit), which has no result either.
 template <typename T>
@@ -51,7 +59,13 @@ QString suggestedExportName(const std::optional<QString> &documentPath)
     return stem + QStringLiteral(".png");
 }
 
-FileFlows::FileFlows(FileFlowHost host, QObject *parent) : QObject(parent), m_host(std::move(host))
+QString suggestedProjectName(const std::optional<QString> &documentPath)
+{
+    return (documentPath ? layerName(*documentPath) : QStringLiteral("lumetra")) + QStringLiteral(".ora");
+}
+
+FileFlows::FileFlows(FileFlowHost host, QObject *parent)
+    : QObject(parent), m_host(std::move(host)), m_projectCache(std::make_shared<ProjectEncodeCache>())
 {
     static const bool waited = (waitAtQuit(&fileTaskPool()), true);
     Q_UNUSED(waited);
@@ -94,7 +108,27 @@ void FileFlows::openRequested(OpenRequest &request)
         !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Ouvrir cette image et fermer le travail en cours ?"),
                                                         QStringLiteral("Open this image and close the current work?"))))
         return;
-    decode(*path, [this, path = *path](const Image &image) { m_host.controller.openImage(image, layerName(path), path); });
+    openPath(*path);
+}
+
+void FileFlows::openPath(const QString &path)
+{
+    if (isProjectPath(path))
+        openProject(path);
+    else
+        decode(path, [this, path](const Image &image) { m_host.controller.openImage(image, layerName(path), path); });
+}
+
+void FileFlows::openProject(const QString &path)
+{
+    started();
+    whenSettled(this, readProjectTask(path), [this, path](QFuture<Document> done) {
+        settled();
+        if (!succeeded(done))
+            m_host.toast(couldNotOpen(path));
+        else if (done.resultCount() > 0)
+            m_host.controller.openDocument(done.result(), path, false);
+    });
 }
 
 void FileFlows::open()
@@ -103,10 +137,8 @@ void FileFlows::open()
         !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Ouvrir une image et fermer le travail en cours ?"),
                                                         QStringLiteral("Open an image and close the current work?"))))
         return;
-    const std::optional<QString> path = m_host.prompts->openImagePath(m_host.page);
-    if (!path)
-        return;
-    decode(*path, [this, path = *path](const Image &image) { m_host.controller.openImage(image, layerName(path), path); });
+    if (const std::optional<QString> path = m_host.prompts->openDocumentPath(m_host.page))
+        openPath(*path);
 }
 
 void FileFlows::newDoc()
@@ -162,8 +194,53 @@ void FileFlows::save()
     });
 }
 
+void FileFlows::saveProject()
+{
+    EditorController &c = m_host.controller;
+    std::optional<QString> target = c.projectPath;
+    if (!target) {
+        const QString folder = c.path ? QFileInfo(*c.path).absolutePath() : QString();
+        target = m_host.prompts->projectPath(m_host.page, suggestedProjectName(c.path), folder);
+        if (!target)
+            return;
+        if (!isProjectPath(*target))
+            *target += QStringLiteral(".ora");
+    }
+    Document saved = c.doc.copy();
+    started();
+    whenSettled(this, writeProjectTask(saved, *target, m_projectCache),
+                [this, saved, target = *target](QFuture<QString> done) {
+                    settled();
+                    if (!succeeded(done)) {
+                        m_host.toast(couldNotSaveProject(target)); // modified stays as it was
+                        return;
+                    }
+                    if (done.resultCount() == 0)
+                        return; // dropped at quit
+                    EditorController &c = m_host.controller;
+                    c.projectPath = target;
+                    // Edits made while the file was written are not in it: they stay unsaved.
+                    if (c.doc.sameAs(saved))
+                        c.modified = false;
+                    c.notify(Change::history);
+                    m_host.toast(localized(QStringLiteral("Projet enregistré : "), QStringLiteral("Project saved: ")) +
+                                 target);
+                });
+}
+
 void FileFlows::drop(const QStringList &paths)
 {
+    // A project replaces the document: the first one dropped is opened, like "Ouvrir…".
+    for (const QString &path : paths)
+        if (isProjectPath(path)) {
+            if (m_host.controller.modified &&
+                !m_host.prompts->confirm(m_host.page,
+                                         localized(QStringLiteral("Ouvrir ce projet et fermer le travail en cours ?"),
+                                                   QStringLiteral("Open this project and close the current work?"))))
+                return;
+            openProject(path);
+            return;
+        }
     QStringList images;
     for (const QString &path : paths)
         if (isImagePath(path))

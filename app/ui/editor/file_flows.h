@@ -1,6 +1,7 @@
 #pragma once
 // How files come into the editor and go out: open, new, add as layer, open in the viewer, save
-// (the export), drops, the open request from the viewer and the window's close request. Work
+// (the export), save project, drops, the open request from the viewer and the window's close
+// request. Pictures and project files (".ora") open alike wherever a file comes in. Work
 // already done is never discarded without a yes to the confirmation. Decoding and exporting run
 // on the file pool; their results come back through watchers, and the controller is read again
 // when they do.
@@ -22,9 +23,12 @@ class EditorController;
 class FilePrompts;
 class Image;
 class OpenRequest;
+class ProjectEncodeCache;
 
 // "photo-lumetra.png" for a document at …/photo.jpg, "lumetra.png" for one without a path.
 QString suggestedExportName(const std::optional<QString> &documentPath);
+// "photo.ora" for a document at …/photo.jpg, "lumetra.ora" for one without a path.
+QString suggestedProjectName(const std::optional<QString> &documentPath);
 
 struct FileFlowHost {
     EditorController &controller;
@@ -50,6 +54,8 @@ public:
     void addImage();
     void openInViewer();
     void save();
+    // Saves to the project the document came from or was last saved to; asks where the first time.
+    void saveProject();
     void drop(const QStringList &paths);
     void windowClose();
 
@@ -60,12 +66,17 @@ private:
     // Decodes path on the pool, then calls opened on the UI thread; a failure tells the user and
     // calls nothing.
     void decode(const QString &path, std::function<void(const Image &)> opened);
+    // Opens a picture or a project file as the document.
+    void openPath(const QString &path);
+    void openProject(const QString &path);
     void dropFrom(QStringList paths);
     void started();
     void settled();
 
     FileFlowHost m_host;
     int m_running = 0;
+    // Encoded layers of the last project save, so the next one encodes only what changed.
+    std::shared_ptr<ProjectEncodeCache> m_projectCache;
 };
 
 } // namespace lumetra

@@ -1,6 +1,7 @@
 #include "ui/shell/initial_path.h"
 
 #include "services/image_types.h"
+#include "services/project/project_file.h"
 
 #include <QFileInfo>
 
@@ -9,7 +10,7 @@ namespace lumetra {
 std::optional<QString> chooseInitialPath(const QStringList &arguments)
 {
     for (const QString &argument : arguments)
-        if (!argument.isEmpty() && isImagePath(argument) && QFileInfo(argument).isFile())
+        if (!argument.isEmpty() && (isImagePath(argument) || isProjectPath(argument)) && QFileInfo(argument).isFile())
             return argument;
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "ui/shell/shell.h"
 
+#include "services/project/project_file.h"
 #include "ui/shell/open_request.h"
 #include "ui/title_bar/settings_dialog.h"
 
@@ -14,10 +15,20 @@ Shell::Shell(std::optional<QString> initialPath, EditorFactory editorFactory, Vi
     m_editor->setParent(this);
     m_editor->setGeometry(rect());
     m_editor->show();
-    setViewerPath(std::move(initialPath));
+    // A project is a document, not a picture: it opens in the editor.
+    if (initialPath && isProjectPath(*initialPath))
+        onEdit(*initialPath);
+    else
+        setViewerPath(std::move(initialPath));
 }
 
-void Shell::onOpenViewer(const QString &path) { setViewerPath(path); }
+void Shell::onOpenViewer(const QString &path)
+{
+    if (isProjectPath(path))
+        onEdit(path);
+    else
+        setViewerPath(path);
+}
 
 void Shell::onEdit(const QString &path)
 {

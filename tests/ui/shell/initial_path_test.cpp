@@ -35,6 +35,13 @@ TEST_F(InitialPathTest, FirstExistingPictureWinsWhateverTheExtensionCase)
     EXPECT_EQ(chooseInitialPath(arguments), arguments[2]);
 }
 
+TEST_F(InitialPathTest, AProjectFileQualifiesLikeAPicture)
+{
+    const QStringList arguments{make(QStringLiteral("notes.txt")), make(QStringLiteral("work.ora")),
+                                make(QStringLiteral("photo.png"), "PNG")};
+    EXPECT_EQ(chooseInitialPath(arguments), arguments[1]);
+}
+
 TEST_F(InitialPathTest, NothingQualifies)
 {
     QDir(dir.path()).mkdir(QStringLiteral("folder.png"));

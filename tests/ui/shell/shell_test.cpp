@@ -117,3 +117,22 @@ TEST(ShellWithoutViewer, StaysInTheEditor)
 
 } // namespace
 } // namespace lumetra
+
+namespace lumetra {
+namespace {
+
+// A project named on the command line, or handed to the viewer, is a document: it goes to the
+// editor and no viewer is made for it.
+TEST_F(ShellTest, ProjectsGoToTheEditorNotTheViewer)
+{
+    const auto shell = makeShell(QStringLiteral("/somewhere/work.ORA"));
+    EXPECT_TRUE(viewers.paths.isEmpty());
+    EXPECT_EQ(shell->openRequest()->value(), QStringLiteral("/somewhere/work.ORA"));
+    shell->openRequest()->take();
+    openViewer(QStringLiteral("/somewhere/other.ora"));
+    EXPECT_TRUE(viewers.paths.isEmpty());
+    EXPECT_EQ(shell->openRequest()->value(), QStringLiteral("/somewhere/other.ora"));
+}
+
+} // namespace
+} // namespace lumetra

@@ -30,11 +30,18 @@ struct FakePrompts : FilePrompts {
     // What the user answers, in order; an empty queue cancels.
     std::deque<std::optional<QString>> openAnswers;
     std::optional<QString> exportAnswer;
+    std::optional<QString> projectAnswer;
     bool confirmAnswer = false;
 
-    // What was asked, in order: "confirm:<message>", "open", "export:<name>".
+    // What was asked, in order: "confirm:<message>", "open", "export:<name>", "project:<name>".
     QStringList asked;
 
+    std::optional<QString> openDocumentPath(QWidget *parent) override { return openImagePath(parent); }
+    std::optional<QString> projectPath(QWidget *, const QString &suggestedName, const QString &) override
+    {
+        asked << QStringLiteral("project:") + suggestedName;
+        return projectAnswer;
+    }
     std::optional<QString> openImagePath(QWidget *) override
     {
         asked << QStringLiteral("open");

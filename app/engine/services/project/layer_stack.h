@@ -1,0 +1,51 @@
+#pragma once
+// stack.xml, the layer stack of a project file, as plain records: the attributes OpenRaster
+// defines, and those of our own namespace kept as text for the field mapping to read.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace lumetra {
+
+// Our attributes, by local name, in the order written.
+using OwnAttributes = QList<QPair<QString, QString>>;
+std::optional<QString> ownAttribute(const OwnAttributes &attributes, const QString &name);
+
+inline const QString kOwnNamespace = QStringLiteral("urn:orvel-lumetra:project:1");
+
+struct StackLayer {
+    QString src;
+    QString name;
+    double x = 0; // the picture's top-left corner on the canvas
+    double y = 0;
+    double opacity = 1;
+    bool visible = true;
+    QString compositeOp = QStringLiteral("svg:src-over");
+    bool selected = false;
+    OwnAttributes own;
+};
+
+struct LayerStack {
+    int width = 0;
+    int height = 0;
+    OwnAttributes own;
+    std::vector<StackLayer> layers; // bottom first, as our documents hold them
+};
+
+QByteArray writeLayerStack(const LayerStack &stack);
+
+// Limits on what a stack may hold: each layer costs a decode and a render.
+constexpr int kMaxStackLayers = 1000;
+constexpr int kMaxStackDepth = 32;
+
+// Reads leniently what OpenRaster defines (a missing or malformed standard attribute takes its
+// default; opacity is clamped) and flattens nested stacks into one list, each layer taking its
+// stacks' offsets, opacity and visibility. A document type declaration (entities), more than
+// kMaxStackLayers layers or stacks nested deeper than kMaxStackDepth throw ProjectFormatError.
+LayerStack readLayerStack(const QByteArray &xml);
+
+} // namespace lumetra

@@ -1,0 +1,17 @@
+#pragma once
+// The PNG pictures inside a project file: 8-bit RGBA, straight alpha, at a faster zlib level than
+// the export's, since a project is written often (every save) and its layers in parallel.
+
+#include "models/image.h"
+
+#include <QByteArray>
+
+namespace lumetra {
+
+// zlib level of the layer pictures; files stay within a few percent of level 6 (bench_project).
+constexpr int kProjectPngLevel = 1;
+
+// Throws WriteError when the picture cannot be encoded.
+QByteArray encodeProjectPng(const Image &image, int level = kProjectPngLevel);
+
+} // namespace lumetra
