@@ -11,7 +11,6 @@ Prints one line per round and the counts; exits 1 when a round failed.
 """
 
 import argparse
-import json
 import os
 import random
 import shutil
@@ -34,13 +33,12 @@ def free_display():
 
 
 def layer_count(entry):
-    """Layers in a recovery entry: a project file, or a folder holding a description."""
-    if os.path.isdir(entry):
-        with open(os.path.join(entry, "document.json"), encoding="utf-8") as f:
-            return len(json.load(f)["layers"])
+    """Layers in a recovery file (a project file: its stack's layer elements)."""
     with zipfile.ZipFile(entry) as z:
         stack = ET.fromstring(z.read("stack.xml"))
-    return sum(1 for e in stack.iter() if e.tag.endswith("layer"))
+    # The document background is stored as a bottom layer marked with our own "role" attribute.
+    return sum(1 for e in stack.iter() if e.tag.endswith("layer")
+               and not any(k.endswith("}role") and v == "background" for k, v in e.attrib.items()))
 
 
 def entries(folder):

@@ -1,19 +1,17 @@
 #include "ui/editor/page_recovery.h"
 
 #include "controller/editor_controller.h"
-#include "services/document_json.h"
 #include "services/file_tasks.h"
+#include "services/project/project_file.h"
 #include "services/settings.h"
 #include "support/failure_text.h"
 #include "support/when_finished.h"
 #include "ui/wait_at_quit.h"
 
-#include <QDir>
 #include <QScopeGuard>
 #include <QWidget>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 
 namespace lumetra {
 
@@ -26,32 +24,19 @@ QThreadPool &autosavePool()
     return *pool;
 }
 
-QString descriptionIn(const QString &entry) { return QDir(entry).filePath(QStringLiteral("document.json")); }
-
-// Replaces the controller's document with the recovered one, as work not yet saved.
-void openRecovered(EditorController &c, Document document)
-{
-    c.newDocument(document.docSize, document.background);
-    int largest = 0;
-    for (const LayerPtr &layer : document.layers)
-        largest = std::max(largest, layer->id);
-    c.doc = std::move(document);
-    c.nextId = std::max(c.nextId, largest + 1);
-    c.modified = true;
-    c.notify(allChanges);
-}
-
 } // namespace
 
 RecoveryOptions programRecovery()
 {
     RecoveryOptions options;
     options.folder = recoveryFolderBeside(Settings::instance().file());
-    options.write = [](const Document &document, const QString &path) {
-        QDir().mkpath(path);
-        writeDocumentFile(document, descriptionIn(path));
+    // Each picture is encoded once while the document uses it: a write after a stroke on one
+    // layer encodes that layer alone.
+    options.write = [cache = std::make_shared<ProjectEncodeCache>()](const Document &document, const QString &path) {
+        writeProjectFile(document, path, cache.get());
+        cache->prune(document);
     };
-    options.read = [](const QString &path) { return readDocumentFile(descriptionIn(path)); };
+    options.read = readProjectFile;
     return options;
 }
 
@@ -109,7 +94,7 @@ void PageRecovery::restore(OrphanRecovery orphan, std::function<void()> then)
                               QStringLiteral("The unsaved work will be offered at the next start.")));
             return;
         }
-        openRecovered(m_controller, done.result());
+        m_controller.openDocument(done.result(), std::nullopt, true);
         // It is this run's copy now, until the next autosave replaces it. Without autosave, or
         // when it cannot be moved, it stays where it is and is offered again at the next start.
         if (m_autosave)

@@ -42,11 +42,7 @@ QString recoveryFolderBeside(const QString &settingsFile)
 
 bool removeRecoveryEntry(const QString &path)
 {
-    const QFileInfo entry(path);
-    if (entry.isDir() && !entry.isSymLink())
-        QDir(path).removeRecursively();
-    else if (entry.exists() || entry.isSymLink())
-        QFile::remove(path);
+    QFile::remove(path);
     return !QFileInfo::exists(path);
 }
 
@@ -84,7 +80,7 @@ std::optional<OrphanRecovery> RecoveryFolder::takeOrphan() const
     }
     // Newest first: the work most likely to be wanted.
     const QFileInfoList entries = dir.entryInfoList({kPrefix + QStringLiteral("*") + kSuffix},
-                                                    QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+                                                    QDir::Files, QDir::Time);
     for (const QFileInfo &entry : entries) {
         const QString path = entry.absoluteFilePath();
         if (path == QFileInfo(m_ownPath).absoluteFilePath())

@@ -48,7 +48,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
-// Removes a recovery entry, a file or a folder; false when it is still there.
+// Removes a recovery file; false when it is still there.
 bool removeRecoveryEntry(const QString &path);
 
 } // namespace lumetra

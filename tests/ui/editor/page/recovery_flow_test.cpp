@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <set>
 
 namespace lumetra::test {
 namespace {
@@ -76,7 +77,10 @@ TEST_F(LeftWork, RestoredAsModifiedWorkThatBecomesThisRunsCopy)
     EXPECT_TRUE(QFile::exists(ownPath()));
     // A new layer takes an identifier none of the restored ones has.
     c().addText(QStringLiteral("four"));
-    EXPECT_EQ(c().doc.layers.back()->id, 4);
+    std::set<int> ids;
+    for (const LayerPtr &layer : c().doc.layers)
+        ids.insert(layer->id);
+    EXPECT_EQ(ids.size(), 4u);
 }
 
 class LeftWorkDiscarded : public RecoveryFlowTest {
