@@ -34,7 +34,9 @@ ViewerFactory viewerFactory()
 EditorFactory editorFactory()
 {
     return [](OpenRequest *openRequest, std::function<void(const QString &)> onOpenViewer) -> QWidget * {
-        return new EditorPage(openRequest, std::move(onOpenViewer));
+        EditorPageOptions options;
+        options.recovery = programRecovery();
+        return new EditorPage(openRequest, std::move(onOpenViewer), std::move(options));
     };
 }
 

@@ -40,6 +40,8 @@ bool EditorController::copy(bool merged)
         p.drawImage(0, 0, inside);
     }
     clip = Clip{Image(pixels), region.center()};
+    if (systemClipboard)
+        systemClipboard->put(clip->image);
     notify(Change::clipboard);
     return true;
 }
@@ -51,12 +53,21 @@ QFuture<void> EditorController::cut()
     return eraseSelection();
 }
 
+bool EditorController::canPaste() const
+{
+    return clip || (systemClipboard && systemClipboard->hasForeignImage());
+}
+
 void EditorController::paste()
 {
-    if (!clip)
+    const Image foreign = systemClipboard && systemClipboard->hasForeignImage() ? systemClipboard->foreignImage() : Image();
+    if (foreign.isNull() && !clip)
         return;
     checkpoint();
-    insertImageLayer(clip->image, names.pasted(), clip->center, false);
+    if (!foreign.isNull())
+        insertImageLayer(foreign, names.pasted(), std::nullopt, true);
+    else
+        insertImageLayer(clip->image, names.pasted(), clip->center, false);
     doc.selection.reset();
     options.tool = Tool::move;
     notify(documentEdit | Change::selectedLayer | Change::selection | Change::tool);

@@ -5,6 +5,7 @@
 // emits changed() once, saying what may have changed.
 
 #include "controller/clip.h"
+#include "controller/system_clipboard.h"
 #include "controller/history.h"
 #include "controller/text_measures.h"
 #include "controller/layer_names.h"
@@ -45,6 +46,9 @@ public:
     std::optional<QPointF> cloneSource;
     std::optional<QString> lastFilter;
     std::optional<Clip> clip;
+    // The desktop's clipboard, when the page supplies one: copies go there too, and a picture
+    // another program put there after our last copy is what paste takes.
+    std::shared_ptr<SystemClipboard> systemClipboard;
     // Names of new layers, in the interface language: the editor page keeps it set from the settings.
     LayerNames names;
 
@@ -127,7 +131,10 @@ public:
     // leaving the clipboard as it was.
     bool copy(bool merged = false);
     QFuture<void> cut();
+    // Pastes another program's picture (fitted, centred) when the system clipboard holds one newer
+    // than our last copy, otherwise the internal clip at its place; nothing when neither exists.
     void paste();
+    bool canPaste() const;
 
     // Tells every screen that what may have changed; screens that wrote into a layer or the
     // options call it themselves. When the document may have changed, every text layer's

@@ -44,6 +44,12 @@ void CanvasLink::actualSize()
         s->actualSize();
 }
 
+bool CanvasLink::gestureActive() const
+{
+    const CanvasViewState *s = state();
+    return s && s->drag != CanvasViewState::Drag::none;
+}
+
 bool CanvasLink::discardPolygon()
 {
     CanvasViewState *s = state();

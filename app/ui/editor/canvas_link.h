@@ -39,6 +39,8 @@ public:
     void zoomBy(double factor);
     void fit();
     void actualSize();
+    // A press, drag or stroke is under way: the document may be half way through a change.
+    bool gestureActive() const;
     // Empties a polygon selection under construction; false when there was none.
     bool discardPolygon();
 

@@ -69,7 +69,7 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         {"edit.copy", "Copier", "Copy", I::copy, keys(ctrl, Qt::Key_C), layer, [&c] { c.copy(); }},
         {"edit.copyMerged", "Copier avec fusion", "Copy merged", {}, keys(ctrl | shift, Qt::Key_C), {},
          [&c] { c.copy(true); }},
-        {"edit.paste", "Coller", "Paste", I::paste, keys(ctrl, Qt::Key_V), [&c] { return c.clip.has_value(); },
+        {"edit.paste", "Coller", "Paste", I::paste, keys(ctrl, Qt::Key_V), [&c] { return c.canPaste(); },
          [&c] { c.paste(); }},
         {"edit.clear", "Effacer", "Clear", I::backspace, keys(Qt::Key_Delete), layer, [&page] { page.eraseSelection(); }},
         {"edit.strokeFill", "Contour et remplissage…", "Stroke and fill…", I::paintBucket, keys(ctrl, Qt::Key_B), {},

@@ -4,6 +4,7 @@
 #include "ui/editor/canvas_area.h"
 #include "ui/editor/canvas_link.h"
 #include "ui/editor/context_menu.h"
+#include "ui/editor/desktop_clipboard.h"
 #include "ui/editor/document_panel.h"
 #include "ui/editor/drop_overlay.h"
 #include "ui/editor/editor_commands.h"
@@ -82,7 +83,18 @@ void EditorPage::build(std::function<void(const QString &)> onOpenViewer, Editor
     const auto toast = [this](const QString &message) { this->toast(message); };
 
     m_canvas = new CanvasLink(m_controller, this);
-    m_files = new FileFlows({m_controller, this, options.prompts, dialogs.newDocument, toast, onOpenViewer, options.quit}, this);
+    m_controller.systemClipboard =
+        std::make_shared<DesktopClipboard>([this] { m_controller.notify(Change::clipboard); });
+    if (options.recovery) {
+        options.recovery->held = [this] { return m_canvas->gestureActive(); };
+        m_recovery = new PageRecovery(m_controller, std::move(*options.recovery), this, toast);
+    }
+    const auto discardRecovery = [this] {
+        if (m_recovery)
+            m_recovery->discard();
+    };
+    m_files = new FileFlows(
+        {m_controller, this, options.prompts, dialogs.newDocument, toast, onOpenViewer, options.quit, discardRecovery}, this);
     m_operations = new PageOperations({m_controller, *m_canvas, *m_files, this, dialogs, toast, onOpenViewer}, this);
     m_commands = std::make_unique<EditorCommands>(CommandTargets{m_controller, *m_files, *m_operations, *m_canvas});
     m_canvas->setCallbacks({[this](const std::shared_ptr<TextLayer> &layer) { m_operations->editText(layer); },
@@ -181,9 +193,18 @@ void EditorPage::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     setFocus();
-    // A request set before the page existed, acted on once the first frame is up.
-    if (m_openRequest)
-        QMetaObject::invokeMethod(this, [this] { m_files->openRequested(*m_openRequest); }, Qt::QueuedConnection);
+    // Once the first frame is up: work an earlier run left unsaved is offered (and restored)
+    // first, then a request set before the page existed is acted on.
+    const auto openRequested = [this] {
+        if (m_openRequest)
+            m_files->openRequested(*m_openRequest);
+    };
+    QMetaObject::invokeMethod(this, [this, openRequested] {
+        if (m_recovery)
+            m_recovery->offer(openRequested);
+        else
+            openRequested();
+    }, Qt::QueuedConnection);
 }
 
 void EditorPage::resizeEvent(QResizeEvent *event)

@@ -7,6 +7,7 @@
 
 #include "controller/editor_controller.h"
 #include "ui/editor/editor_dialog_hooks.h"
+#include "ui/editor/page_recovery.h"
 #include "ui/window/window_listener.h"
 
 #include <QWidget>
@@ -33,6 +34,7 @@ struct EditorPageOptions {
     std::shared_ptr<FilePrompts> prompts; // default: the native dialogs
     std::optional<EditorDialogs> dialogs; // default: the program's dialogs
     std::function<void()> quit;           // default: ends the event loop with status 0
+    std::optional<RecoveryOptions> recovery; // default: no autosave (the program passes programRecovery())
 };
 
 class EditorPage : public QWidget, public WindowListener {
@@ -53,6 +55,8 @@ public:
     const EditorKeyMap &keyMap() const { return *m_keyMap; }
     FileFlows &files() const { return *m_files; }
     PageOperations &operations() const { return *m_operations; }
+    // Null when the page keeps no recovery copy.
+    PageRecovery *recovery() const { return m_recovery; }
 
     // The document name with " •" while modified.
     QString title() const;
@@ -85,6 +89,7 @@ private:
     ToastBar *m_toast = nullptr;
     FileFlows *m_files = nullptr;
     PageOperations *m_operations = nullptr;
+    PageRecovery *m_recovery = nullptr;
     std::unique_ptr<EditorCommands> m_commands;
     EditorKeyMap *m_keyMap = nullptr;
 };

@@ -271,6 +271,8 @@ void FileFlows::windowClose()
         !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Quitter sans enregistrer ?"),
                                                         QStringLiteral("Quit without saving?"))))
         return;
+    if (m_host.discardRecovery)
+        m_host.discardRecovery();
     WindowService::instance().hide();
     m_host.quit();
 }

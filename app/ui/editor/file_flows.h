@@ -39,6 +39,8 @@ struct FileFlowHost {
     std::function<void(const QString &path)> onOpenViewer;
     // Ends the program once the window is hidden.
     std::function<void()> quit;
+    // The work is ended on purpose: no recovery copy is to be kept. May be empty.
+    std::function<void()> discardRecovery = {};
 };
 
 class FileFlows : public QObject {

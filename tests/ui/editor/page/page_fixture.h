@@ -73,6 +73,7 @@ protected:
         options.prompts = prompts;
         options.quit = [this] { ++quits; };
         options.dialogs = fakeDialogs();
+        adjustOptions(options);
         page = new EditorPage(&request, [this](const QString &path) { viewerPaths << path; }, std::move(options), &window);
         window.resize(1400, 880);
         page->resize(window.size());
@@ -84,6 +85,9 @@ protected:
         delete page;
         WindowService::instance().initialise(nullptr);
     }
+
+    // What a fixture of its own changes in the page's options before the page is made.
+    virtual void adjustOptions(EditorPageOptions &) {}
 
     EditorController &c() { return page->controller(); }
 

@@ -1,0 +1,76 @@
+#pragma once
+// Keeps a recovery copy of the editor's document on disk while it holds modified work. Shortly
+// after a change (bursts of changes make one write), never while a stroke or a drag is under way,
+// the document is copied (the images are shared, so no pixel is copied here) and written on a
+// worker. One write at a time: a change made during a write is written once that one ends. A
+// failed write is logged in one line and tried again at the next change; nothing is shown.
+
+#include "models/document.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QThreadPool;
+
+namespace lumetra {
+
+class EditorController;
+
+class Autosave : public QObject {
+    Q_OBJECT
+public:
+    // Writes the document to path, whole or not at all; throws on failure. Runs on the worker.
+    using Writer = std::function<void(const Document &document, const QString &path)>;
+
+    static constexpr int kSettleMs = 1000; // from the first change of a burst to its write
+    static constexpr int kHeldRetryMs = 150;
+
+    Autosave(EditorController &controller, QString path, Writer writer, QThreadPool &pool, QObject *parent = nullptr);
+
+    // While this answers true (a gesture in progress) no snapshot is taken; asked before each one.
+    void setHeld(std::function<bool()> held) { m_held = std::move(held); }
+    void setDelays(int settleMs, int heldRetryMs);
+
+    // Writes now unless a write is under way (then once it ends): the snapshot and its hand-over
+    // to the worker are all that runs here.
+    void writeNow() { due(); }
+
+    // Forgets the recovery copy: nothing more is written and the file is removed, after the write
+    // under way if there is one. wait: that write is waited for here (at quit, where nothing may
+    // be left to run later).
+    void discard(bool wait = false);
+
+    const QString &path() const { return m_path; }
+    bool writing() const { return m_writing; }
+
+signals:
+    void written();
+    void failed(const QString &reason);
+
+private:
+    void controllerChanged(bool documentOrHistory);
+    void due();
+    void write();
+    void writeSettled(int number, const QFuture<void> &done);
+    void removeFile();
+
+    EditorController &m_controller;
+    QString m_path;
+    Writer m_writer;
+    QThreadPool &m_pool;
+    std::function<bool()> m_held;
+    QTimer m_timer;
+    int m_settleMs = kSettleMs;
+    int m_heldRetryMs = kHeldRetryMs;
+    QFuture<void> m_write;
+    bool m_writing = false;
+    int m_writeNumber = 0; // tells a write's late end from the end of the write under way
+    bool m_again = false;           // a change arrived while writing
+    bool m_removeAfterWrite = false;
+    bool m_mayBeOnDisk = false;
+};
+
+} // namespace lumetra

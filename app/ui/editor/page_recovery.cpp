@@ -1,0 +1,111 @@
+#include "ui/editor/page_recovery.h"
+
+#include "controller/editor_controller.h"
+#include "services/file_tasks.h"
+#include "services/project/project_file.h"
+#include "services/settings.h"
+#include "support/failure_text.h"
+#include "support/when_finished.h"
+#include "ui/wait_at_quit.h"
+
+#include <QScopeGuard>
+#include <QWidget>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace lumetra {
+
+namespace {
+
+// One thread: writes never overlap, and a long first write never delays a decode or an export.
+QThreadPool &autosavePool()
+{
+    static QThreadPool *pool = newPoolWaitedAtQuit(1, QThread::LowPriority);
+    return *pool;
+}
+
+} // namespace
+
+RecoveryOptions programRecovery()
+{
+    RecoveryOptions options;
+    options.folder = recoveryFolderBeside(Settings::instance().file());
+    // Each picture is encoded once while the document uses it: a write after a stroke on one
+    // layer encodes that layer alone.
+    options.write = [cache = std::make_shared<ProjectEncodeCache>()](const Document &document, const QString &path) {
+        writeProjectFile(document, path, cache.get());
+        cache->prune(document);
+    };
+    options.read = readProjectFile;
+    return options;
+}
+
+PageRecovery::PageRecovery(EditorController &controller, RecoveryOptions options, QWidget *page,
+                           std::function<void(const QString &)> toast)
+    : QObject(page), m_controller(controller), m_options(std::move(options)), m_page(page), m_toast(std::move(toast)),
+      m_folder(m_options.folder)
+{
+    if (!m_options.ask)
+        m_options.ask = askRestoreWork;
+    if (!m_folder.claim()) {
+        qWarning("autosave: the recovery folder %s cannot be used", qPrintable(m_options.folder));
+        return;
+    }
+    m_autosave = new Autosave(controller, m_folder.ownPath(), m_options.write, autosavePool(), this);
+    m_autosave->setHeld(m_options.held);
+}
+
+void PageRecovery::offer(std::function<void()> then)
+{
+    if (!then)
+        then = [] {};
+    std::optional<OrphanRecovery> orphan = m_folder.takeOrphan();
+    if (!orphan)
+        return then();
+    switch (m_options.ask(m_page)) {
+    case RestoreAnswer::restore:
+        return restore(std::move(*orphan), std::move(then));
+    case RestoreAnswer::discard:
+        m_folder.remove(*orphan);
+        break;
+    case RestoreAnswer::later:
+        break; // its lock is let go with it: offered again at the next start
+    }
+    then();
+}
+
+void PageRecovery::restore(OrphanRecovery orphan, std::function<void()> then)
+{
+    const QString path = orphan.path;
+    auto reading = QtConcurrent::run(&fileTaskPool(), [read = m_options.read, path] { return read(path); });
+    whenSettled(this, reading, [this, orphan = std::move(orphan), then](QFuture<Document> done) mutable {
+        const auto opened = qScopeGuard(then);
+        if (const std::optional<QString> reason = failureOf(done)) {
+            m_folder.setAside(orphan);
+            m_toast(localized(QStringLiteral("Impossible de restaurer le travail non enregistré : "),
+                              QStringLiteral("Could not restore the unsaved work: ")) + *reason);
+            return;
+        }
+        if (done.resultCount() == 0)
+            return; // dropped at quit: still on disk for the next start
+        if (m_controller.modified) {
+            // Work begun meanwhile is not replaced; the recovered one waits for the next start.
+            m_toast(localized(QStringLiteral("Le travail non enregistré sera proposé au prochain démarrage."),
+                              QStringLiteral("The unsaved work will be offered at the next start.")));
+            return;
+        }
+        m_controller.openDocument(done.result(), std::nullopt, true);
+        // It is this run's copy now, until the next autosave replaces it. Without autosave, or
+        // when it cannot be moved, it stays where it is and is offered again at the next start.
+        if (m_autosave)
+            m_folder.adopt(orphan);
+    });
+}
+
+void PageRecovery::discard()
+{
+    if (m_autosave)
+        m_autosave->discard(true);
+}
+
+} // namespace lumetra

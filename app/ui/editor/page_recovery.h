@@ -1,0 +1,59 @@
+#pragma once
+// The editor page's side of crash recovery: this run's recovery file kept by Autosave while there
+// is modified work, the offer to restore the work an earlier run left behind, and the removal of
+// the file when the user ends the work on purpose.
+
+#include "models/document.h"
+#include "services/recovery/autosave.h"
+#include "services/recovery/recovery_folder.h"
+#include "ui/editor/dialogs/restore_work_dialog.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace lumetra {
+
+class EditorController;
+
+struct RecoveryOptions {
+    QString folder;
+    Autosave::Writer write;                               // runs on the autosave worker; throws
+    std::function<Document(const QString &path)> read;    // runs on the file pool; throws
+    std::function<RestoreAnswer(QWidget *parent)> ask;   // default: the card dialog
+    std::function<bool()> held;                           // a gesture in progress
+};
+
+// Recovery beside the settings file, in the project format.
+RecoveryOptions programRecovery();
+
+class PageRecovery : public QObject {
+    Q_OBJECT
+public:
+    PageRecovery(EditorController &controller, RecoveryOptions options, QWidget *page,
+                 std::function<void(const QString &)> toast);
+
+    // Asks about the newest recovery file of a run that is gone, and restores or removes it;
+    // then runs once the answer has been carried out (the restored document is in place).
+    void offer(std::function<void()> then = {});
+    // The user ended the work on purpose (quit without saving): no copy is kept.
+    void discard();
+
+    // Null when the folder could not be claimed (no autosave this run).
+    Autosave *autosave() const { return m_autosave; }
+    const RecoveryFolder &folder() const { return m_folder; }
+
+private:
+    void restore(OrphanRecovery orphan, std::function<void()> then);
+
+    EditorController &m_controller;
+    RecoveryOptions m_options;
+    QWidget *m_page;
+    std::function<void(const QString &)> m_toast;
+    RecoveryFolder m_folder;
+    Autosave *m_autosave = nullptr;
+};
+
+} // namespace lumetra

@@ -1,0 +1,163 @@
+// Unsaved work left by a run that is gone, offered at the first show and answered each way; this
+// run's copy removed when the user ends the work on purpose.
+
+#include "page_fixture.h"
+
+#include "services/document_json.h"
+#include "support/left_behind.h"
+#include "ui/editor/page_recovery.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <set>
+
+namespace lumetra::test {
+namespace {
+
+// Recovery files hold a layer count ("3"); "bad" cannot be read.
+class RecoveryFlowTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        folder = dir.filePath(QStringLiteral("recovery"));
+        if (leftContent)
+            orphan = leaveRecoveryFile(folder, QStringLiteral("1-1"), *leftContent);
+        PageTest::SetUp();
+    }
+    void adjustOptions(EditorPageOptions &options) override
+    {
+        RecoveryOptions recovery;
+        recovery.folder = folder;
+        recovery.write = [](const Document &document, const QString &path) {
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly))
+                throw std::runtime_error("cannot write");
+            out.write(QByteArray::number(qsizetype(document.layers.size())));
+        };
+        recovery.read = [](const QString &path) {
+            QFile in(path);
+            const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+            if (bytes == "bad")
+                throw DocumentFormatError("not a project file");
+            Document document;
+            for (int id = 1; id <= bytes.toInt(); ++id)
+                document.layers.push_back(std::make_shared<TextLayer>(id, QStringLiteral("T"), QStringLiteral("t"), 10, 10));
+            return document;
+        };
+        recovery.ask = [this](QWidget *) {
+            ++asked;
+            return answer;
+        };
+        options.recovery = recovery;
+    }
+    void waitForTheOffer() { ASSERT_TRUE(QTest::qWaitFor([&] { return asked > 0 || !leftContent; }, 5000)); }
+    QString ownPath() const { return page->recovery()->folder().ownPath(); }
+
+    std::optional<QByteArray> leftContent;
+    RestoreAnswer answer = RestoreAnswer::restore;
+    QString folder;
+    QString orphan;
+    int asked = 0;
+};
+
+class LeftWork : public RecoveryFlowTest {
+protected:
+    LeftWork() { leftContent = "3"; }
+};
+
+TEST_F(LeftWork, RestoredAsModifiedWorkThatBecomesThisRunsCopy)
+{
+    waitForTheOffer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().doc.layers.size() == 3; }, 5000));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(c().modified);
+    EXPECT_FALSE(c().path);
+    EXPECT_TRUE(page->title().endsWith(QStringLiteral(" •")));
+    EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_TRUE(QFile::exists(ownPath()));
+    // A new layer takes an identifier none of the restored ones has.
+    c().addText(QStringLiteral("four"));
+    std::set<int> ids;
+    for (const LayerPtr &layer : c().doc.layers)
+        ids.insert(layer->id);
+    EXPECT_EQ(ids.size(), 4u);
+}
+
+class LeftWorkDiscarded : public RecoveryFlowTest {
+protected:
+    LeftWorkDiscarded()
+    {
+        leftContent = "3";
+        answer = RestoreAnswer::discard;
+    }
+};
+
+TEST_F(LeftWorkDiscarded, RemovedAndClosingTheOfferKeepsItForTheNextStart)
+{
+    waitForTheOffer();
+    EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_TRUE(c().doc.layers.empty());
+    EXPECT_FALSE(c().modified);
+
+    answer = RestoreAnswer::later;
+    const QString kept = leaveRecoveryFile(folder, QStringLiteral("2-2"), "2");
+    page->recovery()->offer();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(c().doc.layers.empty());
+    RecoveryFolder nextStart(folder);
+    EXPECT_TRUE(nextStart.takeOrphan()) << "its lock was let go";
+}
+
+class LeftUnreadableWork : public RecoveryFlowTest {
+protected:
+    LeftUnreadableWork() { leftContent = "bad"; }
+};
+
+TEST_F(LeftUnreadableWork, IsSetAsideWithOneLineAndNothingChanges)
+{
+    waitForTheOffer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(orphan + QStringLiteral(".bad")); }, 5000));
+    EXPECT_EQ(toastText(), QStringLiteral("Impossible de restaurer le travail non enregistré : not a project file"));
+    EXPECT_FALSE(c().modified);
+    EXPECT_FALSE(QFile::exists(orphan));
+}
+
+class NothingLeft : public RecoveryFlowTest {};
+
+TEST_F(NothingLeft, NoOfferAndTheCopyGoesOnlyWhenTheUserEndsTheWork)
+{
+    QTest::qWait(50);
+    EXPECT_EQ(asked, 0);
+    page->recovery()->autosave()->setDelays(20, 20);
+    const auto written = [&] {
+        return QTest::qWaitFor([&] { return QFile::exists(ownPath()) && !page->recovery()->autosave()->writing(); }, 5000);
+    };
+    modify();
+    ASSERT_TRUE(written());
+
+    prompts->confirmAnswer = false; // "Quitter sans enregistrer ?" answered no: the work stays
+    page->onWindowClose();
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(QFile::exists(ownPath()));
+
+    prompts->confirmAnswer = true;
+    page->onWindowClose();
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(QFile::exists(ownPath()));
+}
+
+TEST_F(NothingLeft, ANewDocumentRemovesTheCopy)
+{
+    page->recovery()->autosave()->setDelays(20, 20);
+    modify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ownPath()); }, 5000));
+    prompts->confirmAnswer = true;
+    newDocumentAnswer = NewDocumentResult{QSizeF(100, 100), std::nullopt};
+    page->files().newDoc();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->recovery()->autosave()->writing(); }, 5000));
+    EXPECT_FALSE(QFile::exists(ownPath()));
+}
+
+} // namespace
+} // namespace lumetra::test
