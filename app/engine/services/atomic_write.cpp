@@ -20,7 +20,7 @@ namespace {
 }
 } // namespace
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
+void writeFileAtomically(const QString &path, QByteArrayView bytes)
 {
     // The temporary file would be renamed over whatever is there, turning a device into a file.
     const QFileInfo target(path);

@@ -94,10 +94,10 @@ TEST(GaussianBlur, MatchesTrueGaussianWithinOneLevel)
     // Pictures smaller than the kernel (one pixel, one row, one column) read nothing beyond their
     // edges. The large cases are shared between threads: the short kernel's bands of rows, the
     // recursive blur's column strips (the last one partial).
-    for (const Case c : {Case{0.5, 23, 17}, Case{1.0, 23, 17}, Case{2.0, 30, 20}, Case{2.99, 30, 20},
-                         Case{3.0, 30, 20}, Case{3.7, 41, 29}, Case{10, 90, 70}, Case{30, 120, 64},
-                         Case{60, 160, 90}, Case{2, 1, 1}, Case{2, 1, 9}, Case{2, 9, 1}, Case{2.5, 3, 2},
-                         Case{12, 1, 1}, Case{2, 1000, 600}, Case{3, 700, 420}}) {
+    for (const Case c : {Case{0.5, 23, 17}, Case{0.99, 30, 20}, Case{1.0, 30, 20}, Case{2.0, 30, 20},
+                         Case{3.7, 41, 29}, Case{10, 90, 70}, Case{30, 120, 64}, Case{60, 160, 90},
+                         Case{0.8, 1, 1}, Case{0.8, 1, 9}, Case{0.8, 9, 1}, Case{0.9, 3, 2}, Case{2, 1, 1},
+                         Case{2, 9, 1}, Case{12, 3, 2}, Case{0.8, 1000, 600}, Case{3, 700, 420}}) {
         const QImage source = testPicture(c.w, c.h, unsigned(c.sigma * 100));
         const auto expected = referenceBlur(channels(source, 4), c.w, c.h, 4, c.sigma);
         QImage blurred = source;
