@@ -257,7 +257,7 @@ Image bucketFill(const ImageLayer &layer, QPointF seed, Color color,
     const int w = layer.image.width();
     const int h = layer.image.height();
     const Region region = floodRegion(pixelBytes(layer.image), w, h, seedIndex(seed.x()), seedIndex(seed.y()), tolerance);
-    QImage pixels = layer.image.qimage().copy();
+    QImage pixels = pooledCopy(layer.image.qimage());
     if (pixels.format() != Image::kFormat)
         pixels.convertTo(Image::kFormat);
     if (!selection) {

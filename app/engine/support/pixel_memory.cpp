@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -23,8 +24,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Smaller blocks come from the ordinary allocator, which already reuses them cheaply.
-constexpr std::size_t kPoolFrom = std::size_t(1) << 20;
+// Smaller blocks come from the ordinary allocator, which already reuses them cheaply; from this
+// size on, rounding to whole huge pages adds at most half a block.
+constexpr std::size_t kPoolFrom = std::size_t(4) << 20;
 // Huge-page size: pooled blocks are rounded up to it, so nearby sizes share blocks.
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr auto kIdleLife = std::chrono::seconds(4);
@@ -81,19 +83,28 @@ public:
         throw std::bad_alloc();
     }
 
-    void give(void *data, std::size_t size)
+    void give(void *data, std::size_t size) noexcept
     {
         std::vector<void *> drop;
         {
             std::lock_guard lock(m_mutex);
-            m_kept.push_back({data, size, Clock::now()});
-            m_total += size;
-            while (m_total > m_limit) {
-                drop.push_back(m_kept.front().data);
-                m_total -= m_kept.front().size;
-                m_kept.erase(m_kept.begin());
+            try {
+                m_kept.push_back({data, size, Clock::now()});
+                m_total += size;
+                while (m_total > m_limit) {
+                    drop.push_back(m_kept.front().data);
+                    m_total -= m_kept.front().size;
+                    m_kept.erase(m_kept.begin());
+                }
+                startJanitor();
+            } catch (...) { // no memory to keep it or to start the janitor: let it go
+                if (!m_kept.empty() && m_kept.back().data == data) {
+                    m_total -= size;
+                    m_kept.pop_back();
+                }
+                if (std::find(drop.begin(), drop.end(), data) == drop.end())
+                    std::free(data);
             }
-            startJanitor();
         }
         m_wake.notify_one();
         for (void *p : drop)
@@ -125,7 +136,6 @@ private:
     {
         if (m_janitor)
             return;
-        m_janitor = true;
         std::thread([this] {
             std::unique_lock lock(m_mutex);
             for (;;) {
@@ -150,6 +160,7 @@ private:
                 lock.lock();
             }
         }).detach();
+        m_janitor = true;
     }
 
     std::mutex m_mutex;
@@ -177,13 +188,17 @@ std::size_t roundedSize(std::size_t bytes)
 
 void *takeBlock(std::size_t size)
 {
+    if (size == 0)
+        size = 1;
     if (size >= kPoolFrom)
         return pool().take(size);
     return ::operator new(std::max<std::size_t>(size, 1), std::align_val_t(64));
 }
 
-void giveBlock(void *data, std::size_t size)
+void giveBlock(void *data, std::size_t size) noexcept
 {
+    if (size == 0)
+        size = 1;
     if (!data)
         return;
     if (size >= kPoolFrom)
@@ -246,6 +261,28 @@ QImage pooledImage(int width, int height, QImage::Format format)
         delete block;
     }
     return image;
+}
+
+void *takePixelBlock(std::size_t bytes) { return takeBlock(roundedSize(bytes)); }
+
+void givePixelBlock(void *data, std::size_t bytes) noexcept
+{
+    if (bytes >= kPoolFrom)
+        bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage; // as roundedSize did when it was taken
+    giveBlock(data, bytes);
+}
+
+QImage pooledCopy(const QImage &image)
+{
+    QImage copy = pooledImage(image.width(), image.height(), image.format());
+    if (copy.isNull())
+        return copy;
+    const qsizetype row = std::min(copy.bytesPerLine(), image.bytesPerLine());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(copy.scanLine(y), image.constScanLine(y), size_t(row));
+    copy.setColorTable(image.colorTable());
+    copy.setDevicePixelRatio(image.devicePixelRatio());
+    return copy;
 }
 
 void adviseHugePages(void *data, std::size_t size)
