@@ -66,45 +66,79 @@ void classify(const std::uint8_t *bytes, std::uint8_t *state, int width, int hei
     });
 }
 
-// A scanline fill: each popped index grows into its whole run of pixels that pass ok, marked with
-// mark, and only the first pixel of each passing run above and below is pushed, so the stack stays
-// small. Returns the rows the region spans. Indices, not coordinates: the row falls out of one
-// division.
+// A span fill: each span on the stack is a run already filled on its parent row, to be followed
+// onto the next row in its direction. Each run found there is filled and followed on; only the
+// parts of it that reach past the parent's ends can lead back, so only those are looked at on the
+// parent's row again, and most pixels are read once. Marks with mark every pixel that passes ok and
+// returns the rows the region spans. Indices, not coordinates: the row falls out of one division.
 template <typename Index, typename Ok>
 std::pair<int, int> fillRegion(std::uint8_t *state, std::uint8_t mark, Index width, Index height, Index seedIndex, Ok ok)
 {
-    Index firstRow = seedIndex / width, lastRow = firstRow;
-    std::vector<Index> stack{seedIndex};
+    struct Span {
+        Index row, x1, x2; // the row to look at; the parent's run [x1, x2]
+        bool down;
+    };
+    const Index seedRow = seedIndex / width;
+    Index firstRow = seedRow, lastRow = seedRow;
+    if (!ok(seedIndex))
+        return {int(firstRow), int(lastRow)};
+    std::vector<Span> stack;
+    auto follow = [&](Index row, Index x1, Index x2, bool down) {
+        if (down ? row + 1 < height : row > 0)
+            stack.push_back({down ? row + 1 : row - 1, x1, x2, down});
+    };
+    // The run through base + x, filled; gives its last column.
+    auto fillRun = [&](Index base, Index l, Index x) {
+        Index r = x;
+        while (r + 1 < width && ok(base + r + 1))
+            ++r;
+        std::memset(state + base + l, mark, size_t(r - l + 1));
+        return r;
+    };
+    {
+        const Index base = seedRow * width;
+        Index l = seedIndex - base;
+        while (l > 0 && ok(base + l - 1))
+            --l;
+        const Index r = fillRun(base, l, seedIndex - base);
+        follow(seedRow, l, r, false);
+        follow(seedRow, l, r, true);
+    }
     while (!stack.empty()) {
-        const Index i = stack.back();
+        const Span s = stack.back();
         stack.pop_back();
-        if (!ok(i))
-            continue;
-        const Index row = i / width;
-        firstRow = std::min(firstRow, row);
-        lastRow = std::max(lastRow, row);
-        const Index rowStart = row * width;
-        const Index rowEnd = rowStart + width - 1;
-        Index k = i;
-        while (k > rowStart && ok(k - 1))
-            --k;
-        Index j = i;
-        while (j < rowEnd && ok(j + 1))
-            ++j;
-        std::memset(state + k, mark, size_t(j - k + 1));
-        for (const bool up : {true, false}) {
-            if (up ? row == 0 : row == height - 1)
+        const Index base = s.row * width;
+        Index x = s.x1;
+        bool filled = false;
+        if (ok(base + x)) {
+            // The run over the parent's first column may reach left past it: that part leads back.
+            Index l = x;
+            while (l > 0 && ok(base + l - 1))
+                --l;
+            const Index r = fillRun(base, l, x);
+            filled = true;
+            follow(s.row, l, r, s.down);
+            if (l < s.x1)
+                follow(s.row, l, s.x1 - 1, !s.down);
+            if (r > s.x2)
+                follow(s.row, s.x2 + 1, r, !s.down);
+            x = r + 2; // r + 1 did not pass
+        } else {
+            ++x;
+        }
+        for (; x <= s.x2; ++x) {
+            if (!ok(base + x))
                 continue;
-            const Index shift = up ? Index(0) - width : width; // unsigned wrap-around adds −width
-            for (Index m = k; m <= j;) {
-                if (!ok(m + shift)) {
-                    ++m;
-                    continue;
-                }
-                stack.push_back(m + shift);
-                while (m <= j && ok(m + shift))
-                    ++m;
-            }
+            const Index r = fillRun(base, x, x);
+            filled = true;
+            follow(s.row, x, r, s.down);
+            if (r > s.x2)
+                follow(s.row, s.x2 + 1, r, !s.down);
+            x = r + 1; // and the loop's step skips r + 1, which did not pass
+        }
+        if (filled) {
+            firstRow = std::min(firstRow, s.row);
+            lastRow = std::max(lastRow, s.row);
         }
     }
     return {int(firstRow), int(lastRow)};
