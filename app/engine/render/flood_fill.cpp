@@ -87,34 +87,46 @@ std::pair<int, int> fillRegion(std::uint8_t *state, std::uint8_t mark, Index wid
         if (down ? row + 1 < height : row > 0)
             stack.push_back({down ? row + 1 : row - 1, x1, x2, down});
     };
-    // The run through base + x, filled; gives its last column.
+    // The run through base + x, filled; gives its last column. Eight pixels a step while they all
+    // pass: most of a region lies inside long runs.
     auto fillRun = [&](Index base, Index l, Index x) {
         Index r = x;
+        while (r + 8 < width && ok.all8(base + r + 1))
+            r += 8;
         while (r + 1 < width && ok(base + r + 1))
             ++r;
         std::memset(state + base + l, mark, size_t(r - l + 1));
         return r;
     };
-    {
-        const Index base = seedRow * width;
-        Index l = seedIndex - base;
+    auto extendLeft = [&](Index base, Index l) {
+        while (l >= 8 && ok.all8(base + l - 8))
+            l -= 8;
         while (l > 0 && ok(base + l - 1))
             --l;
+        return l;
+    };
+    {
+        const Index base = seedRow * width;
+        Index l = extendLeft(base, seedIndex - base);
         const Index r = fillRun(base, l, seedIndex - base);
         follow(seedRow, l, r, false);
         follow(seedRow, l, r, true);
     }
-    while (!stack.empty()) {
-        const Span s = stack.back();
-        stack.pop_back();
+    // First in, first out: spans are taken in the order they were found, along the region's growing
+    // edge, so the rows they read are still in cache; deepest-first would jump back to rows long
+    // since left and pay a cache miss per span.
+    for (size_t next = 0; next < stack.size(); ++next) {
+        if (next > 4096 && next * 2 > stack.size()) { // drop the spans already taken
+            stack.erase(stack.begin(), stack.begin() + std::ptrdiff_t(next));
+            next = 0;
+        }
+        const Span s = stack[next];
         const Index base = s.row * width;
         Index x = s.x1;
         bool filled = false;
         if (ok(base + x)) {
             // The run over the parent's first column may reach left past it: that part leads back.
-            Index l = x;
-            while (l > 0 && ok(base + l - 1))
-                --l;
+            const Index l = extendLeft(base, x);
             const Index r = fillRun(base, l, x);
             filled = true;
             follow(s.row, l, r, s.down);
@@ -150,6 +162,39 @@ struct Region {
     int firstRow = 0, lastRow = -1;
 };
 
+// What a fill may enter. Copies of the pointers, not references: the mask's byte stores may alias
+// anything, and referenced values would be loaded again after each of them.
+template <typename Index>
+struct ExactColour {
+    const std::uint8_t *mask;
+    const std::uint32_t *pixels;
+    std::uint32_t seed;
+
+    bool operator()(Index i) const { return (pixels[i] == seed) & (mask[i] == 0); }
+    // Pixels i … i + 7 all pass.
+    bool all8(Index i) const
+    {
+        std::uint64_t marks, p[4];
+        std::memcpy(&marks, mask + i, 8);
+        std::memcpy(p, pixels + i, 32);
+        const std::uint64_t two = std::uint64_t(seed) * 0x100000001ULL;
+        return (marks | (p[0] ^ two) | (p[1] ^ two) | (p[2] ^ two) | (p[3] ^ two)) == 0;
+    }
+};
+
+template <typename Index>
+struct Classified {
+    const std::uint8_t *mask;
+
+    bool operator()(Index i) const { return mask[i] == open; }
+    bool all8(Index i) const
+    {
+        std::uint64_t marks;
+        std::memcpy(&marks, mask + i, 8);
+        return marks == 0x0101010101010101ULL * open;
+    }
+};
+
 template <typename Index>
 std::pair<int, int> fillFrom(const std::uint8_t *bytes, std::uint8_t *mask, Index width, Index height, Index seed, int threshold)
 {
@@ -158,12 +203,12 @@ std::pair<int, int> fillFrom(const std::uint8_t *bytes, std::uint8_t *mask, Inde
     const std::uint32_t seedPixel = pixels[seed];
     if (threshold == 0) {
         // An exact colour reads only the region and its rim: one 32-bit compare a pixel, the mask
-        // doubling as the visited mark.
-        return fillRegion<Index>(mask, 1, width, height, seed,
-                                 [&](Index i) { return !mask[i] && pixels[i] == seedPixel; });
+        // doubling as the visited mark. Captured by value, one branch: the mask's byte stores may
+        // alias anything, and referenced captures would be loaded again after each of them.
+        return fillRegion<Index>(mask, 1, width, height, seed, ExactColour<Index>{mask, pixels, seedPixel});
     }
     classify(bytes, mask, int(width), int(height), seedPixel, threshold);
-    const auto rows = fillRegion<Index>(mask, filled, width, height, seed, [&](Index i) { return mask[i] == open; });
+    const auto rows = fillRegion<Index>(mask, filled, width, height, seed, Classified<Index>{mask});
     const size_t count = size_t(width) * size_t(height);
     for (size_t i = 0; i < count; ++i)
         mask[i] = mask[i] == filled;
