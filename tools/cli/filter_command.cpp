@@ -5,6 +5,7 @@
 #include "render/filter_runner.h"
 #include "render/filters/filter_registry.h"
 #include "render/filters/fresh_buffer.h"
+#include "support/pixel_memory.h"
 #include "services/atomic_write.h"
 #include "services/image_encoder.h"
 
@@ -30,6 +31,7 @@ int runFilterCommand(const QStringList &args)
     Image source = decodeArgument(in);
     const int width = source.width(), height = source.height();
     const Image result = filters::adoptPixels(filterImage(std::move(source), key, value), width, height);
+    releaseIdlePixelMemory(); // the blur's working memory, kept for a next call this process will not make
     if (result.isNull())
         throw CliError(QStringLiteral("the filter produced no picture"));
     writeFileAtomically(out, encodePng(result)); // a failed write leaves whatever was at OUT

@@ -24,9 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Smaller blocks come from the ordinary allocator, which already reuses them cheaply; from this
-// size on, rounding to whole huge pages adds at most half a block.
+// Smaller images come from the ordinary allocator, which already reuses them cheaply; from this
+// size on, rounding to whole huge pages adds at most half a block to a picture that may live long.
 constexpr std::size_t kPoolFrom = std::size_t(4) << 20;
+// Working memory lives only for one operation, so rounding costs nothing lasting: pooled from here.
+constexpr std::size_t kScratchPoolFrom = std::size_t(256) << 10;
 // Huge-page size: pooled blocks are rounded up to it, so nearby sizes share blocks.
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr auto kIdleLife = std::chrono::seconds(4);
@@ -177,31 +179,32 @@ Pool &pool()
     return *instance;
 }
 
-std::size_t roundedSize(std::size_t bytes)
+std::size_t roundedSize(std::size_t bytes, std::size_t poolFrom)
 {
-    if (bytes < kPoolFrom)
+    if (bytes < poolFrom)
         return bytes;
     if (bytes > std::numeric_limits<std::size_t>::max() - kHugePage)
         throw std::bad_alloc();
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
-void *takeBlock(std::size_t size)
+// size as roundedSize(…, poolFrom) gave it; given back with the same two values.
+void *takeBlock(std::size_t size, std::size_t poolFrom)
 {
     if (size == 0)
         size = 1;
-    if (size >= kPoolFrom)
+    if (size >= poolFrom)
         return pool().take(size);
     return ::operator new(std::max<std::size_t>(size, 1), std::align_val_t(64));
 }
 
-void giveBlock(void *data, std::size_t size) noexcept
+void giveBlock(void *data, std::size_t size, std::size_t poolFrom) noexcept
 {
     if (size == 0)
         size = 1;
     if (!data)
         return;
-    if (size >= kPoolFrom)
+    if (size >= poolFrom)
         pool().give(data, size);
     else
         ::operator delete(data, std::align_val_t(64));
@@ -214,9 +217,12 @@ struct ImageBlock {
 
 } // namespace
 
-PixelMemory::PixelMemory(std::size_t bytes) : m_size(roundedSize(bytes)) { m_data = takeBlock(m_size); }
+PixelMemory::PixelMemory(std::size_t bytes) : m_size(roundedSize(bytes, kScratchPoolFrom))
+{
+    m_data = takeBlock(m_size, kScratchPoolFrom);
+}
 
-PixelMemory::~PixelMemory() { giveBlock(m_data, m_size); }
+PixelMemory::~PixelMemory() { giveBlock(m_data, m_size, kScratchPoolFrom); }
 
 PixelMemory::PixelMemory(PixelMemory &&other) noexcept
     : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0))
@@ -226,7 +232,7 @@ PixelMemory::PixelMemory(PixelMemory &&other) noexcept
 PixelMemory &PixelMemory::operator=(PixelMemory &&other) noexcept
 {
     if (this != &other) {
-        giveBlock(m_data, m_size);
+        giveBlock(m_data, m_size, kScratchPoolFrom);
         m_data = std::exchange(other.m_data, nullptr);
         m_size = std::exchange(other.m_size, 0);
     }
@@ -242,9 +248,9 @@ QImage pooledImage(int width, int height, QImage::Format format)
     const qint64 stride = (qint64(width) * depth + 31) / 32 * 4;
     if (stride > std::numeric_limits<int>::max() || stride * height > std::numeric_limits<qsizetype>::max() / 2)
         return {};
-    auto *block = new ImageBlock{nullptr, roundedSize(std::size_t(stride) * std::size_t(height))};
+    auto *block = new ImageBlock{nullptr, roundedSize(std::size_t(stride) * std::size_t(height), kPoolFrom)};
     try {
-        block->data = takeBlock(block->size);
+        block->data = takeBlock(block->size, kPoolFrom);
     } catch (...) {
         delete block;
         throw;
@@ -252,24 +258,24 @@ QImage pooledImage(int width, int height, QImage::Format format)
     QImage image(static_cast<uchar *>(block->data), width, height, qsizetype(stride), format,
                  [](void *info) {
                      auto *b = static_cast<ImageBlock *>(info);
-                     giveBlock(b->data, b->size);
+                     giveBlock(b->data, b->size, kPoolFrom);
                      delete b;
                  },
                  block);
     if (image.isNull()) { // refused by QImage: its clean-up never runs
-        giveBlock(block->data, block->size);
+        giveBlock(block->data, block->size, kPoolFrom);
         delete block;
     }
     return image;
 }
 
-void *takePixelBlock(std::size_t bytes) { return takeBlock(roundedSize(bytes)); }
+void *takePixelBlock(std::size_t bytes) { return takeBlock(roundedSize(bytes, kPoolFrom), kPoolFrom); }
 
 void givePixelBlock(void *data, std::size_t bytes) noexcept
 {
     if (bytes >= kPoolFrom)
         bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage; // as roundedSize did when it was taken
-    giveBlock(data, bytes);
+    giveBlock(data, bytes, kPoolFrom);
 }
 
 QImage pooledCopy(const QImage &image)

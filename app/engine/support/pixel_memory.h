@@ -14,8 +14,9 @@
 
 namespace lumetra {
 
-// A block of at least size() uninitialised bytes, aligned for any pixel type, going back to the
-// pool when destroyed. Throws std::bad_alloc when the memory cannot be had.
+// Working memory for one operation: a block of at least size() uninitialised bytes, aligned for any
+// pixel type, going back to the pool when destroyed (pooled from 256 KB). Throws std::bad_alloc when
+// the memory cannot be had.
 class PixelMemory {
 public:
     PixelMemory() = default;
