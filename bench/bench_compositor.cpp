@@ -1,7 +1,9 @@
 // Compositing two 4000 × 3000 layers for each blend mode and Gaussian blurs of the same picture,
 // against GraphicsMagick (CompositeImage with the matching operator) and libvips (composite2 where
 // it has the mode, gaussblur), and against the memory floor: a plain copy of the 48 MB picture.
-// A summary at the end prints our time, the faster peer's, the ratio and the distance to the floor.
+// A summary at the end prints our time, the faster peer's, the ratio and the distance to the floor,
+// then the growth table: our cost per pixel for rendering and blurring from 1000 × 750 to
+// 8000 × 6000, allocating as the program does.
 
 // The peers' C headers come before Qt's, whose "signals" macro breaks GLib's headers.
 #include <magick/api.h>
@@ -10,12 +12,15 @@
 #include "models/blend_modes.h"
 #include "render/compositor.h"
 #include "render/gaussian_blur.h"
+#include "render/renderer.h"
+#include "support/pixel_memory.h"
 #include "support/bench_images.h"
 #include "support/time_collector.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -136,20 +141,80 @@ void vipsComposite(benchmark::State &state, VipsBlendMode mode)
     g_object_unref(layer);
 }
 
-// As the program blurs: a fresh buffer holding the picture per call (the peer writes its result to
-// fresh memory too), blurred in place.
-void oursBlur(benchmark::State &state, double sigma)
+// A new buffer holding the picture, made as the renderer makes its layer buffers (from the pixel
+// pool), dropped after each call.
+QImage bufferWith(const QImage &picture)
+{
+    QImage buffer = pooledImage(picture.width(), picture.height(), picture.format());
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(buffer.scanLine(y), picture.constScanLine(y), size_t(picture.bytesPerLine()));
+    return buffer;
+}
+
+// As the program blurs: a new buffer holding the picture per call (the peer writes its result to
+// fresh memory too), blurred in place. Cold: the pool emptied before each call, so every page is
+// fresh, as for the first blur after a pause.
+void oursBlur(benchmark::State &state, double sigma, bool cold)
 {
     const QImage &picture = inputs().layer;
     {
-        QImage warm = picture.copy(); // untimed, like the peer's: the first call sets up the worker threads
+        QImage warm = bufferWith(picture); // untimed, like the peer's: the first call sets up the worker threads
         gaussianBlur(warm, sigma);
     }
     for (auto _ : state) {
-        QImage buffer = picture.copy();
+        if (cold) {
+            state.PauseTiming();
+            releaseIdlePixelMemory();
+            state.ResumeTiming();
+        }
+        QImage buffer = bufferWith(picture);
         gaussianBlur(buffer, sigma);
         benchmark::DoNotOptimize(buffer.constBits());
     }
+}
+
+// Cost per pixel as the picture grows, allocating as the program does: fresh memory costing more
+// per page than the work shows here as a per-pixel cost that grows with the size.
+constexpr QSize kGrowth[] = {{1000, 750}, {2000, 1500}, {4000, 3000}, {8000, 6000}};
+
+std::string sizeName(QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
+
+// A photo under a translucent layer with a blur adjustment, over a white background.
+LayerList growthDocument(QSize size)
+{
+    Adjust blurred;
+    blurred.blur = 3;
+    return {std::make_shared<ImageLayer>(1, bench::photoLike(size.width(), size.height()), QStringLiteral("photo"),
+                                         Adjust(), 1, size.width() / 2.0, size.height() / 2.0),
+            std::make_shared<ImageLayer>(2, bench::translucent(size.width(), size.height()), QStringLiteral("veil"),
+                                         blurred, 0.8, size.width() / 2.0, size.height() / 2.0)};
+}
+
+void setPerPixel(benchmark::State &state, QSize size)
+{
+    state.counters["ns_per_px"] = benchmark::Counter(double(size.width()) * size.height() * 1e-9,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+void growthRender(benchmark::State &state, QSize size)
+{
+    const LayerList layers = growthDocument(size);
+    benchmark::DoNotOptimize(renderToImage(0xFFFFFFFF, layers, QSizeF(size))); // untimed warm-up
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderToImage(0xFFFFFFFF, layers, QSizeF(size)));
+    setPerPixel(state, size);
+}
+
+void growthBlur(benchmark::State &state, QSize size, double sigma)
+{
+    const QImage picture = bench::translucent(size.width(), size.height()).qimage();
+    for (auto _ : state) {
+        QImage buffer = bufferWith(picture);
+        gaussianBlur(buffer, sigma);
+        benchmark::DoNotOptimize(buffer.constBits());
+    }
+    setPerPixel(state, size);
 }
 
 void vipsBlur(benchmark::State &state, double sigma)
@@ -182,18 +247,38 @@ const char *kFloor = "Floor/memcpy48MB";
 // Prints the usual console output, then one line per operation: ours, the faster peer, the ratio.
 class RatioReporter : public bench::TimeCollector {
 public:
+    // The median of the repetitions: the machine is shared, and one disturbed run should not decide.
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                auto &samples = m_samples[run.run_name.function_name];
+                samples.push_back(run.GetAdjustedRealTime());
+                std::sort(samples.begin(), samples.end());
+                m_times[run.run_name.function_name] = samples[samples.size() / 2];
+                if (const auto it = run.counters.find("ns_per_px"); it != run.counters.end()) {
+                    auto &perPixel = m_perPixel[run.run_name.function_name];
+                    perPixel.push_back(it->second.value);
+                    std::sort(perPixel.begin(), perPixel.end());
+                }
+            }
+    }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        printGrowth();
         const double floor = m_times.count(kFloor) ? m_times[kFloor] : 0;
         std::printf("\n%-28s %10s %10s %6s %8s %8s\n", "operation (ms)", "ours", "best peer", "peer",
                     "ratio", "x floor");
         for (const auto &[name, ours] : m_times) {
-            const auto slash = name.rfind("/ours");
-            if (slash == std::string::npos)
+            const auto slash = name.rfind('/');
+            const std::string who = slash == std::string::npos ? "" : name.substr(slash + 1);
+            if (who != "ours" && who != "ours_cold")
                 continue;
             const std::string op = name.substr(0, slash);
+            const std::string label = who == "ours" ? op : op + " cold";
             double best = 0;
             std::string peer = "-";
             for (const char *p : {"gm", "vips"}) {
@@ -203,11 +288,34 @@ public:
                     peer = p;
                 }
             }
-            std::printf("%-28s %10.2f %10.2f %6s %8.3f %8.1f\n", op.c_str(), ours, best, peer.c_str(),
+            std::printf("%-28s %10.2f %10.2f %6s %8.3f %8.1f\n", label.c_str(), ours, best, peer.c_str(),
                         best > 0 ? ours / best : 0.0, floor > 0 ? ours / floor : 0.0);
         }
         std::printf("%-28s %10.2f\n", kFloor, floor);
     }
+
+private:
+    // ns per pixel at each size and its ratio to the smallest size's (aim: within 15 %).
+    void printGrowth()
+    {
+        if (m_perPixel.empty())
+            return;
+        std::printf("\n%-28s %10s %12s\n", "growth (median)", "ns/px", "vs smallest");
+        for (const char *op : {"render", "blur2", "blur10"}) {
+            double first = 0;
+            for (const QSize size : kGrowth) {
+                const auto it = m_perPixel.find(std::string("Growth/") + op + "/" + sizeName(size));
+                if (it == m_perPixel.end())
+                    continue;
+                const double v = it->second[it->second.size() / 2];
+                if (first == 0)
+                    first = v;
+                std::printf("%-28s %10.3f %12.3f\n", (std::string(op) + " " + sizeName(size)).c_str(), v, v / first);
+            }
+        }
+    }
+
+    std::map<std::string, std::vector<double>> m_samples, m_perPixel;
 };
 
 void registerAll()
@@ -216,6 +324,11 @@ void registerAll()
         benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
     };
     add(kFloor, memoryFloor);
+    for (const QSize size : kGrowth) {
+        add("Growth/render/" + sizeName(size), [size](benchmark::State &s) { growthRender(s, size); });
+        add("Growth/blur2/" + sizeName(size), [size](benchmark::State &s) { growthBlur(s, size, 2); });
+        add("Growth/blur10/" + sizeName(size), [size](benchmark::State &s) { growthBlur(s, size, 10); });
+    }
     for (const BlendMode mode : blendModes()) {
         const std::string op = "Composite/" + blendLabel(mode, false).toStdString();
         add(op + "/ours", [mode](benchmark::State &s) { oursComposite(s, mode); });
@@ -227,7 +340,8 @@ void registerAll()
     }
     for (double sigma : {2.0, 10.0, 30.0}) {
         const std::string op = "Blur/sigma" + std::to_string(int(sigma));
-        add(op + "/ours", [sigma](benchmark::State &s) { oursBlur(s, sigma); });
+        add(op + "/ours", [sigma](benchmark::State &s) { oursBlur(s, sigma, false); });
+        add(op + "/ours_cold", [sigma](benchmark::State &s) { oursBlur(s, sigma, true); });
         add(op + "/vips", [sigma](benchmark::State &s) { vipsBlur(s, sigma); });
     }
 }

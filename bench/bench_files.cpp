@@ -42,12 +42,13 @@ vips::VImage vipsImage(int bands)
     return bands == 4 ? image : image.extract_band(0, vips::VImage::option()->set("n", 3));
 }
 
+// As the exporter runs it: encoded into pooled memory, from where the file writer takes the bytes.
 void BM_Jpeg_Ours(benchmark::State &state)
 {
     const lumetra::Image &image = rendered();
     size_t size = 0;
     for (auto _ : state)
-        size = size_t(encodeJpeg(image).size());
+        size = size_t(encodeJpegPooled(image).bytes().size());
     state.counters["MB_out"] = double(size) / 1e6;
 }
 

@@ -2,7 +2,8 @@
 // operation on the same pixels in the same run, and next to a plain 48 MB copy.
 //
 // Each side receives its input ready in memory and produces a new picture in memory; making that
-// new buffer is timed for everyone (our worker's copy, libvips' output, GraphicsMagick's clone).
+// new buffer is timed for everyone (our worker's output or copy, libvips' output, GraphicsMagick's
+// clone).
 // On this kind of virtual machine the first touch of each fresh page is expensive: "copy/fresh"
 // shows what a plain copy into a new 48 MB buffer costs, page faults included.
 
@@ -12,7 +13,6 @@
 
 #include "render/filter_runner.h"
 #include "render/filters/filter_registry.h"
-#include "render/filters/fresh_buffer.h"
 #include "support/bench_images.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +24,6 @@
 #include <map>
 #include <string>
 
-using lumetra::runFilterKernel;
 namespace filters = lumetra::filters;
 
 namespace {
@@ -49,8 +48,8 @@ const QByteArray &source()
 void ours(benchmark::State &state, const QString &key, double value)
 {
     for (auto _ : state) {
-        // As in the editor: the worker's own copy of the layer's pixels, then the filter.
-        QByteArray out = runFilterKernel({filters::copyPixels(sourceImage()), kWidth, kHeight, key, value});
+        // As in the editor: the filter reads the layer's pixels in place or works on its own copy.
+        QByteArray out = lumetra::filterImage(sourceImage(), key, value);
         benchmark::DoNotOptimize(out.data());
     }
 }

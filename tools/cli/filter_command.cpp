@@ -5,6 +5,7 @@
 #include "render/filter_runner.h"
 #include "render/filters/filter_registry.h"
 #include "render/filters/fresh_buffer.h"
+#include "support/pixel_memory.h"
 #include "services/atomic_write.h"
 #include "services/image_encoder.h"
 
@@ -25,15 +26,12 @@ int runFilterCommand(const QStringList &args)
     const QString in = args[args.size() - 2], out = args[args.size() - 1];
 
     // At most three pictures' worth of memory at any time: the decoded picture is dropped once
-    // the filter has its bytes, the filter's input once it has returned, and its output is
-    // encoded where it lies.
-    FilterWork work;
-    {
-        const Image source = decodeArgument(in);
-        work = {filters::copyPixels(source), source.width(), source.height(), key, value};
-    }
-    const int width = work.width, height = work.height;
-    const Image result = filters::adoptPixels(runFilterKernel(std::move(work)), width, height);
+    // the filter has its copy (or has read it), the filter keeps no picture-sized scratch, and the
+    // output is encoded where it lies.
+    Image source = decodeArgument(in);
+    const int width = source.width(), height = source.height();
+    const Image result = filters::adoptPixels(filterImage(std::move(source), key, value), width, height);
+    releaseIdlePixelMemory(); // the blur's working memory, kept for a next call this process will not make
     if (result.isNull())
         throw CliError(QStringLiteral("the filter produced no picture"));
     writeFileAtomically(out, encodePng(result)); // a failed write leaves whatever was at OUT

@@ -1,6 +1,9 @@
 #include "models/image.h"
 
+#include "support/pixel_memory.h"
+
 #include <cstring>
+#include <new>
 
 namespace lumetra {
 
@@ -33,7 +36,13 @@ Image Image::fromRgbaBytes(const QByteArray &bytes, int width, int height)
 
 QImage Image::newPixels(int width, int height)
 {
-    QImage pixels(width, height, kFormat);
+    // Pooled memory: fresh pages cost more to fault in than most drawing takes.
+    QImage pixels;
+    try {
+        pixels = pooledImage(width, height, kFormat);
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
     if (!pixels.isNull())
         pixels.fill(Qt::transparent);
     return pixels;

@@ -18,19 +18,30 @@ RgbaBuffer runFilterKernel(FilterWork work)
     return kernel(std::move(work.bytes), work.width, work.height, work.value);
 }
 
+RgbaBuffer filterImage(Image image, const QString &key, double value)
+{
+    const int width = image.width(), height = image.height();
+    if (image.isNull())
+        return {};
+    if (const filters::SourceKernel fromSource = filters::findSourceKernel(key))
+        return fromSource(image.constBits(), image.bytesPerLine(), width, height, value);
+    RgbaBuffer bytes = filters::copyPixels(image);
+    image = Image();
+    return runFilterKernel({std::move(bytes), width, height, key, value});
+}
+
 QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key, const std::optional<QPainterPath> &selection,
                            double value)
 {
-    // The worker makes its own copy of the bytes, on both cores, so that the UI thread does not
-    // stall on copying a large picture; the image itself is immutable and safe to read there.
+    // The worker reads the image or makes its own copy of the bytes, on both cores, so that the UI
+    // thread does not stall on copying a large picture; the image is immutable and safe to read there.
     // The continuation only builds images from values it owns (a copy of the layer record shares
     // the old pixels), so it may run wherever the worker finishes.
     const std::shared_ptr<ImageLayer> before = layer.clone();
     return QtConcurrent::run([before, key, value] {
                const Image &image = before->image;
                const int width = image.width(), height = image.height();
-               return filters::adoptPixels(runFilterKernel({filters::copyPixels(image), width, height, key, value}),
-                                           width, height);
+               return filters::adoptPixels(filterImage(image, key, value), width, height);
            })
         .then([before, selection](const Image &image) {
             if (!selection || image.isNull())

@@ -25,6 +25,11 @@ struct FilterWork {
 // bytes unchanged. Touches nothing but its input; safe on any thread.
 RgbaBuffer runFilterKernel(FilterWork work);
 
+// The filter of key over the image's pixels, as new tightly packed bytes: read where the image lies
+// by filters that can, otherwise run on a copy, the image let go of (when this was its last
+// reference) before the filter starts. An unknown key gives the pixels unchanged.
+RgbaBuffer filterImage(Image image, const QString &key, double value = 1.0);
+
 // The layer's image with the filter applied; with a selection (document coordinates), the change
 // is kept inside it with a soft edge. value is the exponent of "gamma" and ignored by other keys.
 QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key,

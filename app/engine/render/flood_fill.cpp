@@ -66,45 +66,91 @@ void classify(const std::uint8_t *bytes, std::uint8_t *state, int width, int hei
     });
 }
 
-// A scanline fill: each popped index grows into its whole run of pixels that pass ok, marked with
-// mark, and only the first pixel of each passing run above and below is pushed, so the stack stays
-// small. Returns the rows the region spans. Indices, not coordinates: the row falls out of one
-// division.
+// A span fill: each span on the stack is a run already filled on its parent row, to be followed
+// onto the next row in its direction. Each run found there is filled and followed on; only the
+// parts of it that reach past the parent's ends can lead back, so only those are looked at on the
+// parent's row again, and most pixels are read once. Marks with mark every pixel that passes ok and
+// returns the rows the region spans. Indices, not coordinates: the row falls out of one division.
 template <typename Index, typename Ok>
 std::pair<int, int> fillRegion(std::uint8_t *state, std::uint8_t mark, Index width, Index height, Index seedIndex, Ok ok)
 {
-    Index firstRow = seedIndex / width, lastRow = firstRow;
-    std::vector<Index> stack{seedIndex};
-    while (!stack.empty()) {
-        const Index i = stack.back();
-        stack.pop_back();
-        if (!ok(i))
-            continue;
-        const Index row = i / width;
-        firstRow = std::min(firstRow, row);
-        lastRow = std::max(lastRow, row);
-        const Index rowStart = row * width;
-        const Index rowEnd = rowStart + width - 1;
-        Index k = i;
-        while (k > rowStart && ok(k - 1))
-            --k;
-        Index j = i;
-        while (j < rowEnd && ok(j + 1))
-            ++j;
-        std::memset(state + k, mark, size_t(j - k + 1));
-        for (const bool up : {true, false}) {
-            if (up ? row == 0 : row == height - 1)
+    struct Span {
+        Index row, x1, x2; // the row to look at; the parent's run [x1, x2]
+        bool down;
+    };
+    const Index seedRow = seedIndex / width;
+    Index firstRow = seedRow, lastRow = seedRow;
+    if (!ok(seedIndex))
+        return {int(firstRow), int(lastRow)};
+    std::vector<Span> stack;
+    auto follow = [&](Index row, Index x1, Index x2, bool down) {
+        if (down ? row + 1 < height : row > 0)
+            stack.push_back({down ? row + 1 : row - 1, x1, x2, down});
+    };
+    // The run through base + x, filled; gives its last column. Eight pixels a step while they all
+    // pass: most of a region lies inside long runs.
+    auto fillRun = [&](Index base, Index l, Index x) {
+        Index r = x;
+        while (r + 8 < width && ok.all8(base + r + 1))
+            r += 8;
+        while (r + 1 < width && ok(base + r + 1))
+            ++r;
+        std::memset(state + base + l, mark, size_t(r - l + 1));
+        return r;
+    };
+    auto extendLeft = [&](Index base, Index l) {
+        while (l >= 8 && ok.all8(base + l - 8))
+            l -= 8;
+        while (l > 0 && ok(base + l - 1))
+            --l;
+        return l;
+    };
+    {
+        const Index base = seedRow * width;
+        Index l = extendLeft(base, seedIndex - base);
+        const Index r = fillRun(base, l, seedIndex - base);
+        follow(seedRow, l, r, false);
+        follow(seedRow, l, r, true);
+    }
+    // First in, first out: spans are taken in the order they were found, along the region's growing
+    // edge, so the rows they read are still in cache; deepest-first would jump back to rows long
+    // since left and pay a cache miss per span.
+    for (size_t next = 0; next < stack.size(); ++next) {
+        if (next > 4096 && next * 2 > stack.size()) { // drop the spans already taken
+            stack.erase(stack.begin(), stack.begin() + std::ptrdiff_t(next));
+            next = 0;
+        }
+        const Span s = stack[next];
+        const Index base = s.row * width;
+        Index x = s.x1;
+        bool filled = false;
+        if (ok(base + x)) {
+            // The run over the parent's first column may reach left past it: that part leads back.
+            const Index l = extendLeft(base, x);
+            const Index r = fillRun(base, l, x);
+            filled = true;
+            follow(s.row, l, r, s.down);
+            if (l < s.x1)
+                follow(s.row, l, s.x1 - 1, !s.down);
+            if (r > s.x2)
+                follow(s.row, s.x2 + 1, r, !s.down);
+            x = r + 2; // r + 1 did not pass
+        } else {
+            ++x;
+        }
+        for (; x <= s.x2; ++x) {
+            if (!ok(base + x))
                 continue;
-            const Index shift = up ? Index(0) - width : width; // unsigned wrap-around adds −width
-            for (Index m = k; m <= j;) {
-                if (!ok(m + shift)) {
-                    ++m;
-                    continue;
-                }
-                stack.push_back(m + shift);
-                while (m <= j && ok(m + shift))
-                    ++m;
-            }
+            const Index r = fillRun(base, x, x);
+            filled = true;
+            follow(s.row, x, r, s.down);
+            if (r > s.x2)
+                follow(s.row, s.x2 + 1, r, !s.down);
+            x = r + 1; // and the loop's step skips r + 1, which did not pass
+        }
+        if (filled) {
+            firstRow = std::min(firstRow, s.row);
+            lastRow = std::max(lastRow, s.row);
         }
     }
     return {int(firstRow), int(lastRow)};
@@ -116,6 +162,39 @@ struct Region {
     int firstRow = 0, lastRow = -1;
 };
 
+// What a fill may enter. Copies of the pointers, not references: the mask's byte stores may alias
+// anything, and referenced values would be loaded again after each of them.
+template <typename Index>
+struct ExactColour {
+    const std::uint8_t *mask;
+    const std::uint32_t *pixels;
+    std::uint32_t seed;
+
+    bool operator()(Index i) const { return (pixels[i] == seed) & (mask[i] == 0); }
+    // Pixels i … i + 7 all pass.
+    bool all8(Index i) const
+    {
+        std::uint64_t marks, p[4];
+        std::memcpy(&marks, mask + i, 8);
+        std::memcpy(p, pixels + i, 32);
+        const std::uint64_t two = std::uint64_t(seed) * 0x100000001ULL;
+        return (marks | (p[0] ^ two) | (p[1] ^ two) | (p[2] ^ two) | (p[3] ^ two)) == 0;
+    }
+};
+
+template <typename Index>
+struct Classified {
+    const std::uint8_t *mask;
+
+    bool operator()(Index i) const { return mask[i] == open; }
+    bool all8(Index i) const
+    {
+        std::uint64_t marks;
+        std::memcpy(&marks, mask + i, 8);
+        return marks == 0x0101010101010101ULL * open;
+    }
+};
+
 template <typename Index>
 std::pair<int, int> fillFrom(const std::uint8_t *bytes, std::uint8_t *mask, Index width, Index height, Index seed, int threshold)
 {
@@ -124,12 +203,12 @@ std::pair<int, int> fillFrom(const std::uint8_t *bytes, std::uint8_t *mask, Inde
     const std::uint32_t seedPixel = pixels[seed];
     if (threshold == 0) {
         // An exact colour reads only the region and its rim: one 32-bit compare a pixel, the mask
-        // doubling as the visited mark.
-        return fillRegion<Index>(mask, 1, width, height, seed,
-                                 [&](Index i) { return !mask[i] && pixels[i] == seedPixel; });
+        // doubling as the visited mark. Captured by value, one branch: the mask's byte stores may
+        // alias anything, and referenced captures would be loaded again after each of them.
+        return fillRegion<Index>(mask, 1, width, height, seed, ExactColour<Index>{mask, pixels, seedPixel});
     }
     classify(bytes, mask, int(width), int(height), seedPixel, threshold);
-    const auto rows = fillRegion<Index>(mask, filled, width, height, seed, [&](Index i) { return mask[i] == open; });
+    const auto rows = fillRegion<Index>(mask, filled, width, height, seed, Classified<Index>{mask});
     const size_t count = size_t(width) * size_t(height);
     for (size_t i = 0; i < count; ++i)
         mask[i] = mask[i] == filled;
@@ -257,7 +336,7 @@ Image bucketFill(const ImageLayer &layer, QPointF seed, Color color,
     const int w = layer.image.width();
     const int h = layer.image.height();
     const Region region = floodRegion(pixelBytes(layer.image), w, h, seedIndex(seed.x()), seedIndex(seed.y()), tolerance);
-    QImage pixels = layer.image.qimage().copy();
+    QImage pixels = pooledCopy(layer.image.qimage());
     if (pixels.format() != Image::kFormat)
         pixels.convertTo(Image::kFormat);
     if (!selection) {

@@ -4,6 +4,7 @@
 
 #include "models/color.h"
 #include "models/layers.h"
+#include "support/pixel_memory.h"
 
 #include <QByteArray>
 #include <QPainterPath>
@@ -14,8 +15,9 @@
 
 namespace lumetra {
 
-// One byte per pixel, row-major (index = y × width + x): 1 inside the region, 0 outside.
-using FillMask = std::vector<std::uint8_t>;
+// One byte per pixel, row-major (index = y × width + x): 1 inside the region, 0 outside. Pooled
+// memory: a fresh picture-sized mask per click would cost more in page faults than the fill.
+using FillMask = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
 
 // ⌊v⌋ as a pixel index; values far outside any image (or NaN) become −1, which no image holds.
 int seedIndex(double v);

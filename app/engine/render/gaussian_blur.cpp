@@ -2,6 +2,8 @@
 
 #include "models/image.h"
 #include "render/parallel.h"
+#include "support/pixel_memory.h"
+#include "render/short_kernel_blur.h"
 #include "render/simd.h"
 
 #include <algorithm>
@@ -20,9 +22,11 @@ namespace lumetra {
 
 namespace {
 
-// Below this sigma the sampled kernel is short and exact; above it the recursive filter is both
-// faster and accurate (its kernel stays within 0.15/255 in L1 of the sampled Gaussian).
-constexpr double kRecursiveFrom = 2.0;
+// Below this sigma the sampled kernel (at most 9 taps) is exact and needs no working picture; from
+// it on the recursive filter costs less (measured: a 17-tap kernel at sigma 2 takes twice its time,
+// its lanes stay in registers) and stays accurate (its kernel is within 0.15/255 in L1 of the
+// sampled Gaussian).
+constexpr double kRecursiveFrom = 1.0;
 // Lanes of a vertical strip: 16 RGBA pixels or 64 mask pixels, side by side.
 constexpr int kStripLanes = 64;
 
@@ -116,49 +120,17 @@ LUMETRA_INLINE void recursiveLine(const Recursive &f, const float *in, float *ou
     }
 }
 
-template <int L>
-LUMETRA_INLINE void kernelLine(const std::vector<float> &w, const float *in, float *out, int n)
-{
-    const int radius = int(w.size()) - 1;
-    for (int i = 0; i < n; ++i) {
-        float *y = out + size_t(i) * L;
-        for (int j = 0; j < L; ++j)
-            y[j] = 0;
-        const int from = std::max(-radius, -i), to = std::min(radius, n - 1 - i);
-        for (int k = from; k <= to; ++k) {
-            const float wk = w[size_t(std::abs(k))];
-            const float *x = in + size_t(i + k) * L;
-            for (int j = 0; j < L; ++j)
-                y[j] += wk * x[j];
-        }
-    }
-}
-
-struct Filter {
-    bool recursive;
-    Recursive poles;
-    std::vector<float> weights;
-
-    template <int L>
-    LUMETRA_INLINE void line(const float *in, float *out, int n) const
+// The two working lines of one chunk of rows or strips, from the pool: a fresh megabyte per chunk
+// would be paid again in page faults.
+struct Lines {
+    PixelMemory memory;
+    float *in, *out;
+    explicit Lines(size_t count) : memory(2 * count * sizeof(float))
     {
-        if (recursive)
-            recursiveLine<L>(poles, in, out, n);
-        else
-            kernelLine<L>(weights, in, out, n);
+        in = static_cast<float *>(memory.data());
+        out = in + count;
     }
 };
-
-// Per-thread working lines, kept between the chunks a thread takes: a fresh megabyte per chunk
-// would be paid again in page faults.
-float *lineBuffer(int which, size_t count)
-{
-    thread_local std::vector<float> buffers[2];
-    std::vector<float> &b = buffers[which];
-    if (b.size() < count)
-        b.resize(count);
-    return b.data();
-}
 
 // Rows run kRowBlock at a time, side by side as lanes: one row alone would leave the recursive
 // filter waiting on its own previous result at every pixel.
@@ -166,12 +138,13 @@ constexpr int kRowBlock = 8;
 
 // Row blocks [begin, end): bytes → horizontal blur → 8.8 fixed point in mid.
 template <int C>
-LUMETRA_INLINE void rowsPassImpl(const Filter &f, const QImage &image, uint16_t *mid, int begin,
+LUMETRA_INLINE void rowsPassImpl(const Recursive &f, const QImage &image, uint16_t *mid, int begin,
                                  int end)
 {
     constexpr int L = kRowBlock * C;
     const int w = image.width(), h = image.height(), n = w * C;
-    float *in = lineBuffer(0, static_cast<size_t>(w) * L), *out = lineBuffer(1, static_cast<size_t>(w) * L);
+    Lines lines(static_cast<size_t>(w) * L);
+    float *in = lines.in, *out = lines.out;
     for (int block = begin; block < end; ++block) {
         const int y0 = block * kRowBlock, rows = std::min(kRowBlock, h - y0);
         for (int r = 0; r < kRowBlock; ++r) {
@@ -180,7 +153,7 @@ LUMETRA_INLINE void rowsPassImpl(const Filter &f, const QImage &image, uint16_t 
                 for (int c = 0; c < C; ++c)
                     in[size_t(x) * L + size_t(r * C + c)] = src ? src[x * C + c] : 0.f;
         }
-        f.line<L>(in, out, w);
+        recursiveLine<L>(f, in, out, w);
         for (int r = 0; r < rows; ++r) {
             uint16_t *dst = mid + size_t(y0 + r) * n;
             for (int x = 0; x < w; ++x)
@@ -193,12 +166,13 @@ LUMETRA_INLINE void rowsPassImpl(const Filter &f, const QImage &image, uint16_t 
 
 // Column strips [begin, end) of kStripLanes lanes: mid → vertical blur → bytes.
 template <int C>
-LUMETRA_INLINE void stripsPassImpl(const Filter &f, uchar *bits, qsizetype stride, int w, int h,
+LUMETRA_INLINE void stripsPassImpl(const Recursive &f, uchar *bits, qsizetype stride, int w, int h,
                                    const uint16_t *mid, int begin, int end)
 {
     constexpr int L = kStripLanes;
     const int n = w * C;
-    float *in = lineBuffer(0, size_t(h) * L), *out = lineBuffer(1, size_t(h) * L);
+    Lines lines(size_t(h) * L);
+    float *in = lines.in, *out = lines.out;
     for (int s = begin; s < end; ++s) {
         const int first = s * L, lanes = std::min(L, n - first);
         for (int y = 0; y < h; ++y) {
@@ -209,7 +183,7 @@ LUMETRA_INLINE void stripsPassImpl(const Filter &f, uchar *bits, qsizetype strid
             for (int j = lanes; j < L; ++j)
                 row[j] = 0;
         }
-        f.line<L>(in, out, h);
+        recursiveLine<L>(f, in, out, h);
         for (int y = 0; y < h; ++y) {
             uchar *dst = bits + size_t(y) * stride + first;
             const float *row = out + size_t(y) * L;
@@ -241,52 +215,38 @@ private:
 #endif
 };
 
-LUMETRA_HOT_LOOP void rowsPass4(const Filter &f, const QImage &image, uint16_t *mid, int b, int e)
+LUMETRA_HOT_LOOP void rowsPass4(const Recursive &f, const QImage &image, uint16_t *mid, int b, int e)
 {
     rowsPassImpl<4>(f, image, mid, b, e);
 }
-LUMETRA_HOT_LOOP void rowsPass1(const Filter &f, const QImage &image, uint16_t *mid, int b, int e)
+LUMETRA_HOT_LOOP void rowsPass1(const Recursive &f, const QImage &image, uint16_t *mid, int b, int e)
 {
     rowsPassImpl<1>(f, image, mid, b, e);
 }
-LUMETRA_HOT_LOOP void stripsPass4(const Filter &f, uchar *bits, qsizetype stride, int w, int h,
+LUMETRA_HOT_LOOP void stripsPass4(const Recursive &f, uchar *bits, qsizetype stride, int w, int h,
                                   const uint16_t *mid, int b, int e)
 {
     stripsPassImpl<4>(f, bits, stride, w, h, mid, b, e);
 }
-LUMETRA_HOT_LOOP void stripsPass1(const Filter &f, uchar *bits, qsizetype stride, int w, int h,
+LUMETRA_HOT_LOOP void stripsPass1(const Recursive &f, uchar *bits, qsizetype stride, int w, int h,
                                   const uint16_t *mid, int b, int e)
 {
     stripsPassImpl<1>(f, bits, stride, w, h, mid, b, e);
-}
-
-// The intermediate between the two passes, kept from one blur to the next on the same thread:
-// fresh pages cost more to fault in than the blur itself takes to fill them.
-uint16_t *scratch(size_t count)
-{
-    thread_local std::unique_ptr<uint16_t[]> buffer;
-    thread_local size_t capacity = 0;
-    if (count > capacity) {
-        buffer.reset(); // release first: the old and new buffers may be large
-        buffer.reset(new uint16_t[count]);
-        capacity = count;
-    }
-    return buffer.get();
 }
 
 void blurChannels(QImage &image, double sigma, int channels)
 {
     if (!(sigma > 0) || image.isNull())
         return;
-    Filter f;
-    f.recursive = sigma >= kRecursiveFrom;
-    if (f.recursive)
-        f.poles = recursiveFor(sigma);
-    else
-        f.weights = kernelFor(sigma);
-
     const int w = image.width(), h = image.height(), n = w * channels;
-    uint16_t *mid = scratch(size_t(n) * size_t(h));
+    if (sigma < kRecursiveFrom) {
+        blurWithShortKernel(image.bits(), image.bytesPerLine(), w, h, channels, kernelFor(sigma));
+        return;
+    }
+    const Recursive f = recursiveFor(sigma);
+    // The intermediate between the two passes, given back to the pool as soon as the blur ends.
+    const PixelMemory scratch(size_t(n) * size_t(h) * sizeof(uint16_t));
+    auto *mid = static_cast<uint16_t *>(scratch.data());
     parallelForPixels((h + kRowBlock - 1) / kRowBlock, (long long)w * kRowBlock, [&](int b, int e) {
         FlushDenormals flush;
         channels == 4 ? rowsPass4(f, image, mid, b, e) : rowsPass1(f, image, mid, b, e);

@@ -24,18 +24,28 @@ ExportTarget exportTargetFor(const QString &chosenPath)
     return target;
 }
 
-QByteArray encodeDocument(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format)
+namespace {
+
+EncodedImage encodeRendered(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format)
 {
     const bool jpeg = format == ExportFormat::jpeg;
     // A document that cannot be rendered throws RenderError, which names its size.
     const Image rendered = renderToImage(jpeg ? OptColor(background.value_or(0xFFFFFFFF)) : background, layers, size);
-    return jpeg ? encodeJpeg(rendered) : encodePng(rendered);
+    return jpeg ? encodeJpegPooled(rendered) : EncodedImage(encodePng(rendered));
+}
+
+} // namespace
+
+QByteArray encodeDocument(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format)
+{
+    return encodeRendered(background, layers, size, format).toByteArray();
 }
 
 QString exportDocumentTo(OptColor background, const LayerList &layers, QSizeF size, const QString &path)
 {
     const ExportTarget target = exportTargetFor(path);
-    writeFileAtomically(target.path, encodeDocument(background, layers, size, target.format));
+    // Written from where the encoder left the bytes.
+    writeFileAtomically(target.path, encodeRendered(background, layers, size, target.format).bytes());
     return target.path;
 }
 

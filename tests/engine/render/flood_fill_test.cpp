@@ -192,3 +192,34 @@ TEST(BucketFill, TranslucentPaintBlendsLikeTheDrawingSurface)
             EXPECT_NEAR(qBlue(got), qBlue(expected), 1) << x << "," << y;
         }
 }
+
+// Exact colours on two-colour pictures near the density where regions become mazes: runs that
+// turn back on themselves above and below, around holes and along every edge.
+TEST(FloodMask, ExactColourMazesMatchTheRegionsDefinition)
+{
+    QRandomGenerator random(11);
+    const Color a = argb(255, 10, 20, 30), b = argb(255, 200, 100, 50);
+    for (const double holes : {0.3, 0.4, 0.45, 0.55}) {
+        const int w = 71, h = 53;
+        std::vector<Color> pixels;
+        for (int i = 0; i < w * h; ++i)
+            pixels.push_back(random.generateDouble() < holes ? b : a);
+        const QByteArray bytes = bytesOf(pixels);
+        for (int seed = 0; seed < 8; ++seed) {
+            const int sx = int(random.bounded(w)), sy = int(random.bounded(h));
+            EXPECT_EQ(floodMask(bytes, w, h, sx, sy, 0), referenceRegion(bytes, w, h, sx, sy, 0))
+                << "holes " << holes << ", seed " << sx << "," << sy;
+        }
+    }
+    // Concentric square corridors, seeded on the outer one and in the middle.
+    const int n = 31;
+    std::vector<Color> spiral(size_t(n) * n, b);
+    for (int ring = 0; ring < n / 2; ring += 2)
+        for (int i = ring; i < n - ring; ++i) {
+            spiral[size_t(ring * n + i)] = spiral[size_t((n - 1 - ring) * n + i)] = a;
+            spiral[size_t(i * n + ring)] = spiral[size_t(i * n + n - 1 - ring)] = a;
+        }
+    const QByteArray bytes = bytesOf(spiral);
+    EXPECT_EQ(floodMask(bytes, n, n, 0, 0, 0), referenceRegion(bytes, n, n, 0, 0, 0));
+    EXPECT_EQ(floodMask(bytes, n, n, 15, 15, 0), referenceRegion(bytes, n, n, 15, 15, 0));
+}

@@ -10,4 +10,8 @@ namespace lumetra::filters {
 
 using Kernel = QByteArray (*)(QByteArray bytes, int width, int height, double value);
 
+// The same filter reading the picture where it lies (rows stride bytes apart) and writing new bytes
+// in one pass, for filters that need no copy of their input: the copy would cost as much as they do.
+using SourceKernel = QByteArray (*)(const uchar *pixels, qsizetype stride, int width, int height, double value);
+
 } // namespace lumetra::filters

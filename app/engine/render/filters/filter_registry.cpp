@@ -15,7 +15,7 @@ constexpr FilterEntry kTable[] = {
     {"contours", edges},
     {"lueur", edgeGlow},
     {"croquis", sketch},
-    {"mosaique", pixelate},
+    {"mosaique", pixelate, pixelateFromSource},
     {"hexagones", hexagonPixelate},
     {"trame", colorHalftone},
     {"points", dotScreen},
@@ -26,24 +26,38 @@ constexpr FilterEntry kTable[] = {
     {"adoucir", smooth},
     {"gris", grayscale},
     {"sepia", sepia},
-    {"negatif", negate},
-    {"gamma", gamma},
-    {"posterisation", posterize},
+    {"negatif", negate, negateFromSource},
+    {"gamma", gamma, gammaFromSource},
+    {"posterisation", posterize, posterizeFromSource},
     {"niveaux_auto", autoLevels},
     {"contraste_auto", autoContrast},
-    {"sombres", deepenShadows},
-    {"clairs", boostHighlights},
+    {"sombres", deepenShadows, deepenShadowsFromSource},
+    {"clairs", boostHighlights, boostHighlightsFromSource},
 };
 } // namespace
 
 std::span<const FilterEntry> filterTable() { return kTable; }
 
-Kernel findKernel(const QString &key)
+namespace {
+const FilterEntry *findEntry(const QString &key)
 {
     for (const auto &entry : kTable)
         if (key == QLatin1String(entry.key))
-            return entry.kernel;
+            return &entry;
     return nullptr;
+}
+} // namespace
+
+Kernel findKernel(const QString &key)
+{
+    const FilterEntry *entry = findEntry(key);
+    return entry ? entry->kernel : nullptr;
+}
+
+SourceKernel findSourceKernel(const QString &key)
+{
+    const FilterEntry *entry = findEntry(key);
+    return entry ? entry->fromSource : nullptr;
 }
 
 } // namespace lumetra::filters

@@ -1,6 +1,7 @@
 #include "render/filters/fresh_buffer.h"
 
 #include "render/filters/pixel_rows.h"
+#include "support/pixel_memory.h"
 
 #include <cstring>
 
@@ -14,6 +15,7 @@ namespace lumetra::filters {
 QByteArray freshBuffer(qsizetype size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
+    adviseHugePages(bytes.data(), size_t(size));
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     // Only whole pages inside the buffer; an older kernel refuses the advice and nothing changes.
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));

@@ -7,9 +7,9 @@
 
 namespace lumetra::filters {
 
-// size uninitialised bytes. Where the system allows it, every page is mapped in one call: touching
-// a fresh page one by one costs one fault per 4 KB, which for a 12-megapixel picture (12 000 pages)
-// can cost more than the filter itself.
+// size uninitialised bytes. Where the system allows it, the buffer is asked for in huge pages and
+// every page is mapped in one call: touching a fresh page one by one costs one fault per 4 KB,
+// which for a 12-megapixel picture (12 000 pages) can cost more than the filter itself.
 QByteArray freshBuffer(qsizetype size);
 
 // The image's pixels as tightly packed RGBA bytes in a fresh buffer, copied on every core: the

@@ -25,6 +25,7 @@ QByteArray gaussianNoise(QByteArray bytes, int width, int height, double value);
 
 // pixelate.cpp
 QByteArray pixelate(QByteArray bytes, int width, int height, double value);
+QByteArray pixelateFromSource(const uchar *pixels, qsizetype stride, int width, int height, double value);
 QByteArray hexagonPixelate(QByteArray bytes, int width, int height, double value);
 
 // halftone.cpp
@@ -44,9 +45,14 @@ QByteArray negate(QByteArray bytes, int width, int height, double value);
 QByteArray gamma(QByteArray bytes, int width, int height, double value); // value = the exponent
 QByteArray deepenShadows(QByteArray bytes, int width, int height, double value);
 QByteArray boostHighlights(QByteArray bytes, int width, int height, double value);
+QByteArray negateFromSource(const uchar *pixels, qsizetype stride, int width, int height, double value);
+QByteArray gammaFromSource(const uchar *pixels, qsizetype stride, int width, int height, double value);
+QByteArray deepenShadowsFromSource(const uchar *pixels, qsizetype stride, int width, int height, double value);
+QByteArray boostHighlightsFromSource(const uchar *pixels, qsizetype stride, int width, int height, double value);
 
 // posterize.cpp and levels.cpp: the program's own routines, in place.
 QByteArray posterize(QByteArray bytes, int width, int height, double value);
+QByteArray posterizeFromSource(const uchar *pixels, qsizetype stride, int width, int height, double value);
 QByteArray autoLevels(QByteArray bytes, int width, int height, double value);
 QByteArray autoContrast(QByteArray bytes, int width, int height, double value);
 

@@ -20,30 +20,47 @@ inline uint32_t pixelAt(const uint8_t *data, qsizetype index)
 
 inline void setPixel(uint8_t *data, qsizetype index, uint32_t v) { std::memcpy(data + index * 4, &v, 4); }
 
-} // namespace
-
 // Blocks of max(4, round(min side / 60)) pixels from the top-left corner; each takes the colour
-// of its top-left pixel. In place: a block's top-left pixel keeps its own colour, so it reads the
-// same whether or not its row was already done.
-QByteArray pixelate(QByteArray bytes, int width, int height, double)
+// of its top-left pixel. src and dst may be the same bytes: a block's top-left pixel keeps its own
+// colour and is then never written, so it reads the same whether or not its row was already done.
+void pixelateInto(const uint8_t *src, qsizetype stride, uint8_t *dst, int width, int height)
 {
     const int block = std::max(4, static_cast<int>(std::lround(std::min(width, height) / 60.0)));
-    uint8_t *data = bytesOf(bytes);
-    const qsizetype stride = static_cast<qsizetype>(width) * 4;
+    const qsizetype row = static_cast<qsizetype>(width) * 4;
     parallelRows(width, height, [=](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            uint8_t *row = data + y * stride;
-            const uint8_t *top = data + (y - y % block) * stride;
+            uint8_t *out = dst + y * row;
+            const int topRow = y - y % block;
+            if (topRow != y && topRow >= y0) { // the block's top row is done: every row below repeats it
+                std::memcpy(out, dst + topRow * row, static_cast<size_t>(row));
+                continue;
+            }
+            const uint8_t *top = src + topRow * stride;
+            const bool same = out == top; // in place, on a block's top row
             for (int x = 0; x < width; x += block) {
                 const uint32_t v = pixelAt(top, x);
                 const int end = std::min(width, x + block);
-                // The top-left pixel itself is never written, so bands never race on it.
-                for (int i = (row == top ? x + 1 : x); i < end; ++i)
-                    setPixel(row, i, v);
+                for (int i = same ? x + 1 : x; i < end; ++i)
+                    setPixel(out, i, v);
             }
         }
     });
+}
+
+} // namespace
+
+QByteArray pixelate(QByteArray bytes, int width, int height, double)
+{
+    uint8_t *data = bytesOf(bytes);
+    pixelateInto(data, static_cast<qsizetype>(width) * 4, data, width, height);
     return bytes;
+}
+
+QByteArray pixelateFromSource(const uchar *pixels, qsizetype stride, int width, int height, double)
+{
+    QByteArray out = freshBuffer(static_cast<qsizetype>(width) * height * 4);
+    pixelateInto(pixels, stride, bytesOf(out), width, height);
+    return out;
 }
 
 // Hexagonal cells of size s = max(6, round(min side / 50)), centred on the picture's centre. The

@@ -2,6 +2,7 @@
 
 #include "render/filters/kernels.h"
 #include "render/filters/pixel_rows.h"
+#include "render/filters/point_tables.h"
 
 #include <array>
 #include <cmath>
@@ -10,9 +11,7 @@ namespace lumetra::filters {
 
 void posterizeBytes(QByteArray &bytes)
 {
-    std::array<uint8_t, 256> table{};
-    for (int v = 0; v < 256; ++v)
-        table[v] = clampByte(static_cast<int>(std::round(std::round(v / 63.75) * 63.75)));
+    const Table table = posterizeTable();
     const qsizetype pixels = bytes.size() / 4;
     uint8_t *data = bytesOf(bytes);
     // Bands of pixels rather than rows: the routine sees only bytes.
@@ -26,6 +25,11 @@ void posterizeBytes(QByteArray &bytes)
             p[2] = std::min(table[p[2]], a);
         }
     });
+}
+
+QByteArray posterizeFromSource(const uchar *pixels, qsizetype stride, int width, int height, double)
+{
+    return mapColoursFrom(pixels, stride, width, height, posterizeTable());
 }
 
 QByteArray posterize(QByteArray bytes, int, int, double)

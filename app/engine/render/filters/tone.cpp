@@ -2,6 +2,7 @@
 
 #include "render/filters/kernels.h"
 #include "render/filters/pixel_rows.h"
+#include "render/filters/point_tables.h"
 
 #include <array>
 #include <cmath>
@@ -10,31 +11,12 @@ namespace lumetra::filters {
 
 namespace {
 
-using Table = std::array<uint8_t, 256>;
-
 // Applies one table to red, green and blue of every pixel, in place.
 QByteArray applyTable(QByteArray bytes, int width, int height, const Table &table)
 {
     uint8_t *data = bytesOf(bytes);
-    parallelRows(width, height, [&](int y0, int y1) {
-        uint8_t *p = data + static_cast<qsizetype>(y0) * width * 4;
-        uint8_t *end = data + static_cast<qsizetype>(y1) * width * 4;
-        for (; p < end; p += 4) {
-            const uint8_t a = p[3];
-            p[0] = std::min(table[p[0]], a);
-            p[1] = std::min(table[p[1]], a);
-            p[2] = std::min(table[p[2]], a);
-        }
-    });
+    mapColours(data, qsizetype(width) * 4, data, width, height, table);
     return bytes;
-}
-
-Table gammaTable(double exponent)
-{
-    Table table{};
-    for (int c = 0; c < 256; ++c)
-        table[c] = clampByte(255.0 * std::pow(c / 255.0, exponent)); // 0^0 = 1; 0^-g = inf → 255
-    return table;
 }
 
 } // namespace
@@ -56,18 +38,27 @@ QByteArray boostHighlights(QByteArray bytes, int width, int height, double)
 
 QByteArray negate(QByteArray bytes, int width, int height, double)
 {
-    uint8_t *data = bytesOf(bytes);
-    parallelRows(width, height, [&](int y0, int y1) {
-        uint8_t *p = data + static_cast<qsizetype>(y0) * width * 4;
-        const qsizetype n = static_cast<qsizetype>(y1 - y0) * width;
-        for (qsizetype i = 0; i < n; ++i, p += 4) {
-            const uint8_t a = p[3];
-            p[0] = std::min<uint8_t>(255 - p[0], a);
-            p[1] = std::min<uint8_t>(255 - p[1], a);
-            p[2] = std::min<uint8_t>(255 - p[2], a);
-        }
-    });
-    return bytes;
+    return applyTable(std::move(bytes), width, height, negateTable());
+}
+
+QByteArray gammaFromSource(const uchar *pixels, qsizetype stride, int width, int height, double value)
+{
+    return mapColoursFrom(pixels, stride, width, height, gammaTable(value));
+}
+
+QByteArray deepenShadowsFromSource(const uchar *pixels, qsizetype stride, int width, int height, double)
+{
+    return mapColoursFrom(pixels, stride, width, height, gammaTable(1.3));
+}
+
+QByteArray boostHighlightsFromSource(const uchar *pixels, qsizetype stride, int width, int height, double)
+{
+    return mapColoursFrom(pixels, stride, width, height, gammaTable(0.75));
+}
+
+QByteArray negateFromSource(const uchar *pixels, qsizetype stride, int width, int height, double)
+{
+    return mapColoursFrom(pixels, stride, width, height, negateTable());
 }
 
 QByteArray grayscale(QByteArray bytes, int width, int height, double)

@@ -6,6 +6,7 @@
 
 #include <QPainterPath>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace lumetra;
@@ -141,4 +142,33 @@ TEST(FilterRunner, SelectionKeepsTheChangeInsideWithASoftEdge)
         mixed += v > 100 && v < 155;
     }
     EXPECT_GT(mixed, 0);
+}
+
+// Filters that read the picture where it lies give exactly what their kernel gives on a copy, on
+// tiny pictures, on ones split across threads and on rows padded beyond their pixels.
+TEST(FilterRunner, ReadingInPlaceGivesTheKernelResult)
+{
+    const struct {
+        int width, height, padding;
+    } sizes[] = {{1, 1, 0}, {9, 1, 0}, {2, 3, 0}, {61, 47, 0}, {700, 400, 0}, {37, 29, 12}};
+    int checked = 0;
+    for (const auto &entry : filterTable()) {
+        if (!entry.fromSource)
+            continue;
+        const QString key = QString::fromLatin1(entry.key);
+        for (const auto &size : sizes) {
+            const QByteArray bytes = varied(size.width, size.height);
+            // The same pixels in rows of width × 4 + padding bytes.
+            const qsizetype row = size.width * 4, stride = row + size.padding;
+            QByteArray padded(stride * size.height, char(0xAB));
+            for (int y = 0; y < size.height; ++y)
+                std::memcpy(padded.data() + stride * y, bytes.constData() + row * y, size_t(row));
+            const Image image(QImage(reinterpret_cast<const uchar *>(padded.constData()), size.width, size.height,
+                                     stride, Image::kFormat));
+            EXPECT_EQ(filterImage(image, key, 1.7), runFilterKernel({bytes, size.width, size.height, key, 1.7}))
+                << entry.key << " " << size.width << "x" << size.height;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6); // mosaique, negatif, gamma, posterisation, sombres, clairs
 }
