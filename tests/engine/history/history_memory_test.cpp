@@ -45,10 +45,10 @@ TEST(HistoryMemory, RandomUndoRedoGiveBackTheSameBytesOnceTiled)
         std::mt19937 rng(seed);
         EditorController c;
         c.openImage(noiseImage(150, 100, seed), QStringLiteral("a"), QString());
-        c.addImage(gradientImage(70, 90), QStringLiteral("b"), std::nullopt, false);
         // Only bytes are kept here, so the history alone holds the pictures and tiles them.
         using State = std::vector<QByteArray>;
-        std::vector<State> undo, redo;
+        std::vector<State> undo{layerBytes(c)}, redo;
+        c.addImage(gradientImage(70, 90), QStringLiteral("b"), std::nullopt, false);
         State current = layerBytes(c);
         c.history().settle();
         bool sawTiles = false;
@@ -59,7 +59,7 @@ TEST(HistoryMemory, RandomUndoRedoGiveBackTheSameBytesOnceTiled)
                 if (undo.size() > size_t(History::kLimit))
                     undo.erase(undo.begin());
                 redo.clear();
-                auto layer = c.doc.layers[rng() % 2]->asImage();
+                auto layer = c.doc.layers[rng() % c.doc.layers.size()]->asImage();
                 c.checkpoint();
                 layer->image = withRect(layer->image, QRect(rng() % 150, rng() % 100, 1 + rng() % 40, 1 + rng() % 40),
                                         rng() | 0xFF000000u);
@@ -102,6 +102,7 @@ TEST(HistoryMemory, AStrokeAddsOnlyTheTilesItTouched)
     auto stroke = [&](QPointF from, QPointF to) { finish(paintops::commitStroke(c, Tool::brush, {from, to})); };
 
     stroke({20, 20}, {40, 20});
+    const QByteArray afterFirst = c.selected()->asImage()->image.rgbaBytes();
     c.history().settle();
     const History::Memory first = c.history().memory();
     EXPECT_EQ(first.tiles.tiles, 16 * 16) << "the opened picture, now only in the history";
@@ -112,13 +113,11 @@ TEST(HistoryMemory, AStrokeAddsOnlyTheTilesItTouched)
     EXPECT_LE(c.history().memory().tiles.tiles - first.tiles.tiles, 2 + 2) // the first stroke's own tiles too
         << "a stroke costs the tiles it changed, not a copy of the layer";
 
-    // Undo rebuilds each picture; kept copies made before show the same bytes.
-    const Image afterFirst = c.selected()->asImage()->image;
     c.undo();
     c.undo();
     EXPECT_FALSE(c.canUndo());
     c.redo();
-    EXPECT_TRUE(sameBytes(c.selected()->asImage()->image, afterFirst));
+    EXPECT_EQ(c.selected()->asImage()->image.rgbaBytes(), afterFirst) << "rebuilt from its tiles";
 }
 
 TEST(HistoryMemory, PicturesStillSharedElsewhereAreNotConverted)
@@ -133,23 +132,26 @@ TEST(HistoryMemory, PicturesStillSharedElsewhereAreNotConverted)
     EXPECT_TRUE(c.selected()->asImage()->image.sameAs(opened)) << "nothing rebuilt, the same picture";
 }
 
-TEST(HistoryMemory, FortyStepsOnAHugeLayerStayWithinTheBudget)
+namespace {
+
+// Forty steps, each a new picture of side × side with a band of noise rows of its own, recorded the
+// way the controller records them: the history's memory stays within the budget.
+void fortyStepsWithinBudget(int side, qint64 budget)
 {
-    constexpr int kSide = 16000;
-    constexpr qint64 kBudget = qint64(24) << 20;
     QTemporaryDir folder;
-    History history(kBudget, [&] { return openSpillFile(folder.path()); });
+    History history(budget, [&] { return openSpillFile(folder.path()); });
     Document doc;
-    doc.docSize = QSizeF(kSide, kSide);
+    doc.docSize = QSizeF(side, side);
     const QRgb base = qRgba(40, 90, 160, 255);
-    // Step k paints a band of noise rows; each step's picture is a new 1 GB image.
     auto picture = [&](int k) {
-        QImage pixels(kSide, kSide, Image::kFormat);
-        pixels.fill(QColor::fromRgba(base));
-        std::mt19937 rng(unsigned(k));
+        QImage pixels(side, side, Image::kFormat);
+        // RGBA bytes as one little-endian word; faster than a fill through a QColor.
+        const quint32 plain = qRed(base) | qGreen(base) << 8 | qBlue(base) << 16 | quint32(qAlpha(base)) << 24;
+        std::fill_n(reinterpret_cast<quint32 *>(pixels.bits()), qsizetype(side) * side, plain);
+        std::mt19937 rng{unsigned(k)};
         for (int y = k * 32; y < k * 32 + 32; ++y) {
             auto *row = reinterpret_cast<quint32 *>(pixels.scanLine(y));
-            for (int x = 0; x < kSide; ++x)
+            for (int x = 0; x < side; ++x)
                 row[x] = rng() | 0xFF000000u;
         }
         return Image(pixels);
@@ -162,15 +164,28 @@ TEST(HistoryMemory, FortyStepsOnAHugeLayerStayWithinTheBudget)
     }
     const History::Memory memory = history.memory();
     EXPECT_EQ(history.undoStack().size(), size_t(History::kLimit));
-    EXPECT_LE(memory.tiles.memoryBytes, kBudget);
+    EXPECT_LE(memory.tiles.memoryBytes, budget);
     EXPECT_EQ(memory.flatBytes, 0);
     EXPECT_GT(memory.tiles.tilesOnDisk, 0);
-    EXPECT_GT(memory.tiles.rawBytes, 4 * kBudget) << "without the spill file the budget could not hold";
+    EXPECT_GT(memory.tiles.rawBytes, 4 * budget) << "without the spill file the budget could not hold";
 
     // The oldest step is read back from disk, its band and its plain area intact.
     const Image oldest = history.undoStack()[0].layers[0]->asImage()->image;
-    std::mt19937 rng(0);
-    rng.discard(5 * kSide + 123);
+    std::mt19937 rng{0u};
+    rng.discard(5 * side + 123);
     EXPECT_EQ(reinterpret_cast<const quint32 *>(oldest.qimage().constScanLine(5))[123], rng() | 0xFF000000u);
-    EXPECT_EQ(oldest.qimage().pixel(kSide - 1, kSide - 1), base);
+    EXPECT_EQ(oldest.qimage().pixel(side - 1, side - 1), base);
+}
+
+} // namespace
+
+TEST(HistoryMemory, FortyStepsOnALargeLayerStayWithinTheBudget)
+{
+    fortyStepsWithinBudget(2500, qint64(4) << 20);
+}
+
+// 40 GB of pictures to tile: run by hand (--gtest_also_run_disabled_tests).
+TEST(HistoryMemory, DISABLED_FortyStepsOnA16000SquareLayerStayWithinTheBudget)
+{
+    fortyStepsWithinBudget(16000, qint64(24) << 20);
 }

@@ -6,12 +6,16 @@
 #include "history/tiled_image.h"
 #include "history_test_images.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <map>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace lumetra;
 using namespace lumetra::test;
@@ -41,6 +45,18 @@ struct FakeSpill : SpillFile {
         return true;
     }
 };
+
+// A few overlapping rectangles of plain colour.
+Image withFlatAreas(int w, int h)
+{
+    QImage pixels(w, h, Image::kFormat);
+    pixels.fill(Qt::white);
+    QPainter painter(&pixels);
+    painter.fillRect(QRect(10, 20, w / 2, h / 3), QColor(200, 30, 60));
+    painter.fillRect(QRect(w / 3, h / 4, w / 2, h / 2), QColor(20, 120, 220, 160));
+    painter.end();
+    return Image(pixels);
+}
 
 constexpr int kTileBytes = TiledImage::kTile * TiledImage::kTile * 4;
 
@@ -84,11 +100,14 @@ TEST(TileStore, EqualTilesAreHeldOnceAndCompressedWhenThatPays)
     EXPECT_EQ(store->figures().tiles, 22);
     EXPECT_TRUE(sameBytes(second.toImage(), Image(stroked)));
 
-    // A smooth picture compresses well below its raw size.
-    auto smoothStore = std::make_shared<TileStore>(0);
-    const TiledImage smooth(gradientImage(256, 256), smoothStore, 1);
-    const TileStoreFigures packed = smoothStore->figures();
-    EXPECT_LT(packed.memoryBytes, packed.rawBytes / 2);
+    // Smooth gradients and flat areas compress well below their raw size.
+    for (const Image &smooth : {gradientImage(256, 256), withFlatAreas(256, 256)}) {
+        auto smoothStore = std::make_shared<TileStore>(0);
+        const TiledImage tiled(smooth, smoothStore, 1);
+        const TileStoreFigures packed = smoothStore->figures();
+        EXPECT_LT(packed.memoryBytes, packed.rawBytes / 2);
+        EXPECT_TRUE(sameBytes(tiled.toImage(), smooth));
+    }
 }
 
 TEST(TileStore, OverBudgetTheOldestTilesGoToDiskAndComeBack)
@@ -192,7 +211,10 @@ TEST(SpillFile, FilesOfEndedProcessesAreRemovedAtStart)
     };
     const QString crashed = touch(spillFileName(999999));
     const QString other = touch(QStringLiteral("orvel-lumetra-settings.json"));
-    // A running process keeps its file locked: here, a live spill file of this process.
+    // A running process keeps its file locked, whatever id it now has.
+    const QString running = touch(spillFileName(999998));
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDWR);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     std::unique_ptr<SpillFile> live = openSpillFile(folder.path());
     ASSERT_TRUE(live);
     const QString liveFile = QDir(folder.path()).filePath(spillFileName(QCoreApplication::applicationPid()));
@@ -201,6 +223,9 @@ TEST(SpillFile, FilesOfEndedProcessesAreRemovedAtStart)
     EXPECT_FALSE(QFile::exists(crashed));
     EXPECT_TRUE(QFile::exists(other));
     EXPECT_TRUE(QFile::exists(liveFile));
+    EXPECT_TRUE(QFile::exists(running));
+    ::close(held);
+    EXPECT_EQ(removeStaleSpillFiles(folder.path()), 1) << "its lock is free once it has ended";
     live.reset();
     EXPECT_FALSE(QFile::exists(liveFile));
 }
