@@ -2,7 +2,7 @@
 // replaced (the same controller with tiling off: every step keeps a whole copy of its picture).
 // Each sequence runs in a child process of its own, so that its peak resident memory (VmHWM) is
 // its own: 40 brush strokes, then one undo and one redo; 40 full-picture filters alternating blur
-// and gamma, with the default budget and with a small one that sends the rest to disk. The
+// and gamma, with the default budget and with a budget of 128 MiB that sends the rest to disk. The
 // checkpoint is timed here on a big and a small picture. Figures are printed as counters, each
 // next to the whole-copy one and as a ratio to it.
 
@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -245,16 +246,16 @@ void BM_Filters40(benchmark::State &state)
 {
     for (auto _ : state) {
         const Figures copies = runInChild("filters", false), tiles = runInChild("filters", true),
-                      spilled = runInChild("filters", true, 1024);
+                      spilled = runInChild("filters", true, 128);
         report(state, "copies_", copies);
         report(state, "tiles_", tiles);
-        report(state, "budget1G_", spilled);
+        report(state, "budget128M_", spilled);
         ratio(state, "ratio_history", tiles.at("history_MB"), copies.at("history_MB"));
         ratio(state, "ratio_peak", tiles.at("peak_MB"), copies.at("peak_MB"));
         ratio(state, "ratio_time", tiles.at("seconds"), copies.at("seconds"));
-        ratio(state, "budget1G_ratio_history", spilled.at("history_MB"), copies.at("history_MB"));
-        ratio(state, "budget1G_ratio_peak", spilled.at("peak_MB"), copies.at("peak_MB"));
-        ratio(state, "budget1G_ratio_time", spilled.at("seconds"), copies.at("seconds"));
+        ratio(state, "budget128M_ratio_history", spilled.at("history_MB"), copies.at("history_MB"));
+        ratio(state, "budget128M_ratio_peak", spilled.at("peak_MB"), copies.at("peak_MB"));
+        ratio(state, "budget128M_ratio_time", spilled.at("seconds"), copies.at("seconds"));
         state.SetIterationTime(tiles.at("seconds"));
     }
 }
@@ -275,11 +276,21 @@ double checkpointMicros(int w, int h, bool tiles)
     return timer.nsecsElapsed() / 1e3 / kRounds;
 }
 
+// The median of five runs: the machine's other work makes single runs of a few milliseconds noisy.
+double medianMicros(int w, int h, bool tiles)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i)
+        runs.push_back(checkpointMicros(w, h, tiles));
+    std::sort(runs.begin(), runs.end());
+    return runs[2];
+}
+
 void BM_Checkpoint(benchmark::State &state)
 {
     for (auto _ : state) {
-        const double big = checkpointMicros(kW, kH, true), small = checkpointMicros(100, 100, true);
-        const double copiesBig = checkpointMicros(kW, kH, false), copiesSmall = checkpointMicros(100, 100, false);
+        const double big = medianMicros(kW, kH, true), small = medianMicros(100, 100, true);
+        const double copiesBig = medianMicros(kW, kH, false), copiesSmall = medianMicros(100, 100, false);
         state.counters["tiles_big_us"] = big;
         state.counters["tiles_small_us"] = small;
         state.counters["copies_big_us"] = copiesBig;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QtDebug>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -17,6 +18,13 @@ namespace {
 constexpr qint64 kPage = 4096;
 // Tiles moved per hold of the lock, so that readers on the UI thread wait only a moment.
 constexpr size_t kSpillBatch = 256;
+
+// Unique across every store of the run, so a remembered tile can never be mistaken for another.
+quint64 nextSerial()
+{
+    static std::atomic<quint64> serial = 0;
+    return ++serial;
+}
 
 int pagesFor(int bytes) { return int((bytes + kPage - 1) / kPage); }
 
@@ -65,12 +73,12 @@ TileStore::Tile *TileStore::findEqual(std::uint64_t hash, const unsigned char *b
         // Equal hashes are only a hint: the bytes decide. The last tile read is kept, since a
         // plain area compares against the same tile again and again.
         thread_local std::vector<unsigned char> held;
-        thread_local std::pair<const TileStore *, quint64> heldTile{nullptr, 0};
-        if (heldTile != std::pair<const TileStore *, quint64>(this, candidate.serial)) {
+        thread_local quint64 heldSerial = 0;
+        if (heldSerial != candidate.serial) {
             held.resize(size_t(size));
-            heldTile = {nullptr, 0};
+            heldSerial = 0;
             readLocked(candidate, held.data());
-            heldTile = {this, candidate.serial};
+            heldSerial = candidate.serial;
         }
         if (std::memcmp(held.data(), bytes, size_t(size)) == 0) {
             *id = it->second;
@@ -119,7 +127,7 @@ TileId TileStore::add(const unsigned char *bytes, int size, quint64 stamp)
     tile.compressed = compressed;
     tile.refs = 1;
     tile.stamp = stamp;
-    tile.serial = ++m_serial;
+    tile.serial = nextSerial();
     m_byHash.emplace(hash, id);
     m_memory += tile.storedSize;
     m_raw += size;

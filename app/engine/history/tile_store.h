@@ -75,7 +75,7 @@ private:
         bool compressed = false;
         int refs = 0; // 0: a free record
         quint64 stamp = 0;
-        quint64 serial = 0; // unique to this content in this store, for the compare cache
+        quint64 serial = 0; // unique to this record's content in the run, for the compare cache
     };
 
     // The live tile equal to bytes, or null. Called with the lock held.
@@ -95,7 +95,6 @@ private:
     int m_live = 0;
     int m_onDisk = 0;
     qint64 m_budget = 0;
-    quint64 m_serial = 0;
 
     SpillOpener m_opener;
     std::unique_ptr<SpillFile> m_spill;

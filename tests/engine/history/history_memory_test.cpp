@@ -6,7 +6,7 @@
 #include "controller/paint_ops.h"
 #include "history/spill_file.h"
 #include "history/tiled_image.h"
-#include "history_test_images.h"
+#include "history_fixtures.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -118,6 +118,35 @@ TEST(HistoryMemory, AStrokeAddsOnlyTheTilesItTouched)
     EXPECT_FALSE(c.canUndo());
     c.redo();
     EXPECT_EQ(c.selected()->asImage()->image.rgbaBytes(), afterFirst) << "rebuilt from its tiles";
+}
+
+TEST(HistoryMemory, AStepThatCannotBeReadBackLeavesEverythingAsItWas)
+{
+    std::map<qint64, QByteArray> disk;
+    FakeSpill *spill = nullptr;
+    History history(1, [&] {
+        auto file = std::make_unique<FakeSpill>(&disk);
+        spill = file.get();
+        return std::unique_ptr<SpillFile>(std::move(file));
+    });
+    Document doc;
+    doc.layers.push_back(std::make_shared<ImageLayer>(1, noiseImage(90, 70, 4), QStringLiteral("a")));
+    history.record(doc.copy());
+    doc.layers[0]->asImage()->image = noiseImage(90, 70, 5);
+    history.settle();
+    ASSERT_TRUE(spill);
+    ASSERT_GT(history.memory().tiles.tilesOnDisk, 0);
+
+    spill->failReads = true; // the disk is gone
+    EXPECT_THROW(history.undo(doc.copy()), TileReadError);
+    EXPECT_TRUE(history.canUndo());
+    EXPECT_FALSE(history.canRedo());
+
+    spill->failReads = false;
+    const std::optional<Document> back = history.undo(doc.copy());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(sameBytes(back->layers[0]->asImage()->image, noiseImage(90, 70, 4)));
+    EXPECT_TRUE(history.canRedo());
 }
 
 TEST(HistoryMemory, PicturesStillSharedElsewhereAreNotConverted)

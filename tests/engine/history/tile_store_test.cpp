@@ -4,7 +4,7 @@
 #include "history/spill_file.h"
 #include "history/tile_store.h"
 #include "history/tiled_image.h"
-#include "history_test_images.h"
+#include "history_fixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,30 +21,6 @@ using namespace lumetra;
 using namespace lumetra::test;
 
 namespace {
-
-// A spill file in memory that can be told to fail, counting what it was asked.
-struct FakeSpill : SpillFile {
-    bool failWrites = false;
-    int writes = 0;
-    std::map<qint64, QByteArray> *bytes;
-    explicit FakeSpill(std::map<qint64, QByteArray> *store) : bytes(store) {}
-    bool write(qint64 offset, const char *data, qint64 size) override
-    {
-        ++writes;
-        if (failWrites)
-            return false;
-        (*bytes)[offset] = QByteArray(data, size);
-        return true;
-    }
-    bool read(qint64 offset, char *out, qint64 size) const override
-    {
-        auto it = bytes->find(offset);
-        if (it == bytes->end() || it->second.size() < size)
-            return false;
-        std::memcpy(out, it->second.constData(), size_t(size));
-        return true;
-    }
-};
 
 // A few overlapping rectangles of plain colour.
 Image withFlatAreas(int w, int h)

@@ -1,9 +1,13 @@
 #pragma once
-// Pictures for the history's tests: noise (incompressible) and smooth gradients (compressible).
+// For the history's tests: pictures of noise (incompressible) and smooth gradients (compressible),
+// and a spill file in memory that can be told to fail.
 
+#include "history/spill_file.h"
 #include "models/image.h"
 
 #include <QImage>
+#include <cstring>
+#include <map>
 #include <random>
 
 namespace lumetra::test {
@@ -38,5 +42,27 @@ inline bool sameBytes(const Image &a, const Image &b)
 {
     return a.size() == b.size() && a.rgbaBytes() == b.rgbaBytes();
 }
+
+struct FakeSpill : SpillFile {
+    bool failWrites = false;
+    bool failReads = false;
+    std::map<qint64, QByteArray> *bytes;
+    explicit FakeSpill(std::map<qint64, QByteArray> *store) : bytes(store) {}
+    bool write(qint64 offset, const char *data, qint64 size) override
+    {
+        if (failWrites)
+            return false;
+        (*bytes)[offset] = QByteArray(data, size);
+        return true;
+    }
+    bool read(qint64 offset, char *out, qint64 size) const override
+    {
+        auto it = bytes->find(offset);
+        if (failReads || it == bytes->end() || it->second.size() < size)
+            return false;
+        std::memcpy(out, it->second.constData(), size_t(size));
+        return true;
+    }
+};
 
 } // namespace lumetra::test
