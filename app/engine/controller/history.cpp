@@ -81,7 +81,8 @@ void History::record(Document before)
     while (m_undo.size() > size_t(kLimit))
         m_undo.pop_front();
     m_redo.clear();
-    compact();
+    // No compact here: the pictures of a new step are still the document's, and a checkpoint must
+    // never wait for the worker. The change that follows lets them go and its notice compacts.
 }
 
 std::optional<Document> History::undo(Document current)
