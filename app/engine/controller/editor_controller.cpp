@@ -1,16 +1,22 @@
 #include "controller/editor_controller.h"
+#include "services/settings.h"
 #include "support/when_finished.h"
 
 #include <QPromise>
 
 namespace lumetra {
 
-EditorController::EditorController(QObject *parent) : QObject(parent) {}
+// The one setting the engine reads itself: the page that makes the controller has loaded it.
+EditorController::EditorController(QObject *parent)
+    : QObject(parent), m_history(Settings::instance().historyBudget())
+{
+}
 
 void EditorController::notify(Changes what)
 {
     if (what.testFlag(Change::document))
         m_textMeasures.refresh(doc.layers);
+    m_history.compact(); // pictures the document has just let go of are tiled in the background
     emit changed(what);
 }
 
@@ -22,16 +28,27 @@ void EditorController::checkpoint()
 
 void EditorController::undo()
 {
-    if (auto step = m_history.undo(doc.copy())) {
-        doc = std::move(*step); // the copy has left the history: its layer records are ours now
-        notify(Change::document | Change::selectedLayer | Change::selection | Change::history);
-    }
+    step([this] { return m_history.undo(doc.copy()); });
 }
 
 void EditorController::redo()
 {
-    if (auto step = m_history.redo(doc.copy())) {
-        doc = std::move(*step); // the copy has left the history: its layer records are ours now
+    step([this] { return m_history.redo(doc.copy()); });
+}
+
+void EditorController::step(const std::function<std::optional<Document>()> &take)
+{
+    std::optional<Document> restored;
+    try {
+        restored = take();
+    } catch (const std::exception &error) {
+        // A step whose tiles cannot be read back (its spill file failed) or rebuilt (no memory):
+        // the document and both stacks stay as they were.
+        qWarning("history: a step cannot be restored: %s", error.what());
+        return;
+    }
+    if (restored) {
+        doc = std::move(*restored); // a copy made for us: its layer records are ours
         notify(Change::document | Change::selectedLayer | Change::selection | Change::history);
     }
 }

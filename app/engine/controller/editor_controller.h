@@ -60,6 +60,7 @@ public:
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const History &history() const { return m_history; }
+    History &history() { return m_history; }
 
     // Records the current document as one undo step and marks it modified. Does not notify.
     void checkpoint();
@@ -149,6 +150,8 @@ private:
     // The end of editPixels: the new image stored as one undo step, or the reason it cannot be.
     void storePixels(int layerId, const Image &image);
     void endBusy();
+    // Undo or redo through take; a step that cannot be restored leaves everything unchanged.
+    void step(const std::function<std::optional<Document>()> &take);
     void resetDocument(QSizeF size, OptColor background);
     std::shared_ptr<ImageLayer> imageLayerById(int id) const
     {

@@ -1,33 +1,100 @@
 #pragma once
-// Undo and redo stacks of document copies. A copy has its own layer records but shares the
-// immutable images, so a step costs a few small records whatever the picture sizes.
+// Undo and redo stacks of document copies. A copy has its own layer records; the pictures of its
+// image layers are held apart (HeldImage), one record per picture whatever the number of steps
+// that show it. A picture stays flat and shared while anyone else uses it; once only the history
+// keeps it, a background worker cuts it into tiles in a store keyed by content, so a brush stroke
+// costs the tiles it touched and a filter its compressed tiles. Beyond the memory budget the
+// oldest tiles go to a spill file. Undo and redo give back the same pixels, byte for byte.
 
+#include "history/held_image.h"
+#include "history/memory_budget.h"
+#include "history/tile_store.h"
 #include "models/document.h"
 
+#include <QThreadPool>
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace lumetra {
 
 class History {
+    struct Step {
+        Document doc; // image layers without their pictures, which are in images
+        std::vector<std::shared_ptr<HeldImage>> images; // by layer position; null for the others
+    };
+
 public:
     static constexpr int kLimit = 40;
 
+    // A stack as its users see it: its size and its steps as whole documents.
+    class Stack {
+    public:
+        size_t size() const { return m_steps->size(); }
+        bool empty() const { return m_steps->empty(); }
+        // The step as a document with its pictures, rebuilt when they are only tiles.
+        Document operator[](size_t i) const { return restored((*m_steps)[i]); }
+        Document back() const { return restored(m_steps->back()); }
+
+    private:
+        friend class History;
+        explicit Stack(const std::deque<Step> &steps) : m_steps(&steps) {}
+        const std::deque<Step> *m_steps;
+    };
+
+    struct Memory {
+        qint64 flatBytes = 0; // flat pictures only the history keeps (near steps, not yet tiled)
+        TileStoreFigures tiles;
+    };
+
+    // budget: bytes of tiles kept in memory (see TileStore); opener: where spilled tiles go.
+    explicit History(qint64 budget = defaultHistoryBudget(), TileStore::SpillOpener opener = {});
+    ~History();
+    History(const History &) = delete;
+    History &operator=(const History &) = delete;
+
     // Records a new step: trims the oldest beyond the limit and forgets what was undone.
     void record(Document before);
-    // Takes the newest step back, remembering current for redo; nullopt when there is none.
+    // Takes the newest step back, remembering current for redo; nullopt when there is none. A step
+    // whose pictures cannot be rebuilt throws (TileReadError, bad_alloc) and nothing changes.
     std::optional<Document> undo(Document current);
     std::optional<Document> redo(Document current);
     void clear();
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
-    const std::deque<Document> &undoStack() const { return m_undo; }
-    const std::deque<Document> &redoStack() const { return m_redo; }
+    Stack undoStack() const { return Stack(m_undo); }
+    Stack redoStack() const { return Stack(m_redo); }
+
+    // Queues for tiling the pictures that only the history keeps. Cheap: the controller calls it
+    // after every change.
+    void compact();
+    // Waits for the queued tiling (tests and benchmarks measure after it).
+    void settle();
+    void setBudget(qint64 bytes);
+    // Off: every picture stays a flat shared copy, as before tiles existed (for comparisons).
+    void setTiling(bool on) { m_tiling = on; }
+    Memory memory() const;
 
 private:
-    std::deque<Document> m_undo; // oldest first
-    std::deque<Document> m_redo; // most recently undone last
+    Step hold(Document doc);
+    static Document restored(const Step &step);
+    // Keeps the pictures just restored known, so recording them again finds their tiles.
+    void remember(const Step &step);
+    void queueConversion(const std::shared_ptr<HeldImage> &held);
+
+    std::deque<Step> m_undo; // oldest first
+    std::deque<Step> m_redo; // most recently undone last
+    std::vector<std::shared_ptr<HeldImage>> m_current; // pictures of the last restored step
+    std::unordered_map<qint64, std::weak_ptr<HeldImage>> m_byKey; // by the flat picture's identity
+    std::shared_ptr<TileStore> m_store;
+    quint64 m_stamp = 0;
+    bool m_tiling = true;
+    std::shared_ptr<std::atomic<int>> m_queued = std::make_shared<std::atomic<int>>(0);
+    QThreadPool m_worker;
 };
 
 } // namespace lumetra

@@ -1,5 +1,6 @@
 #include "services/settings.h"
 
+#include "history/memory_budget.h"
 #include "services/atomic_write.h"
 #include "services/file_read.h"
 #include "services/image_encoder.h"
@@ -92,6 +93,15 @@ void Settings::load()
         sidebar = v.toBool();
     if (const QJsonValue v = obj.value(QLatin1String("dark")); v.isBool())
         dark = v.toBool();
+    // A whole number of MiB, up to a pebibyte; anything else keeps the default.
+    if (const QJsonValue v = obj.value(QLatin1String("historyMemoryMB"));
+        v.isDouble() && v.toDouble() >= 0 && v.toDouble() <= double(1LL << 30) && v.toDouble() == double(v.toInteger()))
+        historyMemoryMB = v.toInteger();
+}
+
+qint64 Settings::historyBudget() const
+{
+    return historyMemoryMB ? *historyMemoryMB * 1024 * 1024 : defaultHistoryBudget();
 }
 
 void Settings::update(const SettingsUpdate &changes)
@@ -123,8 +133,11 @@ QByteArray Settings::toJson() const
         return QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
     };
     auto boolean = [](bool b) { return b ? QByteArray("true") : QByteArray("false"); };
-    return "{\"lang\":" + str(lang) + ",\"accent\":" + str(accent) + ",\"sidebar\":" + boolean(sidebar) +
-           ",\"dark\":" + boolean(dark) + "}";
+    QByteArray json = "{\"lang\":" + str(lang) + ",\"accent\":" + str(accent) + ",\"sidebar\":" +
+                      boolean(sidebar) + ",\"dark\":" + boolean(dark);
+    if (historyMemoryMB)
+        json += ",\"historyMemoryMB\":" + QByteArray::number(*historyMemoryMB);
+    return json + "}";
 }
 
 void Settings::save() const

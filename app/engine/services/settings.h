@@ -1,6 +1,7 @@
 #pragma once
-// The user's four preferences (language, accent colour, dark theme, side bar), loaded once at start
-// and written back on every change. Observable: changed() fires once per update.
+// The user's four preferences (language, accent colour, dark theme, side bar), and the memory the
+// undo history may keep, loaded once at start and written back on every change. Observable:
+// changed() fires once per update.
 
 #include "models/color.h"
 
@@ -57,6 +58,12 @@ public:
     QString accent = QStringLiteral("violet");
     bool sidebar = true;
     bool dark = true;
+    // MiB of undo history kept in memory before the oldest steps go to disk; 0 keeps it all in
+    // memory. Unset (the default, and the files written before it existed): a quarter of the
+    // machine's memory. Written to the file only when set.
+    std::optional<qint64> historyMemoryMB;
+    // The history's budget in bytes, from historyMemoryMB.
+    qint64 historyBudget() const;
 
 signals:
     void changed();

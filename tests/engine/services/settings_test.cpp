@@ -1,3 +1,4 @@
+#include "history/memory_budget.h"
 #include "services/accent.h"
 #include "services/settings.h"
 
@@ -88,6 +89,44 @@ TEST_F(SettingsFile, UpdateNotifiesAndWritesAllKeysInOrderWithoutSpaces)
     EXPECT_EQ(reloaded.lang, QStringLiteral("fr"));
     EXPECT_EQ(reloaded.accent, QStringLiteral("caramel"));
     EXPECT_FALSE(reloaded.dark);
+}
+
+TEST_F(SettingsFile, HistoryMemoryIsOptionalAndRoundTrips)
+{
+    const QByteArray old = R"({"lang":"fr","accent":"violet","sidebar":true,"dark":false})";
+    struct Case {
+        const char *name;
+        QByteArray content;
+        std::optional<qint64> megabytes;
+    };
+    const Case cases[] = {
+        {"files from before the key", old, std::nullopt},
+        {"set", R"({"lang":"fr","historyMemoryMB":512})", 512},
+        {"zero keeps everything in memory", R"({"historyMemoryMB":0})", 0},
+        {"negative", R"({"historyMemoryMB":-5})", std::nullopt},
+        {"fraction", R"({"historyMemoryMB":1.5})", std::nullopt},
+        {"text", R"({"historyMemoryMB":"512"})", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.content);
+        Settings s(file(), QStringLiteral("en"));
+        s.load();
+        EXPECT_EQ(s.historyMemoryMB, c.megabytes);
+        EXPECT_EQ(s.historyBudget(), c.megabytes ? *c.megabytes << 20 : defaultHistoryBudget());
+    }
+    EXPECT_GT(defaultHistoryBudget(), 0);
+
+    write(old);
+    Settings s(file(), QStringLiteral("en"));
+    s.load();
+    EXPECT_EQ(s.toJson(), old) << "an unset budget writes the file as before";
+    s.historyMemoryMB = 2048;
+    s.update({});
+    Settings reloaded(file(), QStringLiteral("en"));
+    reloaded.load();
+    EXPECT_EQ(reloaded.historyMemoryMB, 2048);
+    EXPECT_EQ(reloaded.lang, QStringLiteral("fr"));
 }
 
 TEST_F(SettingsFile, UnwritableFolderKeepsValuesInMemory)
