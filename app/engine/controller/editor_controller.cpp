@@ -1,14 +1,12 @@
 #include "controller/editor_controller.h"
-#include "services/settings.h"
 #include "support/when_finished.h"
 
 #include <QPromise>
 
 namespace lumetra {
 
-// The one setting the engine reads itself: the page that makes the controller has loaded it.
-EditorController::EditorController(QObject *parent)
-    : QObject(parent), m_history(Settings::instance().historyBudget())
+EditorController::EditorController(QObject *parent, qint64 historyBudget)
+    : QObject(parent), m_history(historyBudget)
 {
 }
 
@@ -43,9 +41,8 @@ void EditorController::step(const std::function<std::optional<Document>()> &take
         restored = take();
     } catch (const std::exception &error) {
         // A step whose tiles cannot be read back (its spill file failed) or rebuilt (no memory):
-        // the document and both stacks stay as they were.
-        qWarning("history: a step cannot be restored: %s", error.what());
-        return;
+        // the document and both stacks stay as they were, and the caller tells the user.
+        throw HistoryStepError(error.what());
     }
     if (restored) {
         doc = std::move(*restored); // a copy made for us: its layer records are ours

@@ -32,7 +32,8 @@ namespace lumetra {
 class EditorController : public QObject {
     Q_OBJECT
 public:
-    explicit EditorController(QObject *parent = nullptr);
+    // historyBudget: bytes of history tiles kept in memory before the oldest go to disk.
+    explicit EditorController(QObject *parent = nullptr, qint64 historyBudget = defaultHistoryBudget());
 
     Document doc;
     std::optional<QString> path;
@@ -64,6 +65,7 @@ public:
 
     // Records the current document as one undo step and marks it modified. Does not notify.
     void checkpoint();
+    // Throw HistoryStepError, changing nothing, when the step cannot be read back.
     void undo();
     void redo();
 
@@ -172,6 +174,13 @@ private:
 
     History m_history;
     TextMeasures m_textMeasures;
+};
+
+// Raised by undo and redo when the step cannot be restored; the document is as it was.
+class HistoryStepError : public std::runtime_error {
+public:
+    explicit HistoryStepError(const std::string &reason)
+        : std::runtime_error("this step cannot be restored: " + reason) {}
 };
 
 // Raised when a pixel operation completes after its layer left the document.

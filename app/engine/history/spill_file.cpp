@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QSet>
 
+#include <mutex>
+
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 namespace lumetra {
 
@@ -48,6 +51,7 @@ private:
     QSet<QString> m_paths;
 };
 
+#ifdef Q_OS_UNIX
 class FileSpill : public SpillFile {
 public:
     FileSpill(int fd, QString path) : m_fd(fd), m_path(std::move(path)) { OpenFiles::instance().add(m_path); }
@@ -92,11 +96,13 @@ private:
     int m_fd;
     QString m_path;
 };
+#endif
 
 } // namespace
 
 QString spillFileName(qint64 pid) { return kPrefix + QString::number(pid) + kSuffix; }
 
+#ifdef Q_OS_UNIX
 std::unique_ptr<SpillFile> openSpillFile(const QString &folder)
 {
     const QString path = QDir(folder).filePath(spillFileName(QCoreApplication::applicationPid()));
@@ -129,5 +135,11 @@ int removeStaleSpillFiles(const QString &folder)
     }
     return removed;
 }
+
+#else
+// Elsewhere the history stays in memory until this file has a layer of its own for that system.
+std::unique_ptr<SpillFile> openSpillFile(const QString &) { return nullptr; }
+int removeStaleSpillFiles(const QString &) { return 0; }
+#endif
 
 } // namespace lumetra

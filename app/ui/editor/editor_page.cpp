@@ -52,7 +52,7 @@ protected:
 
 EditorPage::EditorPage(OpenRequest *openRequest, std::function<void(const QString &)> onOpenViewer,
                        EditorPageOptions options, QWidget *parent)
-    : QWidget(parent), m_openRequest(openRequest)
+    : QWidget(parent), m_controller(nullptr, Settings::instance().historyBudget()), m_openRequest(openRequest)
 {
     setFocusPolicy(Qt::StrongFocus);
     build(std::move(onOpenViewer), std::move(options));
@@ -168,8 +168,11 @@ void EditorPage::refreshTitle()
 {
     m_titleBar->setTitle(title());
     EditorController &c = m_controller;
-    m_titleBar->setUndo(c.canUndo() ? std::function<void()>([&c] { c.undo(); }) : std::function<void()>());
-    m_titleBar->setRedo(c.canRedo() ? std::function<void()>([&c] { c.redo(); }) : std::function<void()>());
+    PageOperations &ops = *m_operations; // a step that cannot be restored is told like any failure
+    m_titleBar->setUndo(c.canUndo() ? std::function<void()>([&c, &ops] { ops.run([&c] { c.undo(); }); })
+                                    : std::function<void()>());
+    m_titleBar->setRedo(c.canRedo() ? std::function<void()>([&c, &ops] { ops.run([&c] { c.redo(); }); })
+                                    : std::function<void()>());
 }
 
 void EditorPage::refreshStatus()

@@ -38,6 +38,8 @@ void PageOperations::run(const std::function<void()> &command)
         command();
     } catch (const RenderError &error) {
         reportFailure(error);
+    } catch (const HistoryStepError &error) {
+        reportFailure(error);
     }
 }
 

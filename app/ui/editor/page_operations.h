@@ -39,8 +39,9 @@ public:
 
     explicit PageOperations(PageOperationsHost host, QObject *parent = nullptr);
 
-    // Runs a command; when its rendering cannot be done (RenderError: the document, clipboard and
-    // history are then unchanged) the user is told why.
+    // Runs a command; when its rendering cannot be done (RenderError) or a history step cannot be
+    // restored (HistoryStepError) — the document, clipboard and history are then unchanged — the
+    // user is told why.
     void run(const std::function<void()> &command);
     // Runs the filter on the selected image layer; otherwise says to choose one.
     void filter(const QString &key, double value = 1);
