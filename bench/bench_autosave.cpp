@@ -75,7 +75,7 @@ void BM_RecoveryWriteAfterStroke_10x4000x3000(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.ora"));
     ProjectEncodeCache cache;
-    writeProjectFile(document, path, &cache);
+    writeProjectFile(document, path, &cache, MergedPicture::preview);
     auto stroked = std::static_pointer_cast<ImageLayer>(document.layers[3]);
     ProjectWriteStats stats;
     unsigned seed = 100;
@@ -83,7 +83,7 @@ void BM_RecoveryWriteAfterStroke_10x4000x3000(benchmark::State &state)
         state.PauseTiming();
         stroked->image = bench::photoLike(4000, 3000, ++seed); // a new picture, as a stroke makes
         state.ResumeTiming();
-        stats = writeProjectFile(document, path, &cache);
+        stats = writeProjectFile(document, path, &cache, MergedPicture::preview);
         cache.prune(document);
     }
     state.counters["encoded"] = stats.layersEncoded;

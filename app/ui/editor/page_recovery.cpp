@@ -33,7 +33,7 @@ RecoveryOptions programRecovery()
     // Each picture is encoded once while the document uses it: a write after a stroke on one
     // layer encodes that layer alone.
     options.write = [cache = std::make_shared<ProjectEncodeCache>()](const Document &document, const QString &path) {
-        writeProjectFile(document, path, cache.get());
+        writeProjectFile(document, path, cache.get(), MergedPicture::preview);
         cache->prune(document);
     };
     options.read = readProjectFile;

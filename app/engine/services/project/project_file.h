@@ -48,11 +48,16 @@ struct ProjectWriteStats {
     int layersReused = 0;
 };
 
+// How large mergedimage.png is drawn. A saved project holds the whole rendering, as other editors
+// expect; a recovery copy, read only by us, holds it at thumbnail size, so a write after a stroke
+// costs the changed layer rather than a full render and its encoding.
+enum class MergedPicture { full, preview };
+
 // Writes atomically (a temporary file in the same folder, every step checked, then renamed over
 // path); the layers are encoded in parallel. Throws WriteError (or RenderError) and leaves an
 // existing file untouched.
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path,
-                                   ProjectEncodeCache *cache = nullptr);
+                                   ProjectEncodeCache *cache = nullptr, MergedPicture merged = MergedPicture::full);
 
 // Layers get identifiers 1, 2, 3… in order, with the layer selected when saved selected again; text
 // layers are measured. Throws ProjectFormatError naming what failed.

@@ -1,6 +1,7 @@
 #include "services/project/project_file.h"
 
 #include "render/parallel.h"
+#include "render/render_error.h"
 #include "render/renderer.h"
 #include "services/atomic_write.h"
 #include "services/image_encoder.h"
@@ -10,6 +11,7 @@
 #include "services/project/zip_writer.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QThread>
 #include <atomic>
 #include <exception>
@@ -58,11 +60,28 @@ void checkLimits(const Document &document)
                              .toStdString());
 }
 
+// The document drawn straight at thumbnail size, without a full-size rendering first.
+Image renderPreview(const Document &document)
+{
+    const QSize side = document.docSize.toSize().scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio);
+    const QSize size = side.boundedTo(document.docSize.toSize()).expandedTo(QSize(1, 1));
+    QImage pixels = Image::newPixels(size.width(), size.height());
+    if (pixels.isNull())
+        throw RenderError(QStringLiteral("no memory for the project's preview"));
+    QPainter p(&pixels);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(size.width() / document.docSize.width(), size.height() / document.docSize.height());
+    paintDocument(p, document.background, document.layers, document.docSize);
+    p.end();
+    return Image(pixels);
+}
+
 } // namespace
 
 bool isProjectPath(const QString &path) { return path.endsWith(QLatin1String(".ora"), Qt::CaseInsensitive); }
 
-ProjectWriteStats writeProjectFile(const Document &document, const QString &path, ProjectEncodeCache *cache)
+ProjectWriteStats writeProjectFile(const Document &document, const QString &path, ProjectEncodeCache *cache,
+                                   MergedPicture mergedSize)
 {
     checkLimits(document);
     ProjectPlan plan = planProject(document);
@@ -74,6 +93,10 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
     std::vector<std::function<void()>> tasks;
     // The merged picture first: the largest single task, started while the layers share the rest.
     tasks.push_back([&] {
+        if (mergedSize == MergedPicture::preview) {
+            thumbnail = merged = encodeProjectPng(renderPreview(document));
+            return;
+        }
         const Image render = renderToImage(document.background, document.layers, document.docSize);
         merged = encodeProjectPng(render);
         thumbnail = encodeProjectPng(Image(render.qimage().scaled(

@@ -180,3 +180,19 @@ TEST(ProjectFile, CacheReencodesOnlyWhatChanged)
     cache.prune(edited);
     EXPECT_EQ(cache.size(), 4);
 }
+
+TEST(ProjectFile, ARecoveryCopyKeepsOnlyAPreviewOfTheMergedPictureAndReopensTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recovery.ora"));
+    Document doc = everyField();
+    doc.docSize = QSizeF(1200, 900);
+    writeProjectFile(doc, path, nullptr, MergedPicture::preview);
+
+    const Image merged = decodeBytes(entry(path, QStringLiteral("mergedimage.png")));
+    EXPECT_EQ(merged.size(), QSize(256, 192));
+    const Document back = readProjectFile(path);
+    EXPECT_EQ(fieldsOf(back), fieldsOf(doc));
+    for (int i : {0, 1})
+        EXPECT_EQ(back.layers[size_t(i)]->asImage()->image.rgbaBytes(), doc.layers[size_t(i)]->asImage()->image.rgbaBytes());
+}
