@@ -198,10 +198,10 @@ Figures runInChild(const std::string &sequence, bool tiles, qint64 budgetMB = 0)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QString spec = QStringLiteral("--child=%1:%2:%3")
+    const QString childArgument = QStringLiteral("--child=%1:%2:%3")
                              .arg(QString::fromStdString(sequence), tiles ? QStringLiteral("tiles") : QStringLiteral("copies"))
                              .arg(budgetMB);
-    child.start(QCoreApplication::applicationFilePath(), {spec});
+    child.start(QCoreApplication::applicationFilePath(), {childArgument});
     child.waitForFinished(-1);
     Figures figures;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
@@ -211,7 +211,7 @@ Figures runInChild(const std::string &sequence, bool tiles, qint64 budgetMB = 0)
                 figures[pair.left(eq).toStdString()] = pair.mid(eq + 1).toDouble();
             }
     if (figures.empty())
-        std::fprintf(stderr, "child %s failed\n", qPrintable(spec));
+        std::fprintf(stderr, "child %s failed\n", qPrintable(childArgument));
     return figures;
 }
 
