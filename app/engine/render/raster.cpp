@@ -50,13 +50,21 @@ Image flatten(QSizeF size, const LayerList &layers, OptColor background)
 
 std::optional<QRect> opaqueBounds(const Image &image)
 {
+    const QRect bounds = alphaBounds(image.qimage(), 8);
+    if (bounds.isEmpty())
+        return std::nullopt;
+    return bounds;
+}
+
+QRect alphaBounds(const QImage &image, int threshold)
+{
     const int w = image.width(), h = image.height();
     int left = w, top = h, right = -1, bottom = -1;
     for (int y = 0; y < h; ++y) {
-        const uchar *row = image.qimage().constScanLine(y);
+        const uchar *row = image.constScanLine(y);
         int first = -1, last = -1;
         for (int x = 0; x < w; ++x)
-            if (row[x * 4 + 3] > 8) {
+            if (row[x * 4 + 3] > threshold) {
                 if (first < 0)
                     first = x;
                 last = x;
@@ -68,9 +76,7 @@ std::optional<QRect> opaqueBounds(const Image &image)
         top = std::min(top, y);
         bottom = y;
     }
-    if (right < 0)
-        return std::nullopt;
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 Image mergeInside(const ImageLayer &layer, const Image &newImage, const QPainterPath &path)

@@ -30,6 +30,9 @@ Image flatten(QSizeF size, const LayerList &layers, OptColor background = std::n
 
 // Bounds of the pixels whose alpha is above 8, in pixel units; none when there are none.
 std::optional<QRect> opaqueBounds(const Image &image);
+// Bounds of the pixels of a 32-bit image whose alpha (its fourth byte) is above threshold; an
+// empty rectangle when there are none.
+QRect alphaBounds(const QImage &image, int threshold = 0);
 
 // The layer's pixels outside path and newImage's pixels inside it (path in document space,
 // anti-aliased edge). newImage has the size of the layer's image.

@@ -2,6 +2,7 @@
 
 #include "models/blend_modes.h"
 #include "render/compositor.h"
+#include "render/raster.h"
 #include "render/renderer.h"
 
 #include <QPainter>
@@ -11,29 +12,6 @@
 namespace lumetra {
 
 namespace {
-
-// The smallest rectangle holding every pixel with some alpha; empty for a transparent image.
-QRect paintedBounds(const QImage &image)
-{
-    int top = image.height(), bottom = -1, left = image.width(), right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar *row = image.constScanLine(y);
-        int first = -1, last = -1;
-        for (int x = 0; x < image.width(); ++x)
-            if (row[4 * x + 3]) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        if (first < 0)
-            continue;
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
-    }
-    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 // Copies the pixels of src (placed at srcRegion) that fall in dstRegion into dst, unchanged.
 void copyOverlap(QImage &dst, QRect dstRegion, const QImage &src, QRect srcRegion)
@@ -181,7 +159,7 @@ void DocumentRendering::renderOneLayer(OptColor background, const LayerList &lay
                 LayerPtr alone = layer.copy();
                 alone->opacity = 1;
                 const QImage pixels = renderRegion(std::nullopt, {alone}, m_region);
-                const QRect painted = paintedBounds(pixels);
+                const QRect painted = alphaBounds(pixels);
                 if (!painted.isEmpty()) {
                     above.pixels = pixels.copy(painted);
                     above.at = painted.topLeft();
