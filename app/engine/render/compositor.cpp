@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <type_traits>
 
 namespace lumetra {
 
@@ -138,20 +137,21 @@ LUMETRA_HOT_LOOP void clearRow(uchar *dst, const uchar *, int n, float opacity)
 
 using RowFn = void (*)(uchar *dst, const uchar *src, int n, float opacity);
 
-// The row function of a blend mode; plain source-over has its own, cheaper row.
+// The row function of a blend mode; plain source-over has its own, cheaper row. Chosen by
+// specialisation rather than by comparing function pointers, which not every build (the
+// sanitizer's) accepts in a constant expression.
 template <auto F>
-constexpr RowFn rowFor()
-{
-    if constexpr (std::is_same_v<decltype(F), decltype(&blend::normal)>) {
-        if constexpr (F == &blend::normal)
-            return normalRow;
-    }
-    return blendRow<Blend<F>>;
-}
+struct RowOf {
+    static constexpr RowFn value = blendRow<Blend<F>>;
+};
+template <>
+struct RowOf<&blend::normal> {
+    static constexpr RowFn value = normalRow;
+};
 
 // One table from operator to row function, in CompositeOp's order.
 constexpr std::array<RowFn, kBlendModeCount + 2> kRows{
-#define LUMETRA_BLEND_ROW(name, key, english) rowFor<&blend::name>(),
+#define LUMETRA_BLEND_ROW(name, key, english) RowOf<&blend::name>::value,
     LUMETRA_BLEND_MODES(LUMETRA_BLEND_ROW)
 #undef LUMETRA_BLEND_ROW
     clearRow,
