@@ -19,9 +19,9 @@ namespace {
 // The runs of set bits in m that hold a bit of seeds (seeds ⊆ m), within one word.
 inline std::uint64_t runsHolding(std::uint64_t m, std::uint64_t seeds)
 {
-    // Upwards: a seed's carry runs through the rest of its run; further seeds in the same run
-    // stop the carry where they sit, so they are put back.
-    const std::uint64_t up = (((m + seeds) ^ m) | seeds) & m;
+    // Upwards: a seed's carry runs through the rest of its run. A further seed in the same run
+    // stops the carry where it sits and is left out here; the downward fill below holds it.
+    const std::uint64_t up = ((m + seeds) ^ m) & m;
     // Downwards: reach doubles at each step (1, 2, 4 … 32 bits).
     std::uint64_t down = seeds, open = m;
     down |= open & (down >> 1);
