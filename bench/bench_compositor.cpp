@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 using namespace lumetra;
 
 namespace {
@@ -190,8 +192,17 @@ LayerList growthDocument(QSize size)
                                          blurred, 0.8, size.width() / 2.0, size.height() / 2.0)};
 }
 
-void setPerPixel(benchmark::State &state, QSize size)
+// Minor page faults of the whole process so far: each one is a fresh page touched.
+long pageFaults()
 {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void setPerPixel(benchmark::State &state, QSize size, long faultsBefore)
+{
+    state.counters["faults"] = benchmark::Counter(double(pageFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
     state.counters["ns_per_px"] = benchmark::Counter(double(size.width()) * size.height() * 1e-9,
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
@@ -201,20 +212,22 @@ void growthRender(benchmark::State &state, QSize size)
 {
     const LayerList layers = growthDocument(size);
     benchmark::DoNotOptimize(renderToImage(0xFFFFFFFF, layers, QSizeF(size))); // untimed warm-up
+    const long faults = pageFaults();
     for (auto _ : state)
         benchmark::DoNotOptimize(renderToImage(0xFFFFFFFF, layers, QSizeF(size)));
-    setPerPixel(state, size);
+    setPerPixel(state, size, faults);
 }
 
 void growthBlur(benchmark::State &state, QSize size, double sigma)
 {
     const QImage picture = bench::translucent(size.width(), size.height()).qimage();
+    const long faults = pageFaults();
     for (auto _ : state) {
         QImage buffer = bufferWith(picture);
         gaussianBlur(buffer, sigma);
         benchmark::DoNotOptimize(buffer.constBits());
     }
-    setPerPixel(state, size);
+    setPerPixel(state, size, faults);
 }
 
 void vipsBlur(benchmark::State &state, double sigma)
