@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 using namespace lumetra;
 
 namespace {
@@ -174,7 +176,11 @@ void oursBlur(benchmark::State &state, double sigma, bool cold)
 }
 
 // Cost per pixel as the picture grows, allocating as the program does: fresh memory costing more
-// per page than the work shows here as a per-pixel cost that grows with the size.
+// per page than the work shows here as a per-pixel cost that grows with the size. Each case
+// reports its page faults per call ("faults": fresh pages touched) and the growth table gives the
+// processor time per pixel next to the wall time, which on a shared machine follows the load.
+// The document has no part whose cost stays fixed with its size (no text), so nothing needs
+// scaling with it.
 constexpr QSize kGrowth[] = {{1000, 750}, {2000, 1500}, {4000, 3000}, {8000, 6000}};
 
 std::string sizeName(QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
@@ -190,8 +196,17 @@ LayerList growthDocument(QSize size)
                                          blurred, 0.8, size.width() / 2.0, size.height() / 2.0)};
 }
 
-void setPerPixel(benchmark::State &state, QSize size)
+// Minor page faults of the whole process so far: each one is a fresh page touched.
+long pageFaults()
 {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void setPerPixel(benchmark::State &state, QSize size, long faultsBefore)
+{
+    state.counters["faults"] = benchmark::Counter(double(pageFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
     state.counters["ns_per_px"] = benchmark::Counter(double(size.width()) * size.height() * 1e-9,
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
@@ -201,20 +216,28 @@ void growthRender(benchmark::State &state, QSize size)
 {
     const LayerList layers = growthDocument(size);
     benchmark::DoNotOptimize(renderToImage(0xFFFFFFFF, layers, QSizeF(size))); // untimed warm-up
+    const long faults = pageFaults();
     for (auto _ : state)
         benchmark::DoNotOptimize(renderToImage(0xFFFFFFFF, layers, QSizeF(size)));
-    setPerPixel(state, size);
+    setPerPixel(state, size, faults);
 }
 
 void growthBlur(benchmark::State &state, QSize size, double sigma)
 {
     const QImage picture = bench::translucent(size.width(), size.height()).qimage();
+    {
+        // Untimed, as for the render: at 8000 × 6000 a repetition is one call, and without it the
+        // first would pay every page of its 576 MB fresh (the cold case is Blur/…/ours_cold).
+        QImage warm = bufferWith(picture);
+        gaussianBlur(warm, sigma);
+    }
+    const long faults = pageFaults();
     for (auto _ : state) {
         QImage buffer = bufferWith(picture);
         gaussianBlur(buffer, sigma);
         benchmark::DoNotOptimize(buffer.constBits());
     }
-    setPerPixel(state, size);
+    setPerPixel(state, size, faults);
 }
 
 void vipsBlur(benchmark::State &state, double sigma)
@@ -261,6 +284,10 @@ public:
                     auto &perPixel = m_perPixel[run.run_name.function_name];
                     perPixel.push_back(it->second.value);
                     std::sort(perPixel.begin(), perPixel.end());
+                    // The same per pixel in processor time of all the process's threads.
+                    auto &cpu = m_cpuPerPixel[run.run_name.function_name];
+                    cpu.push_back(it->second.value * run.GetAdjustedCPUTime() / run.GetAdjustedRealTime());
+                    std::sort(cpu.begin(), cpu.end());
                 }
             }
     }
@@ -295,33 +322,41 @@ public:
     }
 
 private:
-    // ns per pixel at each size and its ratio to the smallest size's (aim: within 15 %).
+    // ns per pixel at each size and its ratio to the smallest size's (aim: within 15 %), in wall
+    // time and in processor time.
     void printGrowth()
     {
         if (m_perPixel.empty())
             return;
-        std::printf("\n%-28s %10s %12s\n", "growth (median)", "ns/px", "vs smallest");
+        std::printf("\n%-28s %10s %12s %12s %12s\n", "growth (median)", "ns/px", "vs smallest", "cpu ns/px",
+                    "vs smallest");
+        auto median = [](const std::vector<double> &v) { return v[v.size() / 2]; };
         for (const char *op : {"render", "blur2", "blur10"}) {
-            double first = 0;
+            double first = 0, firstCpu = 0;
             for (const QSize size : kGrowth) {
-                const auto it = m_perPixel.find(std::string("Growth/") + op + "/" + sizeName(size));
+                const std::string name = std::string("Growth/") + op + "/" + sizeName(size);
+                const auto it = m_perPixel.find(name);
                 if (it == m_perPixel.end())
                     continue;
-                const double v = it->second[it->second.size() / 2];
-                if (first == 0)
+                const double v = median(it->second), cpu = median(m_cpuPerPixel[name]);
+                if (first == 0) {
                     first = v;
-                std::printf("%-28s %10.3f %12.3f\n", (std::string(op) + " " + sizeName(size)).c_str(), v, v / first);
+                    firstCpu = cpu;
+                }
+                std::printf("%-28s %10.3f %12.3f %12.3f %12.3f\n", (std::string(op) + " " + sizeName(size)).c_str(), v,
+                            v / first, cpu, cpu / firstCpu);
             }
         }
     }
 
-    std::map<std::string, std::vector<double>> m_samples, m_perPixel;
+    std::map<std::string, std::vector<double>> m_samples, m_perPixel, m_cpuPerPixel;
 };
 
 void registerAll()
 {
     auto add = [](const std::string &name, auto fn) {
-        benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+        // Processor time of every thread, the helpers' too.
+        benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
     };
     add(kFloor, memoryFloor);
     for (const QSize size : kGrowth) {

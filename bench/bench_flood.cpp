@@ -1,7 +1,13 @@
 // Flood fill and magic wand on a 4000 × 3000 picture with one large noisy region (a grey field
 // with ±8 noise per channel and 3 % of outlying specks, which leave hundreds of thousands of holes).
-// Peer: libvips draw_flood on the same picture made exact (specks kept, noise removed) against our
-// floodMask at tolerance 0 on that picture: the same region task.
+// Peer: libvips draw_flood on the same picture made exact (specks kept, noise removed), seeded at the
+// same pixel, against our floodMask at tolerance 0 there: the same 10 million pixel region.
+// What each side includes: vips reads the region and its rim and writes its ink over the region in
+// place, with no allocation (one thread, as ours). Ours reads the region and its rim, works in
+// bit rows (1.5 MB, zeroed) and writes the byte mask the callers take (12 MB, zeroed, then the
+// region's ones), all from the pixel pool as the program takes them.
+// Bucket fill, exact colour: ours copies the layer and paints the region; the peer copies the
+// picture into fresh memory and floods it.
 // Memory floor of floodMask: the mask (12 MB); of the wand, the mask plus its outline.
 
 #include <vips/vips8>
@@ -118,6 +124,26 @@ void BM_FloodMask_Exact_Vips(benchmark::State &state)
         image.draw_flood(inks[pass++ % 2], 2000, 1500);
 }
 
+void BM_BucketFill_Exact_Ours(benchmark::State &state)
+{
+    const ImageLayer layer(1, exact(), QStringLiteral("e"), Adjust(), 1, kWidth / 2.0, kHeight / 2.0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bucketFill(layer, QPointF(2000.5, 1500.5), 0xFF010203, std::nullopt, 0));
+}
+
+void BM_BucketFill_Exact_Vips(benchmark::State &state)
+{
+    const QByteArray bytes = exact().rgbaBytes();
+    const vips::VImage image = vips::VImage::new_from_memory(const_cast<char *>(bytes.constData()),
+                                                             size_t(bytes.size()), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
+    const std::vector<double> ink = {1, 2, 3, 255};
+    for (auto _ : state) {
+        vips::VImage copy = image.copy().copy_memory(); // a memory image's copy_memory is itself
+        copy.draw_flood(ink, 2000, 1500);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_FloodMask_Noisy)->Unit(benchmark::kMillisecond);
@@ -127,12 +153,15 @@ BENCHMARK(BM_BucketFill_Noisy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaskToPath_Noisy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloodMask_Exact_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloodMask_Exact_Vips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BucketFill_Exact_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BucketFill_Exact_Vips)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     if (VIPS_INIT(argv[0]))
         return 1;
     vips_concurrency_set(1);
+    vips_cache_set_max(0); // every copy made afresh
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -222,4 +223,62 @@ TEST(FloodMask, ExactColourMazesMatchTheRegionsDefinition)
     const QByteArray bytes = bytesOf(spiral);
     EXPECT_EQ(floodMask(bytes, n, n, 0, 0, 0), referenceRegion(bytes, n, n, 0, 0, 0));
     EXPECT_EQ(floodMask(bytes, n, n, 15, 15, 0), referenceRegion(bytes, n, n, 15, 15, 0));
+}
+
+// Shapes whose runs start, end and turn back at the edges of the fill's 64-pixel words, where a
+// region must carry from one word into the next in both directions.
+TEST(FloodMask, RegionsAcrossWordEdgesMatchTheRegionsDefinition)
+{
+    const Color a = argb(255, 10, 20, 30), b = argb(255, 200, 100, 50);
+    struct Case {
+        const char *name;
+        int w, h, sx, sy;
+        std::function<bool(int x, int y)> inA;
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, 0, 0, [](int, int) { return true; }},
+        {"whole picture, 63 wide", 63, 3, 62, 2, [](int, int) { return true; }},
+        {"whole picture, 64 wide", 64, 2, 0, 1, [](int, int) { return true; }},
+        {"whole picture, 129 wide", 129, 4, 128, 0, [](int, int) { return true; }},
+        {"checkerboard", 70, 9, 65, 4, [](int x, int y) { return (x + y) % 2 == 0; }},
+        {"one row, seeded at its right end", 200, 1, 199, 0, [](int x, int) { return x > 3; }},
+        {"frame touching every border around an island", 140, 20, 0, 0,
+         [](int x, int y) { return x < 2 || y < 2 || x > 137 || y > 17 || (x > 60 && x < 70 && y > 8 && y < 12); }},
+        {"holes on word edges", 192, 12, 100, 6,
+         [](int x, int y) { return !((x == 63 || x == 64 || x == 127 || x == 128) && y % 3 == 1); }},
+        // Columns joined alternately at the top and the bottom: the region turns back at every
+        // column, each of which sits across a word edge.
+        {"vertical serpentine", 131, 40, 0, 0,
+         [](int x, int y) { return x % 4 != 3 || (x % 8 == 3 ? y == 0 : y == 39); }},
+        // Rows joined alternately at the left and the right end.
+        {"horizontal serpentine", 150, 31, 149, 30,
+         [](int x, int y) { return y % 2 == 0 || (y % 4 == 1 ? x == 149 : x == 0); }},
+        {"seed on a different pixel", 66, 3, 64, 1, [](int x, int y) { return !(x == 64 && y == 1); }},
+    };
+    for (const Case &c : cases) {
+        std::vector<Color> pixels;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                pixels.push_back(c.inA(x, y) ? a : b);
+        const QByteArray bytes = bytesOf(pixels);
+        const FillMask want = referenceRegion(bytes, c.w, c.h, c.sx, c.sy, 0);
+        EXPECT_EQ(floodMask(bytes, c.w, c.h, c.sx, c.sy, 0), want) << c.name;
+        // The other colour is far beyond this tolerance: the same region.
+        EXPECT_EQ(floodMask(bytes, c.w, c.h, c.sx, c.sy, 0.3), want) << c.name << ", tolerance 0.3";
+    }
+}
+
+TEST(FloodMask, ToleranceOnAGradientAcrossWordEdges)
+{
+    // A horizontal ramp with a ripple: similar pixels come and go inside words and across them.
+    const int w = 300, h = 7;
+    std::vector<Color> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(argb(255, (x * 7 + y * 13) % 256, (x / 3) % 256, 128));
+    const QByteArray bytes = bytesOf(pixels);
+    for (double t : {0.05, 0.2, 0.6, 1.0, 4.0})
+        for (auto [sx, sy] : {std::pair{0, 0}, {150, 3}, {299, 6}})
+            EXPECT_EQ(floodMask(bytes, w, h, sx, sy, t), referenceRegion(bytes, w, h, sx, sy, t))
+                << "tolerance " << t << " from " << sx << "," << sy;
 }
