@@ -5,6 +5,7 @@
 #include "ui/viewer/thumbnail_strip.h"
 
 #include <QMutex>
+#include <atomic>
 #include <QSemaphore>
 
 using namespace lumetra;
@@ -32,11 +33,8 @@ TEST_F(ViewerFolder, AStepToAPictureDecodedAheadShowsItAtOnce)
     QTest::qWait(100);
     {
         QMutexLocker locked(&lock);
-        // The shown one and the first after it side by side, then the others in turn.
-        QStringList first = decoded.mid(0, 2);
-        first.sort();
-        EXPECT_EQ(first, QStringList({"b.png", "c.png"}));
-        EXPECT_EQ(decoded.mid(2), QStringList({"d.png", "a.png"}));
+        // The shown one first, then the others in turn.
+        EXPECT_EQ(decoded, QStringList({"b.png", "c.png", "d.png", "a.png"}));
     }
     page->go(+1);
     EXPECT_TRUE(view->isShowingPicture());
@@ -46,6 +44,57 @@ TEST_F(ViewerFolder, AStepToAPictureDecodedAheadShowsItAtOnce)
     page->go(-2);
     page->go(-1);
     EXPECT_TRUE(view->isShowingPicture()); // a: the one before b
+    EXPECT_TRUE(settled(*page));
+}
+
+// Until the first picture is painted nothing else decodes, and it decodes for the laid-out view
+// (the screen's size would be a guess, here narrower than the page).
+TEST_F(ViewerFolder, TheFirstPictureDecodesAloneAndForTheViewsOwnSize)
+{
+    for (const char *n : {"a.png", "b.png", "c.png", "d.png"})
+        picture(QString::fromLatin1(n), QSize(1200, 800));
+    QMutex lock;
+    QStringList decoded;
+    QList<QSize> bounds;
+    std::atomic<int> thumbnails{0};
+    QSemaphore go;
+    ViewerOptions options;
+    options.decoder = [&](const QString &path, QSize bound) {
+        {
+            QMutexLocker locked(&lock);
+            decoded.append(QFileInfo(path).fileName());
+            bounds.append(bound);
+        }
+        if (path.endsWith(QLatin1String("b.png")))
+            go.acquire();
+        return decodeForDisplay(path, bound);
+    };
+    options.thumbnailDecoder = [&](const QString &path, QSize bound) {
+        ++thumbnails;
+        return decodeScreenThumbnail(path, bound);
+    };
+    auto page = open(dir.filePath(QStringLiteral("b.png")), options);
+    auto *view = page->findChild<ImageView *>();
+    QTest::qWait(150);
+    {
+        QMutexLocker locked(&lock);
+        EXPECT_EQ(decoded, QStringList({"b.png"}));
+        ASSERT_EQ(bounds.size(), 1);
+        EXPECT_EQ(bounds.first(), (QSizeF(view->size()) * view->devicePixelRatioF()).toSize());
+    }
+    EXPECT_EQ(thumbnails.load(), 0);
+
+    go.release(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QMutexLocker locked(&lock);
+        return decoded.size() == 4;
+    }, 5000));
+    EXPECT_TRUE(view->hasPaintedShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thumbnails.load() > 0; }, 5000));
+    {
+        QMutexLocker locked(&lock);
+        EXPECT_EQ(decoded, QStringList({"b.png", "c.png", "d.png", "a.png"}));
+    }
     EXPECT_TRUE(settled(*page));
 }
 
