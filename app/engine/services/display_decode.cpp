@@ -1,27 +1,27 @@
 #include "services/display_decode.h"
 
 #include "services/file_integrity.h"
+#include "services/file_read.h"
 #include "services/image_decoder.h"
 #include "services/jpeg_header.h"
+#include "support/pixel_memory.h"
 
 #include <QColorSpace>
-#include <QFile>
-#include <memory>
+#include <future>
 #include <turbojpeg.h>
 
 namespace lumetra {
 
 namespace {
 
+// A FIFO or device named like a picture is refused rather than read (it would hold a worker).
 QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DecodeError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DecodeError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
-    return bytes;
+    try {
+        return readRegularFile(path, kMaxPictureFileBytes);
+    } catch (const FileReadError &error) {
+        throw DecodeError(error.what());
+    }
 }
 
 // What the screen draws without converting: 32-bit pixels, opaque or premultiplied.
@@ -96,8 +96,12 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
                               .arg(height)
                               .arg(kMaxImageSide)
                               .toStdString());
-    if (!jpegIsComplete(bytes))
-        throw DecodeError("the file is truncated or damaged (JPEG)");
+    // The walk over the file's markers runs beside the decode, which leaves the other core idle.
+    std::future<bool> complete = std::async(std::launch::async, [&bytes] { return jpegIsComplete(bytes); });
+    const auto checked = [&complete] {
+        if (!complete.get())
+            throw DecodeError("the file is truncated or damaged (JPEG)");
+    };
 
     const JpegHeader header = readJpegHeader(bytes);
     const bool sideways = swapsSides(header.orientation);
@@ -106,7 +110,8 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
     const QSize shown = displaySizeWithin(upright, bound);
     const tjscalingfactor scale = scaleFor(stored, sideways ? shown.transposed() : shown);
 
-    QImage decoded(TJSCALED(width, scale), TJSCALED(height, scale), QImage::Format_RGB32);
+    // Pooled: a fresh buffer of this size costs more to fault in than to decode into.
+    QImage decoded = pooledImage(TJSCALED(width, scale), TJSCALED(height, scale), QImage::Format_RGB32);
     if (decoded.isNull())
         throw DecodeError("not enough memory for the picture");
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
@@ -119,9 +124,11 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
     // shown pixel for pixel, so it stays exact.
     const bool reduced = scale.num < scale.denom;
     const int flags = reduced ? TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE : 0;
-    if (tjDecompress2(tj.handle, data, size, decoded.bits(), decoded.width(), int(decoded.bytesPerLine()), decoded.height(),
-                      pixelFormat, flags) != 0 &&
-        tjGetErrorCode(tj.handle) == TJERR_FATAL)
+    const bool failed = tjDecompress2(tj.handle, data, size, decoded.bits(), decoded.width(), int(decoded.bytesPerLine()),
+                                      decoded.height(), pixelFormat, flags) != 0 &&
+                        tjGetErrorCode(tj.handle) == TJERR_FATAL;
+    checked();
+    if (failed)
         return {};
 
     if (!header.iccProfile.isEmpty()) {

@@ -1,12 +1,14 @@
 #include "services/display_decode.h"
 #include "services/image_decoder.h"
 #include "services/jpeg_header.h"
+#include "non_regular_files.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace lumetra;
@@ -158,3 +160,14 @@ TEST(DisplayDecode, OtherFormatsAndDamagedFiles)
     EXPECT_THROW(displayPictureFromBytes(QByteArray("\xFF\xD8\xFF garbage", 12), QSize(100, 100)), DecodeError);
     EXPECT_THROW(decodeForDisplay(QStringLiteral("/nonexistent/photo.jpg"), QSize(100, 100)), DecodeError);
 }
+
+#ifdef Q_OS_UNIX
+// A FIFO named like a photo in the folder is refused at once, not waited on by a worker.
+TEST(DisplayDecode, AFifoNamedLikeAPictureIsRefusedWithoutBlocking)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(test::makeFifo(fifo));
+    test::expectNoBlockOnFifo(fifo, [&] { EXPECT_THROW(decodeForDisplay(fifo, QSize(100, 100)), DecodeError); });
+}
+#endif
