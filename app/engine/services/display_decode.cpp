@@ -1,5 +1,6 @@
 #include "services/display_decode.h"
 
+#include "services/display_decode_bands.h"
 #include "services/file_integrity.h"
 #include "services/file_read.h"
 #include "services/image_decoder.h"
@@ -58,6 +59,42 @@ struct TurboHandle {
     }
 };
 
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr int kPixelFormat = TJPF_BGRX;
+#else
+constexpr int kPixelFormat = TJPF_XRGB;
+#endif
+
+// From this size a file with restart markers is worth cutting in two for the second core.
+constexpr qsizetype kHalvesFrom = qsizetype(1) << 20;
+
+// The JPEG decoded into `rows` rows of 32-bit pixels at `into`, at the scale that gives `width`
+// pixels per row; false on a fatal error (warnings leave a usable picture).
+bool decompress(const QByteArray &jpeg, uchar *into, int width, qsizetype stride, int rows, int flags)
+{
+    TurboHandle tj;
+    return tj.handle && (tjDecompress2(tj.handle, reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                                       static_cast<unsigned long>(jpeg.size()), into, width, int(stride), rows,
+                                       kPixelFormat, flags) == 0 ||
+                         tjGetErrorCode(tj.handle) != TJERR_FATAL);
+}
+
+// The picture into `decoded`, in two halves side by side when the file allows it.
+bool decompressPicture(const QByteArray &jpeg, QImage &decoded, tjscalingfactor scale, int flags)
+{
+    const std::optional<JpegHalves> halves = jpeg.size() >= kHalvesFrom ? splitAtRestartMarker(jpeg) : std::nullopt;
+    if (!halves)
+        return decompress(jpeg, decoded.bits(), decoded.width(), decoded.bytesPerLine(), decoded.height(), flags);
+    const int topRows = TJSCALED(halves->topRows, scale);
+    uchar *top = decoded.bits();
+    uchar *bottom = decoded.scanLine(topRows);
+    auto bottomDone = std::async(std::launch::async, [&] {
+        return decompress(halves->bottom, bottom, decoded.width(), decoded.bytesPerLine(), decoded.height() - topRows, flags);
+    });
+    const bool topDone = decompress(halves->top, top, decoded.width(), decoded.bytesPerLine(), topRows, flags);
+    return bottomDone.get() && topDone;
+}
+
 // The smallest scale the codec offers that still gives at least `needed` pixels (the stored picture).
 tjscalingfactor scaleFor(QSize stored, QSize needed)
 {
@@ -114,21 +151,14 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
     QImage decoded = pooledImage(TJSCALED(width, scale), TJSCALED(height, scale), QImage::Format_RGB32);
     if (decoded.isNull())
         throw DecodeError("not enough memory for the picture");
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    const int pixelFormat = TJPF_BGRX;
-#else
-    const int pixelFormat = TJPF_XRGB;
-#endif
     // A reduced picture is for the screen only: the faster inverse transform and chroma upsampling
     // differ from the exact ones by a level or two, unseen at that size. At full scale it may be
     // shown pixel for pixel, so it stays exact.
     const bool reduced = scale.num < scale.denom;
     const int flags = reduced ? TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE : 0;
-    const bool failed = tjDecompress2(tj.handle, data, size, decoded.bits(), decoded.width(), int(decoded.bytesPerLine()),
-                                      decoded.height(), pixelFormat, flags) != 0 &&
-                        tjGetErrorCode(tj.handle) == TJERR_FATAL;
+    const bool done = decompressPicture(bytes, decoded, scale, flags);
     checked();
-    if (failed)
+    if (!done)
         return {};
 
     if (!header.iccProfile.isEmpty()) {
