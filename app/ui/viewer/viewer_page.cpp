@@ -310,6 +310,9 @@ void ViewerPage::wantNeighbourhood()
 {
     if (!d->placed)
         return;
+    // The shown picture's thumbnail comes from it rather than from its file once more.
+    if (d->view->hasPaintedShown() && d->view->isShowingPicture())
+        d->strip->loader().offer(current(), d->view->picture());
     // Until the shown picture is on screen it has both cores to itself: the neighbours and the
     // thumbnails wait for its first paint.
     const bool waiting = !d->view->hasPaintedShown();

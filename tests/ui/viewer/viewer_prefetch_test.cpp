@@ -5,7 +5,6 @@
 #include "ui/viewer/thumbnail_strip.h"
 
 #include <QMutex>
-#include <atomic>
 #include <QSemaphore>
 
 using namespace lumetra;
@@ -56,7 +55,7 @@ TEST_F(ViewerFolder, TheFirstPictureDecodesAloneAndForTheViewsOwnSize)
     QMutex lock;
     QStringList decoded;
     QList<QSize> bounds;
-    std::atomic<int> thumbnails{0};
+    QStringList thumbnails;
     QSemaphore go;
     ViewerOptions options;
     options.decoder = [&](const QString &path, QSize bound) {
@@ -70,7 +69,10 @@ TEST_F(ViewerFolder, TheFirstPictureDecodesAloneAndForTheViewsOwnSize)
         return decodeForDisplay(path, bound);
     };
     options.thumbnailDecoder = [&](const QString &path, QSize bound) {
-        ++thumbnails;
+        {
+            QMutexLocker locked(&lock);
+            thumbnails.append(QFileInfo(path).fileName());
+        }
         return decodeScreenThumbnail(path, bound);
     };
     auto page = open(dir.filePath(QStringLiteral("b.png")), options);
@@ -82,7 +84,10 @@ TEST_F(ViewerFolder, TheFirstPictureDecodesAloneAndForTheViewsOwnSize)
         ASSERT_EQ(bounds.size(), 1);
         EXPECT_EQ(bounds.first(), (QSizeF(view->size()) * view->devicePixelRatioF()).toSize());
     }
-    EXPECT_EQ(thumbnails.load(), 0);
+    {
+        QMutexLocker locked(&lock);
+        EXPECT_TRUE(thumbnails.isEmpty());
+    }
 
     go.release(100);
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -90,11 +95,18 @@ TEST_F(ViewerFolder, TheFirstPictureDecodesAloneAndForTheViewsOwnSize)
         return decoded.size() == 4;
     }, 5000));
     EXPECT_TRUE(view->hasPaintedShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return thumbnails.load() > 0; }, 5000));
+    auto &loader = page->findChild<ThumbnailStrip *>()->loader();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loader.pending() == 0 && !loader.cached(page->files().first()).isNull(); }, 5000));
     {
         QMutexLocker locked(&lock);
         EXPECT_EQ(decoded, QStringList({"b.png", "c.png", "d.png", "a.png"}));
+        // The shown picture's thumbnail was made from it, not decoded from its file again.
+        EXPECT_FALSE(thumbnails.isEmpty());
+        EXPECT_FALSE(thumbnails.contains(QStringLiteral("b.png")));
     }
+    const QImage own = loader.cached(page->current());
+    ASSERT_FALSE(own.isNull());
+    EXPECT_EQ(own.width(), 160);
     EXPECT_TRUE(settled(*page));
 }
 
