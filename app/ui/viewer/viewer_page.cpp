@@ -244,14 +244,26 @@ void ViewerPage::paintEvent(QPaintEvent *)
 void ViewerPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!d->placed) {
-        // The first picture starts decoding as soon as the view has its size, before the first
-        // paint: a guess from the screen could pick a scale too small (decoded twice) or too large.
-        layout()->activate();
-        d->placed = true;
-        wantNeighbourhood();
-    }
+    // The first picture starts decoding as soon as the view has its size, before the first
+    // paint: a guess from the screen could pick a scale too small (decoded twice) or too large.
+    if (!d->placed)
+        place();
     setFocus(Qt::OtherFocusReason);
+}
+
+void ViewerPage::prepareFor(QSize pageSize)
+{
+    if (!d->placed && !isVisible() && !pageSize.isEmpty()) {
+        resize(pageSize);
+        place();
+    }
+}
+
+void ViewerPage::place()
+{
+    layout()->activate();
+    d->placed = true;
+    wantNeighbourhood();
 }
 
 void ViewerPage::setPath(const QString &path)

@@ -110,6 +110,35 @@ TEST_F(ViewerFolder, TheFirstPictureDecodesAloneAndForTheViewsOwnSize)
     EXPECT_TRUE(settled(*page));
 }
 
+// The program starting on a picture builds its viewer long before the window appears: told the
+// size it will have, the page decodes its picture at once, for that view.
+TEST_F(ViewerFolder, APagePreparedBeforeItIsShownDecodesItsPictureAtOnce)
+{
+    const QString path = picture(QStringLiteral("a.png"), QSize(1200, 800));
+    QMutex lock;
+    QList<QSize> bounds;
+    ViewerOptions options;
+    options.decoder = [&](const QString &p, QSize bound) {
+        {
+            QMutexLocker locked(&lock);
+            bounds.append(bound);
+        }
+        return decodeForDisplay(p, bound);
+    };
+    ViewerPage page(path, ViewerCallbacks{}, options);
+    page.prepareFor(QSize(900, 600));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.displayCache().anyPicture(path).has_value(); }, 5000));
+    EXPECT_FALSE(page.isVisible());
+
+    page.show();
+    auto *view = page.findChild<ImageView *>();
+    EXPECT_TRUE(view->isShowingPicture());
+    EXPECT_TRUE(settled(page));
+    QMutexLocker locked(&lock);
+    ASSERT_EQ(bounds.size(), 1); // shown at the size it was prepared for: not decoded again
+    EXPECT_EQ(bounds.first(), (QSizeF(view->size()) * view->devicePixelRatioF()).toSize());
+}
+
 TEST_F(ViewerFolder, ThePictureShowsItsThumbnailUntilItIsDecoded)
 {
     const QString a = picture(QStringLiteral("a.png"), QSize(400, 300));
