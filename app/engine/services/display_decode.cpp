@@ -1,27 +1,28 @@
 #include "services/display_decode.h"
 
+#include "services/display_decode_bands.h"
 #include "services/file_integrity.h"
+#include "services/file_read.h"
 #include "services/image_decoder.h"
 #include "services/jpeg_header.h"
+#include "support/pixel_memory.h"
 
 #include <QColorSpace>
-#include <QFile>
-#include <memory>
+#include <future>
 #include <turbojpeg.h>
 
 namespace lumetra {
 
 namespace {
 
+// A FIFO or device named like a picture is refused rather than read (it would hold a worker).
 QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DecodeError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DecodeError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
-    return bytes;
+    try {
+        return readRegularFile(path, kMaxPictureFileBytes);
+    } catch (const FileReadError &error) {
+        throw DecodeError(error.what());
+    }
 }
 
 // What the screen draws without converting: 32-bit pixels, opaque or premultiplied.
@@ -57,6 +58,42 @@ struct TurboHandle {
             tjDestroy(handle);
     }
 };
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr int kPixelFormat = TJPF_BGRX;
+#else
+constexpr int kPixelFormat = TJPF_XRGB;
+#endif
+
+// From this size a file with restart markers is worth cutting in two for the second core.
+constexpr qsizetype kHalvesFrom = qsizetype(1) << 20;
+
+// The JPEG decoded into `rows` rows of 32-bit pixels at `into`, at the scale that gives `width`
+// pixels per row; false on a fatal error (warnings leave a usable picture).
+bool decompress(const QByteArray &jpeg, uchar *into, int width, qsizetype stride, int rows, int flags)
+{
+    TurboHandle tj;
+    return tj.handle && (tjDecompress2(tj.handle, reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                                       static_cast<unsigned long>(jpeg.size()), into, width, int(stride), rows,
+                                       kPixelFormat, flags) == 0 ||
+                         tjGetErrorCode(tj.handle) != TJERR_FATAL);
+}
+
+// The picture into `decoded`, in two halves side by side when the file allows it.
+bool decompressPicture(const QByteArray &jpeg, QImage &decoded, tjscalingfactor scale, int flags)
+{
+    const std::optional<JpegHalves> halves = jpeg.size() >= kHalvesFrom ? splitAtRestartMarker(jpeg) : std::nullopt;
+    if (!halves)
+        return decompress(jpeg, decoded.bits(), decoded.width(), decoded.bytesPerLine(), decoded.height(), flags);
+    const int topRows = TJSCALED(halves->topRows, scale);
+    uchar *top = decoded.bits();
+    uchar *bottom = decoded.scanLine(topRows);
+    auto bottomDone = std::async(std::launch::async, [&] {
+        return decompress(halves->bottom, bottom, decoded.width(), decoded.bytesPerLine(), decoded.height() - topRows, flags);
+    });
+    const bool topDone = decompress(halves->top, top, decoded.width(), decoded.bytesPerLine(), topRows, flags);
+    return bottomDone.get() && topDone;
+}
 
 // The smallest scale the codec offers that still gives at least `needed` pixels (the stored picture).
 tjscalingfactor scaleFor(QSize stored, QSize needed)
@@ -96,8 +133,12 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
                               .arg(height)
                               .arg(kMaxImageSide)
                               .toStdString());
-    if (!jpegIsComplete(bytes))
-        throw DecodeError("the file is truncated or damaged (JPEG)");
+    // The walk over the file's markers runs beside the decode, which leaves the other core idle.
+    std::future<bool> complete = std::async(std::launch::async, [&bytes] { return jpegIsComplete(bytes); });
+    const auto checked = [&complete] {
+        if (!complete.get())
+            throw DecodeError("the file is truncated or damaged (JPEG)");
+    };
 
     const JpegHeader header = readJpegHeader(bytes);
     const bool sideways = swapsSides(header.orientation);
@@ -106,22 +147,18 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
     const QSize shown = displaySizeWithin(upright, bound);
     const tjscalingfactor scale = scaleFor(stored, sideways ? shown.transposed() : shown);
 
-    QImage decoded(TJSCALED(width, scale), TJSCALED(height, scale), QImage::Format_RGB32);
+    // Pooled: a fresh buffer of this size costs more to fault in than to decode into.
+    QImage decoded = pooledImage(TJSCALED(width, scale), TJSCALED(height, scale), QImage::Format_RGB32);
     if (decoded.isNull())
         throw DecodeError("not enough memory for the picture");
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    const int pixelFormat = TJPF_BGRX;
-#else
-    const int pixelFormat = TJPF_XRGB;
-#endif
     // A reduced picture is for the screen only: the faster inverse transform and chroma upsampling
     // differ from the exact ones by a level or two, unseen at that size. At full scale it may be
     // shown pixel for pixel, so it stays exact.
     const bool reduced = scale.num < scale.denom;
     const int flags = reduced ? TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE : 0;
-    if (tjDecompress2(tj.handle, data, size, decoded.bits(), decoded.width(), int(decoded.bytesPerLine()), decoded.height(),
-                      pixelFormat, flags) != 0 &&
-        tjGetErrorCode(tj.handle) == TJERR_FATAL)
+    const bool done = decompressPicture(bytes, decoded, scale, flags);
+    checked();
+    if (!done)
         return {};
 
     if (!header.iccProfile.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "services/file_read.h"
 
+#include "support/pixel_memory.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,6 +29,7 @@ QByteArray readRegularFile(const QString &path, qint64 maxBytes)
     if (size > maxBytes)
         fail(path, QStringLiteral("larger than %1 bytes").arg(maxBytes));
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    adviseHugePages(bytes.data(), size_t(bytes.size())); // a big photo faults in once per 2 MB
     const qint64 got = size > 0 ? file.read(bytes.data(), size) : 0;
     if (got < 0)
         fail(path, file.errorString());

@@ -3,8 +3,10 @@
 #include "services/project/project_file.h"
 #include "ui/shell/open_request.h"
 #include "ui/title_bar/settings_dialog.h"
+#include "ui/viewer/viewer_page.h"
 
 #include <QResizeEvent>
+#include <QScreen>
 
 namespace lumetra {
 
@@ -58,6 +60,10 @@ void Shell::setViewerPath(std::optional<QString> path)
         m_viewer = m_viewerFactory(*m_viewerPath, std::move(callbacks));
         m_viewer->setParent(this);
         m_viewer->setGeometry(rect());
+        // Starting on a picture, the window appears later and maximised: its picture decodes now.
+        if (auto *page = qobject_cast<ViewerPage *>(m_viewer); page && !isVisible())
+            if (QScreen *s = screen())
+                page->prepareFor(s->availableSize());
         m_viewer->show();
         m_viewer->raise();
         m_viewer->setFocus();

@@ -30,6 +30,7 @@ void ImageView::showLoading(const QImage &placeholder)
     m_wholeAsked = false;
     m_placeholder = placeholder;
     m_error.clear();
+    m_paintedShown = false;
     update();
 }
 
@@ -51,6 +52,7 @@ void ImageView::showPicture(const QImage &display, QSize wholeSize)
     m_wholeSize = wholeSize;
     m_placeholder = QImage();
     m_error.clear();
+    m_paintedShown = false;
     update();
 }
 
@@ -69,6 +71,7 @@ void ImageView::showUnreadable(const QString &text)
     m_placeholder = QImage();
     m_wholeSize = QSize();
     m_error = text;
+    m_paintedShown = false;
     update();
 }
 
@@ -118,6 +121,15 @@ const QImage &ImageView::drawnSource() const
 }
 
 void ImageView::paintEvent(QPaintEvent *)
+{
+    paintShown();
+    if (!isLoading() && !m_paintedShown) {
+        m_paintedShown = true;
+        emit shownPainted();
+    }
+}
+
+void ImageView::paintShown()
 {
     QPainter p(this);
     if (!m_error.isEmpty()) {

@@ -40,6 +40,8 @@ public:
     // The image a paint would draw now.
     const QImage &drawnSource() const;
     bool isShowingError() const { return !m_error.isEmpty(); }
+    // The shown picture (or its error text) has reached the screen, not only its stand-in.
+    bool hasPaintedShown() const { return m_paintedShown; }
     const QString &errorText() const { return m_error; }
 
 signals:
@@ -49,6 +51,8 @@ signals:
     // Zoomed past the display picture: the whole one would be sharper. Once per picture.
     void wholePictureWanted();
     void resized();
+    // Emitted once after the first paint of each picture or error text shown.
+    void shownPainted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -62,6 +66,7 @@ protected:
 
 private:
     // Scales about a point of the view, within the gesture bounds.
+    void paintShown();
     void zoomAbout(QPointF at, double factor);
     void applyGesture(const QTransform &next);
     QRectF fittedRect() const;
@@ -74,6 +79,7 @@ private:
     QSize m_wholeSize;
     bool m_wholeAsked = false;
     QString m_error;
+    bool m_paintedShown = false;
     int m_turns = 0;
     QTransform m_transform;
     bool m_dragging = false;

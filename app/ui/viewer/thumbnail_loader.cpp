@@ -57,6 +57,25 @@ void ThumbnailLoader::keepOnly(const QSet<QString> &paths)
                   m_queue.end());
 }
 
+void ThumbnailLoader::offer(const QString &path, const QImage &larger)
+{
+    if (larger.isNull() || m_cache.contains(path) || m_failed.contains(path))
+        return;
+    m_queue.removeAll(path);
+    const QSize size = displaySizeWithin(larger.size(), kThumbBound);
+    store(path, larger.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void ThumbnailLoader::store(const QString &path, const QImage &image)
+{
+    if (image.isNull())
+        m_failed.insert(path);
+    else
+        m_cache.insert(path, new QImage(image), std::max<int>(1, int(image.sizeInBytes() / 1024)));
+    emit ready(path);
+}
+
 void ThumbnailLoader::setPaused(bool paused)
 {
     m_paused = paused;
@@ -80,11 +99,9 @@ void ThumbnailLoader::startNext()
     });
     whenFinished(this, decoding, [this, path](const QImage &image) {
         m_running = false;
-        if (image.isNull())
-            m_failed.insert(path);
-        else
-            m_cache.insert(path, new QImage(image), std::max<int>(1, int(image.sizeInBytes() / 1024)));
-        emit ready(path);
+        // Offered meanwhile: the thumbnail made from the shown picture stays.
+        if (!m_cache.contains(path))
+            store(path, image);
         startNext();
     });
 }

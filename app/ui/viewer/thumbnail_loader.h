@@ -37,12 +37,16 @@ public:
     int pending() const { return int(m_queue.size()) + (m_running ? 1 : 0); }
     // While paused no new decode starts, so the shown picture's decode has the processor.
     void setPaused(bool paused);
+    // The thumbnail of path made from a larger picture of it already decoded (the shown one), so
+    // its file is not decoded a second time. Does nothing when the thumbnail is known.
+    void offer(const QString &path, const QImage &larger);
 
 signals:
     void ready(const QString &path);
 
 private:
     void startNext();
+    void store(const QString &path, const QImage &image);
 
     Decoder m_decoder; // copied into each task, so it may outlive this loader
     QCache<QString, QImage> m_cache; // cost in kilobytes

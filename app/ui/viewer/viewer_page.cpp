@@ -60,6 +60,8 @@ struct ViewerPage::State {
     int index = 0;
     int quarterTurns = 0;
     bool full = false;
+    // Laid out at least once: the view's size is known, so pictures decode for it exactly.
+    bool placed = false;
     QTimer *slideshowTimer = nullptr;
     QTransform viewTransform;
     std::optional<QSize> dimensions;
@@ -115,9 +117,6 @@ ViewerPage::ViewerPage(const QString &path, ViewerCallbacks callbacks, ViewerOpt
     d->resized->setSingleShot(true);
     d->resized->setInterval(150);
     connect(d->resized, &QTimer::timeout, this, &ViewerPage::wantNeighbourhood);
-    // The shown picture starts decoding before the page is built, which takes a while of its own.
-    if (QFileInfo(path).isFile())
-        d->cache->want({path}, displayBound());
     build();
     applyColors();
     connect(&Settings::instance(), &Settings::changed, this, &ViewerPage::refresh);
@@ -202,6 +201,7 @@ void ViewerPage::build()
     connect(d->view, &ImageView::doubleClicked, this, [this] { toggleFull(); });
     connect(d->view, &ImageView::wholePictureWanted, this, &ViewerPage::loadWholePicture);
     connect(d->view, &ImageView::resized, d->resized, qOverload<>(&QTimer::start));
+    connect(d->view, &ImageView::shownPainted, this, &ViewerPage::wantNeighbourhood, Qt::QueuedConnection);
     column->addWidget(d->view, 1);
 
     d->strip = new ThumbnailStrip(d->options.thumbnailDecoder, QColor(), this);
@@ -244,7 +244,26 @@ void ViewerPage::paintEvent(QPaintEvent *)
 void ViewerPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The first picture starts decoding as soon as the view has its size, before the first
+    // paint: a guess from the screen could pick a scale too small (decoded twice) or too large.
+    if (!d->placed)
+        place();
     setFocus(Qt::OtherFocusReason);
+}
+
+void ViewerPage::prepareFor(QSize pageSize)
+{
+    if (!d->placed && !isVisible() && !pageSize.isEmpty()) {
+        resize(pageSize);
+        place();
+    }
+}
+
+void ViewerPage::place()
+{
+    layout()->activate();
+    d->placed = true;
+    wantNeighbourhood();
 }
 
 void ViewerPage::setPath(const QString &path)
@@ -301,9 +320,16 @@ QSize ViewerPage::displayBound() const
 
 void ViewerPage::wantNeighbourhood()
 {
-    d->cache->want(neighbourhood(d->files.isEmpty() ? QStringList{current()} : d->files, d->index), displayBound());
-    // Thumbnails wait while the user waits for the shown picture.
-    d->strip->loader().setPaused(d->cache->isDecoding(current()));
+    if (!d->placed)
+        return;
+    // The shown picture's thumbnail comes from it rather than from its file once more.
+    if (d->view->hasPaintedShown() && d->view->isShowingPicture())
+        d->strip->loader().offer(current(), d->view->picture());
+    // Until the shown picture is on screen it has both cores to itself: the neighbours and the
+    // thumbnails wait for its first paint.
+    const bool waiting = !d->view->hasPaintedShown();
+    d->cache->want(waiting || d->files.isEmpty() ? QStringList{current()} : neighbourhood(d->files, d->index), displayBound());
+    d->strip->loader().setPaused(waiting);
 }
 
 void ViewerPage::showCurrent()
@@ -317,7 +343,6 @@ void ViewerPage::showCurrent()
     } else {
         return;
     }
-    d->strip->loader().setPaused(false);
     refresh();
     if (d->strip->isVisible())
         d->strip->scrollToCurrent();

@@ -44,6 +44,9 @@ public:
     // New parameters from the shell: a different path lists its folder again; the slideshow and
     // full screen stay as they are.
     void setPath(const QString &path);
+    // Before the page is first shown: lays it out at the size it is about to have, so the first
+    // picture starts decoding now (the program starting on a picture shows its window later).
+    void prepareFor(QSize pageSize);
 
     void go(int step);
     void goTo(int index);
@@ -83,6 +86,8 @@ private:
     void loadPicture(const QString &path);
     void refreshInfo();
     QSize displayBound() const;
+    // Laid out for the first time: from now on pictures decode for the view's size.
+    void place();
     // The shown picture and its neighbours, decoded ahead at the view's size.
     void wantNeighbourhood();
     void showCurrent();

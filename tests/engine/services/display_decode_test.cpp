@@ -1,12 +1,17 @@
 #include "services/display_decode.h"
+#include "services/display_decode_bands.h"
+#include "services/image_encoder_strips.h"
 #include "services/image_decoder.h"
 #include "services/jpeg_header.h"
+#include "non_regular_files.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace lumetra;
@@ -157,4 +162,54 @@ TEST(DisplayDecode, OtherFormatsAndDamagedFiles)
     EXPECT_THROW(displayPictureFromBytes(QByteArray(), QSize(100, 100)), DecodeError);
     EXPECT_THROW(displayPictureFromBytes(QByteArray("\xFF\xD8\xFF garbage", 12), QSize(100, 100)), DecodeError);
     EXPECT_THROW(decodeForDisplay(QStringLiteral("/nonexistent/photo.jpg"), QSize(100, 100)), DecodeError);
+}
+
+#ifdef Q_OS_UNIX
+// A FIFO named like a photo in the folder is refused at once, not waited on by a worker.
+TEST(DisplayDecode, AFifoNamedLikeAPictureIsRefusedWithoutBlocking)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(test::makeFifo(fifo));
+    test::expectNoBlockOnFifo(fifo, [&] { EXPECT_THROW(decodeForDisplay(fifo, QSize(100, 100)), DecodeError); });
+}
+#endif
+
+// Our own big exports carry restart markers on whole rows of blocks: such a file decodes in two
+// halves, to exactly the pixels of the same picture encoded without markers, at every scale.
+TEST(DisplayDecode, AJpegWithRestartMarkersDecodesInHalvesToTheSamePixels)
+{
+    QImage noisy(1200, 1000, QImage::Format_RGB32); // noise, so the file is big enough to be cut
+    QRandomGenerator random(7);
+    for (int y = 0; y < noisy.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(noisy.scanLine(y));
+        for (int x = 0; x < noisy.width(); ++x)
+            row[x] = 0xFF000000u | (random.generate() & 0x3F3F3F) | (x * 255 / noisy.width()) << 16;
+    }
+    const Image picture(noisy.convertToFormat(Image::kFormat));
+    const std::optional<EncodedImage> marked = encodeJpegInStrips(picture, 90);
+    if (!marked)
+        GTEST_SKIP() << "one core: no file with restart markers to read";
+    const QByteArray withMarkers = marked->toByteArray();
+    ASSERT_GT(withMarkers.size(), 1 << 20) << "small files are decoded whole";
+    const QByteArray plain =
+        compressJpegRows(picture.constBits(), picture.bytesPerLine(), picture.width(), picture.height(), 90).toByteArray();
+
+    const std::optional<JpegHalves> halves = splitAtRestartMarker(withMarkers);
+    ASSERT_TRUE(halves.has_value());
+    EXPECT_GT(halves->topRows, 0);
+    EXPECT_LT(halves->topRows, noisy.height());
+    EXPECT_EQ(halves->topRows % 8, 0);
+    EXPECT_FALSE(splitAtRestartMarker(plain).has_value());
+    EXPECT_FALSE(splitAtRestartMarker(jpeg(quadrants(QSize(640, 480)))).has_value()); // no markers, 4:2:0
+
+    for (const QSize bound : {QSize(), QSize(600, 500), QSize(300, 250), QSize(150, 125), QSize(1000, 1000)}) {
+        const DisplayPicture ours = displayPictureFromBytes(withMarkers, bound);
+        const DisplayPicture reference = displayPictureFromBytes(plain, bound);
+        EXPECT_EQ(ours.fullSize, QSize(1200, 1000));
+        EXPECT_EQ(ours.image.size(), reference.image.size()) << bound.width();
+        EXPECT_TRUE(ours.image == reference.image) << "bound " << bound.width() << " x " << bound.height();
+    }
+    // A cut file refuses to decode as cleanly as a whole one would.
+    EXPECT_THROW(displayPictureFromBytes(withMarkers.left(withMarkers.size() * 3 / 4), QSize(300, 250)), DecodeError);
 }

@@ -32,11 +32,8 @@ TEST_F(ViewerFolder, AStepToAPictureDecodedAheadShowsItAtOnce)
     QTest::qWait(100);
     {
         QMutexLocker locked(&lock);
-        // The shown one and the first after it side by side, then the others in turn.
-        QStringList first = decoded.mid(0, 2);
-        first.sort();
-        EXPECT_EQ(first, QStringList({"b.png", "c.png"}));
-        EXPECT_EQ(decoded.mid(2), QStringList({"d.png", "a.png"}));
+        // The shown one first, then the others in turn.
+        EXPECT_EQ(decoded, QStringList({"b.png", "c.png", "d.png", "a.png"}));
     }
     page->go(+1);
     EXPECT_TRUE(view->isShowingPicture());
@@ -47,6 +44,99 @@ TEST_F(ViewerFolder, AStepToAPictureDecodedAheadShowsItAtOnce)
     page->go(-1);
     EXPECT_TRUE(view->isShowingPicture()); // a: the one before b
     EXPECT_TRUE(settled(*page));
+}
+
+// Until the first picture is painted nothing else decodes, and it decodes for the laid-out view
+// (the screen's size would be a guess, here narrower than the page).
+TEST_F(ViewerFolder, TheFirstPictureDecodesAloneAndForTheViewsOwnSize)
+{
+    for (const char *n : {"a.png", "b.png", "c.png", "d.png"})
+        picture(QString::fromLatin1(n), QSize(1200, 800));
+    QMutex lock;
+    QStringList decoded;
+    QList<QSize> bounds;
+    QStringList thumbnails;
+    QSemaphore go;
+    ViewerOptions options;
+    options.decoder = [&](const QString &path, QSize bound) {
+        {
+            QMutexLocker locked(&lock);
+            decoded.append(QFileInfo(path).fileName());
+            bounds.append(bound);
+        }
+        if (path.endsWith(QLatin1String("b.png")))
+            go.acquire();
+        return decodeForDisplay(path, bound);
+    };
+    options.thumbnailDecoder = [&](const QString &path, QSize bound) {
+        {
+            QMutexLocker locked(&lock);
+            thumbnails.append(QFileInfo(path).fileName());
+        }
+        return decodeScreenThumbnail(path, bound);
+    };
+    auto page = open(dir.filePath(QStringLiteral("b.png")), options);
+    auto *view = page->findChild<ImageView *>();
+    QTest::qWait(150);
+    {
+        QMutexLocker locked(&lock);
+        EXPECT_EQ(decoded, QStringList({"b.png"}));
+        ASSERT_EQ(bounds.size(), 1);
+        EXPECT_EQ(bounds.first(), (QSizeF(view->size()) * view->devicePixelRatioF()).toSize());
+    }
+    {
+        QMutexLocker locked(&lock);
+        EXPECT_TRUE(thumbnails.isEmpty());
+    }
+
+    go.release(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QMutexLocker locked(&lock);
+        return decoded.size() == 4;
+    }, 5000));
+    EXPECT_TRUE(view->hasPaintedShown());
+    auto &loader = page->findChild<ThumbnailStrip *>()->loader();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loader.pending() == 0 && !loader.cached(page->files().first()).isNull(); }, 5000));
+    {
+        QMutexLocker locked(&lock);
+        EXPECT_EQ(decoded, QStringList({"b.png", "c.png", "d.png", "a.png"}));
+        // The shown picture's thumbnail was made from it, not decoded from its file again.
+        EXPECT_FALSE(thumbnails.isEmpty());
+        EXPECT_FALSE(thumbnails.contains(QStringLiteral("b.png")));
+    }
+    const QImage own = loader.cached(page->current());
+    ASSERT_FALSE(own.isNull());
+    EXPECT_EQ(own.width(), 160);
+    EXPECT_TRUE(settled(*page));
+}
+
+// The program starting on a picture builds its viewer long before the window appears: told the
+// size it will have, the page decodes its picture at once, for that view.
+TEST_F(ViewerFolder, APagePreparedBeforeItIsShownDecodesItsPictureAtOnce)
+{
+    const QString path = picture(QStringLiteral("a.png"), QSize(1200, 800));
+    QMutex lock;
+    QList<QSize> bounds;
+    ViewerOptions options;
+    options.decoder = [&](const QString &p, QSize bound) {
+        {
+            QMutexLocker locked(&lock);
+            bounds.append(bound);
+        }
+        return decodeForDisplay(p, bound);
+    };
+    ViewerPage page(path, ViewerCallbacks{}, options);
+    page.prepareFor(QSize(900, 600));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.displayCache().anyPicture(path).has_value(); }, 5000));
+    EXPECT_FALSE(page.isVisible());
+
+    page.show();
+    auto *view = page.findChild<ImageView *>();
+    EXPECT_TRUE(view->isShowingPicture());
+    EXPECT_TRUE(settled(page));
+    QMutexLocker locked(&lock);
+    ASSERT_EQ(bounds.size(), 1); // shown at the size it was prepared for: not decoded again
+    EXPECT_EQ(bounds.first(), (QSizeF(view->size()) * view->devicePixelRatioF()).toSize());
 }
 
 TEST_F(ViewerFolder, ThePictureShowsItsThumbnailUntilItIsDecoded)
