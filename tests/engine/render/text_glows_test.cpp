@@ -56,8 +56,7 @@ TEST(TextGlows, StayWithinTwoLevelsOfTheReferencePictures)
         const QImage want = QImage(QStringLiteral(LUMETRA_TEST_DATA "/glows/%1.png").arg(QLatin1String(cs.name)))
                                 .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
         ASSERT_FALSE(want.isNull());
-        // The first paint settles the glyph outline caches (a stroke asked for twice is simplified);
-        // the references were taken from the second, as is this one, in memory the first left.
+        // The second paint, in memory the first left (every paint gives the same pixels).
         paintCentred(cs.layer, cs.size, cs.zoom);
         const QImage got = paintCentred(cs.layer, cs.size, cs.zoom);
         ASSERT_EQ(got.size(), want.size());

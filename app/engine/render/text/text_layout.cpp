@@ -199,34 +199,26 @@ void LaidOutText::translate(QPointF offset)
 
 QPainterPath glyphStroke(const GlyphShape &glyph, double width)
 {
-    // The placement scales uniformly: a stroke of the placed glyph is the placed stroke of the
-    // reference glyph with the width scaled back.
+    // The placement scales uniformly and moves: the stroke is made around the glyph at its own
+    // size (the stroker approximates offset curves within a fixed distance: made at the
+    // reference size and enlarged, that error grew with the text), then moved into place.
     const double scale = std::sqrt(std::abs(glyph.placement.determinant()));
     if (!(scale > 0) || !(width > 0))
         return {};
-    const double referenceWidth = width / scale;
-    struct Kept {
-        QPainterPath outline;
-        bool simplified = false;
-    };
     constexpr qsizetype kMaxKept = 4000;
-    thread_local QHash<QPair<quint64, qint64>, Kept> kept;
-    const QPair<quint64, qint64> key(glyph.identity, qint64(std::llround(referenceWidth * 256)));
-    auto found = kept.find(key);
-    if (found == kept.end()) {
+    thread_local QHash<QPair<quint64, QPair<qint64, qint64>>, QPainterPath> kept;
+    const QPair<quint64, QPair<qint64, qint64>> key(glyph.identity, {std::llround(width * 256), std::llround(scale * 4096)});
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
         if (kept.size() >= kMaxKept)
             kept.clear();
         QPainterPathStroker stroker;
-        stroker.setWidth(referenceWidth);
+        stroker.setWidth(width);
         stroker.setCapStyle(Qt::RoundCap);
         stroker.setJoinStyle(Qt::RoundJoin);
-        found = kept.insert(key, {stroker.createStroke(glyph.reference), false});
-    } else if (!found->simplified) {
-        // Asked for again: the width is settled (not a slider passing through), worth simplifying.
-        found->outline = found->outline.simplified();
-        found->simplified = true;
+        found = kept.insert(key, stroker.createStroke(QTransform::fromScale(scale, scale).map(glyph.reference)));
     }
-    return glyph.placement.map(found->outline);
+    return found->translated(glyph.placement.map(QPointF(0, 0)));
 }
 
 QStringList userCharacters(const QString &text)

@@ -20,7 +20,7 @@ struct GlyphShape {
     QPainterPath path;
     QRectF bounds;
     // The outline at the reference size and where it goes (scale, then position in the block):
-    // strokes are made, and kept, at the reference size.
+    // strokes are made at the glyph's size and kept per glyph, width and size.
     QPainterPath reference;
     QTransform placement;
     quint64 identity = 0; // the same glyph of the same face has the same identity
@@ -45,8 +45,9 @@ struct LaidOutText {
 LaidOutText layOutText(const TextLayer &layer, const QString &text, const TextStyle &style);
 
 // The outline of a stroke of the given width (round caps and joins) around a glyph, in the
-// glyph's block coordinates. Strokes asked for twice are kept simplified: overlapping stroke
-// outlines rasterise several times slower than simple ones.
+// glyph's block coordinates. Strokes are kept as the stroker makes them, so every paint draws
+// the same outline (simplifying them removes their overlaps but flattens their curves by up to
+// half a unit, and costs far more than it saves on any one paint).
 QPainterPath glyphStroke(const GlyphShape &glyph, double width);
 
 // The text's user-perceived characters (grapheme clusters), in logical order.
