@@ -149,6 +149,30 @@ TEST_F(CanvasFrames, AtZoomOneEqualsTheFullRenderOnEveryRoad)
     }
 }
 
+// Frames that show the same rendering again (hover) draw a kept copy in the screen's pixel order:
+// it must show the same pixels as the first frame, over a transparent and an opaque background,
+// and follow the document as soon as it changes.
+TEST_F(CanvasFrames, RepeatedFramesShowTheSamePixelsAndFollowChanges)
+{
+    for (OptColor background : {OptColor{}, OptColor{0xFF336699}}) {
+        richDocument(QSizeF(64, 48));
+        c.doc.background = background;
+        s.zoom = 1;
+        s.origin = QPointF(20, 30);
+        const QImage first = frame();
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            s.hoverDoc = QPointF(10 + repeat, 10);
+            EXPECT_EQ(frame(), first) << "repeat " << repeat << " background " << background.has_value();
+            EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::reused);
+        }
+        c.doc.layers[5]->x += 20; // the small blue square moves: the kept copy must not stay on screen
+        frame();
+        const QImage moved = frame();
+        EXPECT_LE(differenceFromFullRender(moved, c, QPoint(20, 30)), 1) << background.has_value();
+        EXPECT_NE(moved, first);
+    }
+}
+
 // A slider on one layer draws its image once and filters view pixels from then on: each step, and
 // whatever follows it, must still equal the full render.
 TEST_F(CanvasFrames, AdjustmentSliderFramesEqualTheFullRender)
