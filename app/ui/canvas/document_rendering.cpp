@@ -163,6 +163,11 @@ void DocumentRendering::renderOneLayer(OptColor background, const LayerList &lay
                 if (!painted.isEmpty()) {
                     above.pixels = pixels.copy(painted);
                     above.at = painted.topLeft();
+                    // Every layer composes onto an opaque picture when the background is opaque.
+                    if (background && alphaOf(*background) == 255)
+                        above.onOpaque = OpaqueBlend::of(above.pixels, above.at, layer.blend, layer.opacity);
+                    if (!above.onOpaque.isNull())
+                        above.pixels = QImage(); // its terms hold all it needs
                 }
             }
             m_above.push_back(std::move(above));
@@ -178,6 +183,8 @@ void DocumentRendering::renderOneLayer(OptColor background, const LayerList &lay
         const Layer &layer = *layers[j];
         if (above.live)
             paintInto(m_frame, m_region.topLeft(), std::nullopt, {layers[j]});
+        else if (!above.onOpaque.isNull())
+            above.onOpaque.apply(m_frame);
         else if (!above.pixels.isNull())
             composite(m_frame, above.pixels, above.at, compositeOpFor(layer.blend), layer.opacity);
     }

@@ -13,6 +13,7 @@
 #include "models/color.h"
 #include "models/layers.h"
 #include "render/renderer.h"
+#include "ui/canvas/opaque_blend.h"
 
 #include <QImage>
 #include <QRect>
@@ -48,6 +49,7 @@ private:
         QImage pixels;
         QPoint at;
         bool live = false;
+        OpaqueBlend onOpaque; // its terms, when it is multiply or screen over an opaque background
     };
 
     QImage renderRegion(OptColor background, const LayerList &layers, QRect region) const;
