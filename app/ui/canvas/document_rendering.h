@@ -12,6 +12,7 @@
 
 #include "models/color.h"
 #include "models/layers.h"
+#include "render/drawn_shadow.h"
 #include "render/renderer.h"
 #include "ui/canvas/opaque_blend.h"
 
@@ -43,14 +44,15 @@ public:
     Road lastRoad() const { return m_road; }
 
 private:
-    // The rendering of one layer above the changing one: alone on a transparent field at opacity 1,
-    // cut to its painted pixels, or none when it must be rendered in place (a drop shadow).
+    // The rendering of one layer above the changing one: its drop shadow as drawn under it, and the
+    // layer alone on a transparent field at opacity 1, cut to its painted pixels.
     struct Above {
+        DrawnShadow shadow;
         QImage pixels;
         QPoint at;
-        bool live = false;
         OpaqueBlend onOpaque; // its terms, when it is multiply or screen over an opaque background
     };
+    Above renderAbove(const Layer &layer, bool opaqueBelow);
 
     QImage renderRegion(OptColor background, const LayerList &layers, QRect region) const;
     void paintInto(QImage &target, QPoint regionTopLeft, OptColor background, const LayerList &layers) const;
