@@ -2,7 +2,8 @@
 // The document rendered at the canvas's scale, kept between frames. Frames that do not change the
 // document (hover, overlays, previews) reuse it as it is; a pan renders only the newly exposed
 // strips; a change of one layer (a drag, a slider) keeps the composite of the layers below it and
-// the renderings of the layers above it, and renders only that layer again; while only its
+// the renderings of the layers above it (their drop shadows as masks blurred once; a multiply or
+// screen layer over an opaque background as per-channel terms), and renders only that layer again; while only its
 // adjustments change (a slider), its image is drawn at the view's scale once and each frame only
 // blurs, colours and composites those pixels. Nothing here changes a pixel: every shortcut
 // composes the same buffers in the same order as a full render.
