@@ -126,7 +126,8 @@ void layerMove(benchmark::State &state, size_t index)
     const double x = layer->x;
     int i = 0;
     for (auto _ : state) {
-        layer->x = x + (i++ % 2 ? 7 : 0) + i % 50;
+        layer->x = x + (i % 2 ? 7 : 0) + i % 50;
+        ++i;
         canvas.draw();
     }
 }

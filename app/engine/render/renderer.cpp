@@ -3,6 +3,7 @@
 #include "render/color_matrix.h"
 #include "render/compositor.h"
 #include "render/device_rect.h"
+#include "render/drawn_shadow.h"
 #include "render/gaussian_blur.h"
 #include "render/render_error.h"
 #include "render/text/text_painter.h"
@@ -194,7 +195,7 @@ QImage alphaOf(const QImage &buffer)
 // colour, blurred with sigma shadowBlur / 2 without bounds and drawn source-over with the layer's
 // opacity. A text layer's silhouette is the whole text with its own effects at the layer's
 // opacity, so its shadow takes the opacity twice.
-void paintShadow(Target &t, const Layer &layer)
+DrawnShadow shadowOf(const Target &t, const Layer &layer)
 {
     const Color tint = *layer.shadowColor;
     const QTransform toDevice = layerTransform(layer, QPointF(layer.shadowDx, layer.shadowDy)) * t.toDevice;
@@ -203,14 +204,14 @@ void paintShadow(Target &t, const Layer &layer)
     const ImageLayer *image = layer.asImage();
     const TextLayer *text = layer.asText();
     if (image && image->image.isNull())
-        return;
+        return {};
     std::optional<TextDrawing> drawing;
     if (text)
         drawing.emplace(*text);
     const QRectF silhouette = image ? imageRect(*image) : drawing->inkBounds();
     const QRect region = blurRegion(alignedDeviceRect(toDevice.mapRect(silhouette)), blurMargin(sigma), t.clip);
     if (region.isEmpty())
-        return;
+        return {};
     QImage buffer = newBuffer(region, layer);
     drawInto(buffer, region, toDevice, [&](QPainter &p) {
         if (image)
@@ -224,7 +225,14 @@ void paintShadow(Target &t, const Layer &layer)
     buffer = QImage();
     blurMask(mask, sigma);
     const double opacity = std::min(layer.opacity, 1.0);
-    compositeTinted(t.pixels, mask, region.topLeft(), tint, text ? opacity * opacity : opacity, t.clip);
+    return DrawnShadow{mask, region.topLeft(), tint, text ? opacity * opacity : opacity};
+}
+
+void paintShadow(Target &t, const Layer &layer)
+{
+    const DrawnShadow shadow = shadowOf(t, layer);
+    if (!shadow.mask.isNull())
+        compositeTinted(t.pixels, shadow.mask, shadow.at, shadow.tint, shadow.opacity, t.clip);
 }
 
 // The text buffer's pixels (QPainter's native order, B, G, R, A in memory) as R, G, B, A bytes,
@@ -328,6 +336,15 @@ DrawnImage drawImageLayer(QPainter &surface, const ImageLayer &layer, QSizeF siz
     drawn.pixels = newBuffer(drawn.area, layer);
     drawInto(drawn.pixels, drawn.area, toDevice, [&](QPainter &p) { p.drawImage(imageRect(layer).topLeft(), layer.image.qimage()); });
     return drawn;
+}
+
+DrawnShadow drawShadow(QPainter &surface, const Layer &layer, QSizeF size)
+{
+    QImage *pixels = composerImage(surface);
+    if (!pixels || !layer.shadowColor || !layer.visible || !(layer.opacity > 0))
+        return {};
+    const Target t = targetOf(surface, *pixels, size);
+    return t.clip.isEmpty() ? DrawnShadow{} : shadowOf(t, layer);
 }
 
 void paintImageLayer(QPainter &surface, const ImageLayer &layer, const DrawnImage &drawn, QSizeF size)

@@ -55,9 +55,13 @@ void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
     const QImage &frame = m_document.render(m_c.doc.background, m_c.doc.layers, m_c.doc.docSize, zd, region);
     if (frame.isNull() || visible.isEmpty())
         return;
-    QImage shown = frame; // shares the pixels
-    shown.setDevicePixelRatio(dpr);
-    p.drawImage(QPointF(visible.topLeft() + originPx) / dpr, shown, QRectF(visible.translated(-region.topLeft())));
+    // An opaque background leaves no pixel of the document transparent.
+    const bool opaque = m_c.doc.background && alphaOf(*m_c.doc.background) == 255;
+    const QImage *copy = m_display.of(frame, opaque);
+    // Device pixels onto device pixels; the rendering keeps its ratio of 1, as setting another
+    // on a shared image would copy it.
+    p.drawImage(QRectF(QPointF(visible.topLeft() + originPx) / dpr, QSizeF(visible.size()) / dpr),
+                copy ? *copy : frame, QRectF(visible.translated(-region.topLeft())));
 }
 
 void CanvasPainter::paintPreview(QPainter &p, double dpr, bool shift)

@@ -5,6 +5,7 @@
 
 #include "controller/editor_controller.h"
 #include "ui/canvas/canvas_view_state.h"
+#include "ui/canvas/display_copy.h"
 #include "ui/canvas/document_rendering.h"
 #include "ui/canvas/stroke_preview.h"
 
@@ -41,6 +42,7 @@ private:
     const EditorController &m_c;
     const CanvasViewState &m_s;
     DocumentRendering m_document;
+    DisplayCopy m_display;
     bool m_quickZoom = false;
     StrokePreview m_stroke;
 

@@ -143,30 +143,43 @@ void DocumentRendering::renderPanned(OptColor background, const LayerList &layer
     m_frame = frame;
 }
 
+DocumentRendering::Above DocumentRendering::renderAbove(const Layer &layer, bool opaqueBelow)
+{
+    Above above;
+    if (!layer.visible || !(layer.opacity > 0))
+        return above;
+    if (layer.shadowColor) {
+        // Composed under the layer every frame exactly as a full render does, but blurred once.
+        QPainter surface(&m_below);
+        place(surface, m_region.topLeft());
+        above.shadow = drawShadow(surface, layer, m_docSize);
+    }
+    LayerPtr alone = layer.copy();
+    alone->opacity = 1;
+    alone->shadowColor.reset();
+    const QImage pixels = renderRegion(std::nullopt, {alone}, m_region);
+    const QRect painted = alphaBounds(pixels);
+    if (painted.isEmpty())
+        return above;
+    above.pixels = pixels.copy(painted);
+    above.at = painted.topLeft();
+    // Every layer composes onto an opaque picture when the background is opaque.
+    if (opaqueBelow)
+        above.onOpaque = OpaqueBlend::of(above.pixels, above.at, layer.blend, layer.opacity);
+    if (!above.onOpaque.isNull())
+        above.pixels = QImage(); // its terms hold all it needs
+    return above;
+}
+
 void DocumentRendering::renderOneLayer(OptColor background, const LayerList &layers, size_t changed)
 {
     if (m_focus != changed) {
         // Below: everything under the changing layer, composed once. Above: each layer alone.
         m_below = renderRegion(background, LayerList(layers.begin(), layers.begin() + long(changed)), m_region);
+        const bool opaqueBelow = background && alphaOf(*background) == 255;
         m_above.clear();
-        for (size_t j = changed + 1; j < layers.size(); ++j) {
-            const Layer &layer = *layers[j];
-            Above above;
-            if (layer.shadowColor) {
-                // Its shadow composes under the layer with the layer's opacity: render it in place.
-                above.live = true;
-            } else if (layer.visible && layer.opacity > 0) {
-                LayerPtr alone = layer.copy();
-                alone->opacity = 1;
-                const QImage pixels = renderRegion(std::nullopt, {alone}, m_region);
-                const QRect painted = alphaBounds(pixels);
-                if (!painted.isEmpty()) {
-                    above.pixels = pixels.copy(painted);
-                    above.at = painted.topLeft();
-                }
-            }
-            m_above.push_back(std::move(above));
-        }
+        for (size_t j = changed + 1; j < layers.size(); ++j)
+            m_above.push_back(renderAbove(*layers[j], opaqueBelow));
         m_focus = changed;
         m_drawnOf.reset();
         m_drawn = {};
@@ -176,8 +189,11 @@ void DocumentRendering::renderOneLayer(OptColor background, const LayerList &lay
     for (size_t j = changed + 1; j < layers.size(); ++j) {
         const Above &above = m_above[j - changed - 1];
         const Layer &layer = *layers[j];
-        if (above.live)
-            paintInto(m_frame, m_region.topLeft(), std::nullopt, {layers[j]});
+        const DrawnShadow &shadow = above.shadow;
+        if (!shadow.mask.isNull())
+            compositeTinted(m_frame, shadow.mask, shadow.at, shadow.tint, shadow.opacity);
+        if (!above.onOpaque.isNull())
+            above.onOpaque.apply(m_frame);
         else if (!above.pixels.isNull())
             composite(m_frame, above.pixels, above.at, compositeOpFor(layer.blend), layer.opacity);
     }

@@ -2,7 +2,8 @@
 // The document rendered at the canvas's scale, kept between frames. Frames that do not change the
 // document (hover, overlays, previews) reuse it as it is; a pan renders only the newly exposed
 // strips; a change of one layer (a drag, a slider) keeps the composite of the layers below it and
-// the renderings of the layers above it, and renders only that layer again; while only its
+// the renderings of the layers above it (their drop shadows as masks blurred once; a multiply or
+// screen layer over an opaque background as per-channel terms), and renders only that layer again; while only its
 // adjustments change (a slider), its image is drawn at the view's scale once and each frame only
 // blurs, colours and composites those pixels. Nothing here changes a pixel: every shortcut
 // composes the same buffers in the same order as a full render.
@@ -12,7 +13,9 @@
 
 #include "models/color.h"
 #include "models/layers.h"
+#include "render/drawn_shadow.h"
 #include "render/renderer.h"
+#include "ui/canvas/opaque_blend.h"
 
 #include <QImage>
 #include <QRect>
@@ -42,13 +45,15 @@ public:
     Road lastRoad() const { return m_road; }
 
 private:
-    // The rendering of one layer above the changing one: alone on a transparent field at opacity 1,
-    // cut to its painted pixels, or none when it must be rendered in place (a drop shadow).
+    // The rendering of one layer above the changing one: its drop shadow as drawn under it, and the
+    // layer alone on a transparent field at opacity 1, cut to its painted pixels.
     struct Above {
+        DrawnShadow shadow;
         QImage pixels;
         QPoint at;
-        bool live = false;
+        OpaqueBlend onOpaque; // its terms, when it is multiply or screen over an opaque background
     };
+    Above renderAbove(const Layer &layer, bool opaqueBelow);
 
     QImage renderRegion(OptColor background, const LayerList &layers, QRect region) const;
     void paintInto(QImage &target, QPoint regionTopLeft, OptColor background, const LayerList &layers) const;

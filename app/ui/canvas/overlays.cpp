@@ -7,7 +7,6 @@
 
 #include <QLineF>
 #include <QPixmap>
-#include <qdrawutil.h>
 #include <cmath>
 
 namespace lumetra {
@@ -62,9 +61,19 @@ void dropShadow(QPainter &p, const QRectF &docRect)
     const QRect target = shade.adjusted(-kShadowMargin, -kShadowMargin, kShadowMargin, kShadowMargin).toAlignedRect();
     const QPixmap &tile = shadowTile();
     if (target.width() >= 2 * kShadowCorner && target.height() >= 2 * kShadowCorner) {
-        // Nine pieces of the tile: corners as they are, edges and middle stretched.
-        const QMargins corners(kShadowCorner, kShadowCorner, kShadowCorner, kShadowCorner);
-        qDrawBorderPixmap(&p, target, corners, tile);
+        // Eight pieces of the tile: corners as they are, edges stretched. The middle lies under the
+        // document, which covers it with the checkerboard or its background: stretching it over the
+        // whole document every frame would cost more than the rest of a hover frame.
+        const int c = kShadowCorner, t = tile.width(), mid = t - 2 * c;
+        const int innerW = target.width() - 2 * c, innerH = target.height() - 2 * c;
+        const int x[3] = {target.left(), target.left() + c, target.right() + 1 - c};
+        const int y[3] = {target.top(), target.top() + c, target.bottom() + 1 - c};
+        const int w[3] = {c, innerW, c}, h[3] = {c, innerH, c};
+        const int sx[3] = {0, c, t - c}, sw[3] = {c, mid, c};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                if ((row != 1 || col != 1) && w[col] > 0 && h[row] > 0)
+                    p.drawPixmap(QRect(x[col], y[row], w[col], h[row]), tile, QRect(sx[col], sx[row], sw[col], sw[row]));
         return;
     }
     // A document this small: blur its own shade.

@@ -149,6 +149,30 @@ TEST_F(CanvasFrames, AtZoomOneEqualsTheFullRenderOnEveryRoad)
     }
 }
 
+// Frames that show the same rendering again (hover) draw a kept copy in the screen's pixel order:
+// it must show the same pixels as the first frame, over a transparent and an opaque background,
+// and follow the document as soon as it changes.
+TEST_F(CanvasFrames, RepeatedFramesShowTheSamePixelsAndFollowChanges)
+{
+    for (OptColor background : {OptColor{}, OptColor{0xFF336699}}) {
+        richDocument(QSizeF(64, 48));
+        c.doc.background = background;
+        s.zoom = 1;
+        s.origin = QPointF(20, 30);
+        const QImage first = frame();
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            s.hoverDoc = QPointF(10 + repeat, 10);
+            EXPECT_EQ(frame(), first) << "repeat " << repeat << " background " << background.has_value();
+            EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::reused);
+        }
+        c.doc.layers[5]->x += 20; // the small blue square moves: the kept copy must not stay on screen
+        frame();
+        const QImage moved = frame();
+        EXPECT_LE(differenceFromFullRender(moved, c, QPoint(20, 30)), 1) << background.has_value();
+        EXPECT_NE(moved, first);
+    }
+}
+
 // A slider on one layer draws its image once and filters view pixels from then on: each step, and
 // whatever follows it, must still equal the full render.
 TEST_F(CanvasFrames, AdjustmentSliderFramesEqualTheFullRender)
@@ -173,12 +197,52 @@ TEST_F(CanvasFrames, AdjustmentSliderFramesEqualTheFullRender)
         {"slider on a layer with a shadow", 3, [](ImageLayer &l) { l.adjust.hue = 90; }},
         {"and again", 3, [](ImageLayer &l) { l.adjust.hue = 180; }},
         {"back to the bottom layer", 0, [](ImageLayer &l) { l.adjust.contrast = 50; }},
+        // The layers above a slider compose once in runs of normal mode: a layer in another mode
+        // (with a shadow, so drawn in place) splits them, and must stay between them.
+        {"a layer above turns to screen with a shadow", 4,
+         [](ImageLayer &l) {
+             l.blend = BlendMode::screen;
+             l.shadowColor = 0xA0000000;
+             l.shadowBlur = 3;
+         }},
+        {"slider under runs split by it", 0, [](ImageLayer &l) { l.adjust.blur = 5; }},
+        {"and again", 0, [](ImageLayer &l) { l.adjust.brightness = 10; }},
+        {"the same layer above without its shadow", 4, [](ImageLayer &l) { l.shadowColor.reset(); }},
+        {"slider again", 0, [](ImageLayer &l) { l.adjust.blur = 1; }},
+        {"and once more", 0, [](ImageLayer &l) { l.adjust.blur = 2; }},
     };
     for (const Step &step : steps) {
         step.change(*c.doc.layers[step.layer]->asImage());
         const QImage shown = frame();
         EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::oneLayer) << step.what;
         EXPECT_LE(differenceFromFullRender(shown, c, QPoint(20, 30)), 1) << step.what;
+    }
+}
+
+// Over an opaque background, multiply and screen layers above a slider compose by their own
+// shorter road: the frames must still equal the full render.
+TEST_F(CanvasFrames, SliderUnderMultiplyAndScreenOnAnOpaqueBackground)
+{
+    richDocument(QSizeF(64, 48));
+    c.doc.background = 0xFF406080;
+    c.doc.layers[4]->blend = BlendMode::screen; // the rotated layer, at 80 %
+    s.zoom = 1;
+    s.origin = QPointF(20, 30);
+    frame();
+    ImageLayer &bottom = *c.doc.layers[0]->asImage();
+    ImageLayer &adjusted = *c.doc.layers[2]->asImage();
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"brightness", [&] { bottom.adjust.brightness = 40; }},
+        {"blur", [&] { bottom.adjust.blur = 4; }},
+        {"blur again", [&] { bottom.adjust.blur = 1.5; }},
+        {"a layer between them", [&] { adjusted.adjust.hue = 120; }},
+        {"and again", [&] { adjusted.adjust.hue = 200; }},
+    };
+    for (const auto &[what, change] : steps) {
+        change();
+        const QImage shown = frame();
+        EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::oneLayer) << what;
+        EXPECT_LE(differenceFromFullRender(shown, c, QPoint(20, 30)), 1) << what;
     }
 }
 
