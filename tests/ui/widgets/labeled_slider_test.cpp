@@ -13,15 +13,24 @@
 namespace lumetra {
 namespace {
 
-// The handle as the slider itself lays it out (under any application style sheet).
-struct SliderOption : QSlider {
-    using QSlider::initStyleOption;
-};
-
+// The handle as the slider itself lays it out (under any application style sheet): the option
+// filled from its public state as QSlider fills it.
 QPoint handleCentre(QSlider *slider)
 {
     QStyleOptionSlider option;
-    static_cast<SliderOption *>(slider)->initStyleOption(&option);
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.upsideDown = slider->orientation() == Qt::Horizontal
+                            ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
+                            : !slider->invertedAppearance();
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
 }
 
