@@ -38,8 +38,9 @@ TEST(LabeledSlider, ADragIsOneUndoStepRecordedBeforeItsFirstChange)
 {
     EditorController controller;
     controller.doc.layers.push_back(std::make_shared<TextLayer>(controller.takeId(), QStringLiteral("t"), QStringLiteral("t")));
-    Layer &layer = *controller.doc.layers.back();
-    layer.opacity = 0.2;
+    // Undo puts back other layer objects: the callbacks always reach the document's current one.
+    const auto layer = [&]() -> Layer & { return *controller.doc.layers.back(); };
+    layer().opacity = 0.2;
     int starts = 0;
     std::vector<double> changes;
     LabeledSlider row(
@@ -47,7 +48,7 @@ TEST(LabeledSlider, ADragIsOneUndoStepRecordedBeforeItsFirstChange)
         [&](double v) {
             EXPECT_EQ(controller.history().undoStack().size(), 1u) << "the step is recorded before the change";
             changes.push_back(v);
-            layer.opacity = v;
+            layer().opacity = v;
         },
         [&] {
             ++starts;
@@ -68,10 +69,10 @@ TEST(LabeledSlider, ADragIsOneUndoStepRecordedBeforeItsFirstChange)
 
     EXPECT_EQ(starts, 1);
     EXPECT_GE(changes.size(), 3u);
-    EXPECT_NEAR(layer.opacity, 0.8, 0.02);
+    EXPECT_NEAR(layer().opacity, 0.8, 0.02);
     EXPECT_EQ(controller.history().undoStack().size(), 1u);
     controller.undo();
-    EXPECT_DOUBLE_EQ(controller.doc.layers.back()->opacity, 0.2);
+    EXPECT_DOUBLE_EQ(layer().opacity, 0.2);
 
     // A key press outside a drag is a step of its own.
     slider->setFocus();
