@@ -52,6 +52,24 @@ private:
 };
 
 #ifdef Q_OS_UNIX
+// All `size` bytes at `offset` through pread or pwrite, which may move fewer at a time or be
+// interrupted; false on an error or an end of file.
+template <typename Io, typename Bytes>
+bool whole(Io io, int fd, Bytes *bytes, qint64 offset, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = io(fd, bytes, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        offset += n;
+        size -= n;
+    }
+    return true;
+}
+
 class FileSpill : public SpillFile {
 public:
     FileSpill(int fd, QString path) : m_fd(fd), m_path(std::move(path)) { OpenFiles::instance().add(m_path); }
@@ -64,32 +82,12 @@ public:
 
     bool write(qint64 offset, const char *data, qint64 size) override
     {
-        while (size > 0) {
-            const ssize_t n = ::pwrite(m_fd, data, size_t(size), off_t(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            data += n;
-            offset += n;
-            size -= n;
-        }
-        return true;
+        return whole(::pwrite, m_fd, data, offset, size);
     }
 
     bool read(qint64 offset, char *out, qint64 size) const override
     {
-        while (size > 0) {
-            const ssize_t n = ::pread(m_fd, out, size_t(size), off_t(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            out += n;
-            offset += n;
-            size -= n;
-        }
-        return true;
+        return whole(::pread, m_fd, out, offset, size);
     }
 
 private:
