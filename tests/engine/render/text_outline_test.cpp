@@ -50,17 +50,17 @@ QImage painted(TextLayer layer, double degrees)
     return image;
 }
 
-// The same straight layer's single outline built here from the laid-out glyph paths: each
-// glyph's path stroked with QPainterPathStroker and filled, in the outline's colour.
-QImage strokedByHand(const TextLayer &layer, double degrees)
+// Each glyph's laid-out path stroked here with QPainterPathStroker (twice the outline's width,
+// round caps and joins) and filled, drawn rotated by degrees about the canvas centre, magnified by
+// `scale` with the canvas pixel `from` at the origin.
+void strokeByHand(QPainter &painter, const TextLayer &layer, double degrees, double scale, QPoint from)
 {
     registerBundledFonts();
     LaidOutText block = layOutText(layer, layer.text, baseTextStyle(layer));
     block.translate(QPointF(-block.size.width() / 2, -block.size.height() / 2));
-    QImage image = canvas();
-    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(700, 400);
+    painter.scale(scale, scale);
+    painter.translate(700 - from.x(), 400 - from.y());
     painter.rotate(degrees);
     QPainterPathStroker stroker;
     stroker.setWidth(2 * layer.outlineWidth);
@@ -68,28 +68,78 @@ QImage strokedByHand(const TextLayer &layer, double degrees)
     stroker.setJoinStyle(Qt::RoundJoin);
     for (const GlyphShape &glyph : block.glyphs)
         painter.fillPath(stroker.createStroke(glyph.path), toQColor(layer.outlineColor));
-    return image;
 }
 
-int largestDifference(const QImage &a, const QImage &b)
+bool inkedWithin(const QImage &image, const QRect &rect)
 {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            for (int shift = 0; shift < 32; shift += 8)
-                largest = std::max(largest, std::abs(int((pa[x] >> shift) & 0xFF) - int((pb[x] >> shift) & 0xFF)));
-    }
-    return largest;
+    const QRect within = rect & image.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (qAlpha(image.pixel(x, y)))
+                return true;
+    return false;
+}
+
+// The true coverage of the hand-made strokes (Format_Alpha8): each pixel is the mean of 16 × 16
+// pixels drawn 16 times larger. Tiles without ink in the coarse picture (QPainter's fill at
+// canvas size), with a pixel's margin, hold none of the truth either and are left empty.
+QImage trueCoverage(const TextLayer &layer, double degrees, const QImage &coarse)
+{
+    constexpr int kTile = 100, kFine = 16;
+    QImage truth(coarse.size(), QImage::Format_Alpha8);
+    truth.fill(0);
+    QImage fine(kTile * kFine, kTile * kFine, QImage::Format_ARGB32_Premultiplied);
+    for (int top = 0; top < truth.height(); top += kTile)
+        for (int left = 0; left < truth.width(); left += kTile) {
+            if (!inkedWithin(coarse, QRect(left, top, kTile, kTile).adjusted(-1, -1, 1, 1)))
+                continue;
+            fine.fill(Qt::transparent);
+            {
+                QPainter painter(&fine);
+                strokeByHand(painter, layer, degrees, kFine, QPoint(left, top));
+            }
+            for (int y = 0; y < kTile && top + y < truth.height(); ++y)
+                for (int x = 0; x < kTile && left + x < truth.width(); ++x) {
+                    long total = 0;
+                    for (int j = 0; j < kFine; ++j) {
+                        const auto *row = reinterpret_cast<const QRgb *>(fine.constScanLine(y * kFine + j)) + x * kFine;
+                        for (int i = 0; i < kFine; ++i)
+                            total += qAlpha(row[i]);
+                    }
+                    truth.scanLine(top + y)[left + x] = uchar((total + kFine * kFine / 2) / (kFine * kFine));
+                }
+        }
+    return truth;
+}
+
+// How far a picture's alpha is from the truth, over the pixels where either has ink.
+struct Error {
+    double mean = 0;
+    long over10 = 0; // pixels off by more than 10 levels
+};
+
+Error errorAgainst(const QImage &picture, const QImage &truth)
+{
+    long sum = 0, inked = 0, over10 = 0;
+    for (int y = 0; y < truth.height(); ++y)
+        for (int x = 0; x < truth.width(); ++x) {
+            const int want = truth.constScanLine(y)[x], seen = qAlpha(picture.pixel(x, y));
+            if (want == 0 && seen == 0)
+                continue;
+            ++inked;
+            sum += std::abs(seen - want);
+            over10 += std::abs(seen - want) > 10;
+        }
+    return {inked ? double(sum) / inked : 0, over10};
 }
 
 TEST(TextOutline, OutlineIsTheExactStrokeOfEachGlyph)
 {
-    // A see-through fill shows the whole outline, inner edge included. Glyph strokes are kept
-    // between paints: each case is painted twice, so that the kept strokes are compared too.
-    // Strokes made before or after moving a glyph into place differ by a few levels at edges
-    // (8 at most here); a stroke made at another size or simplified differs by 50 to 140.
+    // A see-through fill shows the whole outline, inner edge included. Against the true coverage
+    // of the glyph strokes, the painted outline is at least as close as QPainter's own fill of
+    // the same strokes, on average and in pixels off by more than 10 levels. Each case is painted
+    // twice, so that strokes kept between paints are compared too. A stroke made at another size,
+    // simplified, flattened coarsely or moved by a quarter pixel fails this.
     struct Case {
         const char *what;
         TextLayer layer;
@@ -104,10 +154,21 @@ TEST(TextOutline, OutlineIsTheExactStrokeOfEachGlyph)
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
         c.layer.color = 0x00000000;
-        const QImage reference = strokedByHand(c.layer, c.degrees);
-        EXPECT_GT(test::inkCount(reference), 500);
-        for (int paint = 0; paint < 2; ++paint)
-            EXPECT_LE(largestDifference(painted(c.layer, c.degrees), reference), 10) << "paint " << paint;
+        QImage byQPainter = canvas();
+        {
+            QPainter painter(&byQPainter);
+            strokeByHand(painter, c.layer, c.degrees, 1, QPoint(0, 0));
+        }
+        ASSERT_GT(test::inkCount(byQPainter), 500);
+        const QImage truth = trueCoverage(c.layer, c.degrees, byQPainter);
+        const Error qpainter = errorAgainst(byQPainter, truth);
+        for (int paint = 0; paint < 2; ++paint) {
+            SCOPED_TRACE(paint);
+            const Error ours = errorAgainst(painted(c.layer, c.degrees), truth);
+            EXPECT_LE(ours.mean, qpainter.mean);
+            EXPECT_LE(ours.over10, qpainter.over10);
+            EXPECT_LT(ours.mean, 3.0);
+        }
     }
 }
 

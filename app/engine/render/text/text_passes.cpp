@@ -1,5 +1,7 @@
 #include "render/text/text_passes.h"
 
+#include "render/text/pass_coverage.h"
+
 #include <QLinearGradient>
 #include <QPaintDevice>
 
@@ -50,19 +52,42 @@ void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &p
     const QTransform toLocal = painter.worldTransform().inverted(&invertible);
     const QRectF visible = invertible && device ? toLocal.mapRect(QRectF(0, 0, device->width(), device->height()))
                                                 : QRectF();
-    const bool stroke = pass.kind == TextPass::Kind::stroke;
+    std::vector<const GlyphShape *> shown;
+    QRectF bounds;
     for (const GlyphShape &glyph : text.glyphs) {
-        if (!visible.isNull() && !visible.intersects(glyph.bounds.adjusted(-reach, -reach, reach, reach)))
+        const QRectF inked = glyph.bounds.adjusted(-reach, -reach, reach, reach);
+        if (!visible.isNull() && !visible.intersects(inked))
             continue;
-        const double grow = glyph.emboldened ? text.emboldenWidth : 0;
-        if (stroke) {
-            painter.fillPath(glyphStroke(glyph, pass.strokeWidth + grow), brush);
-            continue;
-        }
-        painter.fillPath(glyph.path, brush);
-        if (grow > 0)
-            painter.fillPath(glyphStroke(glyph, grow), brush);
+        shown.push_back(&glyph);
+        bounds |= inked;
     }
+    if (shown.empty())
+        return;
+
+    // Each glyph's shapes: its stroke, or its outline and, when emboldened, a stroke around it.
+    const bool stroke = pass.kind == TextPass::Kind::stroke;
+    auto forEachShape = [&](const auto &draw) {
+        for (const GlyphShape *glyph : shown) {
+            const double grow = glyph->emboldened ? text.emboldenWidth : 0;
+            if (stroke) {
+                if (!draw(glyphStroke(*glyph, pass.strokeWidth + grow)))
+                    return false;
+                continue;
+            }
+            if (!draw(glyph->path) || (grow > 0 && !draw(glyphStroke(*glyph, grow))))
+                return false;
+        }
+        return true;
+    };
+    std::optional<PassCoverage> coverage = PassCoverage::over(painter, bounds);
+    if (coverage && forEachShape([&](const QPainterPath &shape) { return coverage->add(shape, QTransform()); })) {
+        coverage->paint(painter, brush);
+        return;
+    }
+    forEachShape([&](const QPainterPath &shape) {
+        painter.fillPath(shape, brush);
+        return true;
+    });
 }
 
 double passReach(const LaidOutText &text, const TextPass &pass)

@@ -6,7 +6,7 @@
 
 namespace lumetra {
 
-enum class TextScratch { layer, layerOut, coverage, coverageMask, reduced, blurred, canvas, tinted };
+enum class TextScratch { layer, layerOut, coverageMask, reduced, blurred, canvas, passCoverage, passPaint, tinted };
 
 // A transparent image over memory kept for that use on this thread. Valid until the next call
 // for the same use; null when the size is empty or the memory cannot be had.

@@ -1,7 +1,9 @@
 #include "render/text/text_shadows.h"
 
 #include "render/gaussian_blur.h"
+#include "render/text/pass_coverage.h"
 #include "render/text/text_scratch.h"
+#include "render/text/tinted_coverage.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -43,24 +45,13 @@ constexpr qint64 kMaxFullCoverage = 4ll << 20;
 QImage coverageOf(const QTransform &transform, const QRect &area,
                   const std::function<void(QPainter &, const QBrush &)> &drawShape)
 {
-    QImage shape = textScratch(TextScratch::coverage, area.size(), QImage::Format_ARGB32_Premultiplied);
-    if (shape.isNull())
-        return {};
-    {
-        QPainter painter(&shape);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setWorldTransform(transform * QTransform::fromTranslate(-area.left(), -area.top()));
-        drawShape(painter, QBrush(Qt::white));
-    }
     QImage mask = textScratch(TextScratch::coverageMask, area.size(), QImage::Format_Alpha8);
     if (mask.isNull())
         return {};
-    for (int y = 0; y < area.height(); ++y) {
-        const auto *in = reinterpret_cast<const quint32 *>(shape.constScanLine(y));
-        uchar *out = mask.scanLine(y);
-        for (int x = 0; x < area.width(); ++x)
-            out[x] = uchar(in[x] >> 24);
-    }
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setWorldTransform(transform * QTransform::fromTranslate(-area.left(), -area.top()));
+    drawShape(painter, QBrush(Qt::white));
     return mask;
 }
 
@@ -101,67 +92,6 @@ QImage reduced(const QImage &coverage, int pad, int factor)
             out[sx] = uchar((sums[size_t(sx)] + divisor / 2) / divisor);
     }
     return small;
-}
-
-// The premultiplied pixel (0xAARRGGBB) of a colour at each coverage.
-using TintTable = std::array<quint32, 256>;
-
-TintTable tintTable(Color color)
-{
-    const int a = alphaOf(color), r = redOf(color), g = greenOf(color), b = blueOf(color);
-    TintTable table;
-    for (int c = 0; c < 256; ++c) {
-        const int alpha = (a * c + 127) / 255;
-        table[size_t(c)] = (quint32(alpha) << 24) | (quint32((r * alpha + 127) / 255) << 16) |
-                           (quint32((g * alpha + 127) / 255) << 8) | quint32((b * alpha + 127) / 255);
-    }
-    return table;
-}
-
-// Coverage tinted with a colour, as premultiplied pixels in reused memory.
-QImage tinted(const QImage &coverage, Color color)
-{
-    QImage image = textScratch(TextScratch::tinted, coverage.size(), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return image;
-    const TintTable table = tintTable(color);
-    for (int y = 0; y < coverage.height(); ++y) {
-        const uchar *in = coverage.constScanLine(y);
-        auto *out = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < coverage.width(); ++x)
-            out[x] = table[in[x]];
-    }
-    return image;
-}
-
-// x·a/255 rounded, on each byte of a pixel, two bytes at a time.
-quint32 scaled(quint32 pixel, quint32 a)
-{
-    quint32 low = (pixel & 0x00FF00FFu) * a + 0x00800080u;
-    low = ((low + ((low >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    quint32 high = ((pixel >> 8) & 0x00FF00FFu) * a + 0x00800080u;
-    high = (high + ((high >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return low | high;
-}
-
-// Coverage tinted with a colour drawn source-over onto canvas (both premultiplied ARGB32) with its
-// pixel (0, 0) at at: what drawing tinted(coverage) there does, without making the tinted copy.
-void drawTinted(QImage &canvas, const QImage &coverage, QPoint at, Color color)
-{
-    const TintTable table = tintTable(color);
-    const QRect reach = QRect(at, coverage.size()) & canvas.rect();
-    for (int y = reach.top(); y <= reach.bottom(); ++y) {
-        const uchar *in = coverage.constScanLine(y - at.y()) + (reach.left() - at.x());
-        auto *out = reinterpret_cast<quint32 *>(canvas.scanLine(y)) + reach.left();
-        for (int x = 0; x < reach.width(); ++x) {
-            const quint32 s = table[in[x]];
-            const quint32 sa = s >> 24;
-            if (sa == 255)
-                out[x] = s;
-            else if (s)
-                out[x] = s + scaled(out[x], 255 - sa);
-        }
-    }
 }
 
 } // namespace
@@ -305,10 +235,7 @@ std::optional<ShapeCoverage> drawTextShadows(QPainter &painter, const std::vecto
 
 void drawCoverage(QPainter &painter, const ShapeCoverage &coverage, Color color)
 {
-    painter.save();
-    painter.resetTransform();
-    painter.drawImage(coverage.area.topLeft(), tinted(coverage.mask, color));
-    painter.restore();
+    paintCoverage(painter, coverage.mask, coverage.area.topLeft(), QBrush(toQColor(color)), QTransform());
 }
 
 } // namespace lumetra
