@@ -1,7 +1,5 @@
 #include "render/path_coverage.h"
 
-#include "render/simd.h"
-
 #include <algorithm>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -51,17 +49,35 @@ public:
         const float dxdy = (x1 - x0) / (y1 - y0);
         const float top = std::max(y0, 0.0f);
         const float bottom = std::min(y1, float(m_height));
-        float x = std::clamp(x0 + (top - y0) * dxdy, 0.0f, float(m_width));
+        const float width = float(m_width);
+        float x = x0 + (top - y0) * dxdy;
+        const float end = x0 + (bottom - y0) * dxdy;
         int row = int(top);
         float rowTop = top;
-        while (rowTop < bottom) {
+        if (x >= 0 && end >= 0 && x < width && end < width && int(x) == int(end)) {
+            // Within one column all the way down (stems, steep curves): two cells a row.
+            const int column = int(x);
+            float *cells = &m_cells[size_t(row) * size_t(m_stride) + size_t(column)];
+            for (; rowTop < bottom; ++row, cells += m_stride) {
+                const float rowBottom = std::min(float(row + 1), bottom);
+                const float dy = (rowBottom - rowTop) * direction;
+                const float next = x + dxdy * (rowBottom - rowTop);
+                const float inside = 0.5f * (x + next) - float(column);
+                cells[0] += dy - dy * inside;
+                cells[1] += dy * inside;
+                x = next;
+                rowTop = rowBottom;
+            }
+            return;
+        }
+        x = std::clamp(x, 0.0f, width);
+        for (; rowTop < bottom; ++row) {
             const float rowBottom = std::min(float(row + 1), bottom);
             const float dy = rowBottom - rowTop;
-            const float next = std::clamp(x + dxdy * dy, 0.0f, float(m_width));
+            const float next = std::clamp(x + dxdy * dy, 0.0f, width);
             span(&m_cells[size_t(row) * size_t(m_stride)], x, next, dy * direction);
             x = next;
             rowTop = rowBottom;
-            ++row;
         }
     }
 
@@ -180,12 +196,40 @@ void addEdges(Accumulator &edges, const QPainterPath &path, const QTransform &tr
 }
 
 // Turns winding sums into coverage under the fill rule and adds it to the mask as another coat.
-LUMETRA_HOT_LOOP void mergeRow(const float *sums, uchar *mask, int count, bool oddEven)
+void mergeRow(const float *sums, uchar *mask, int count, bool oddEven)
 {
-    for (int x = 0; x < count; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time; the same arithmetic as the rest of the row below.
+    const __m128 one = _mm_set1_ps(1), two = _mm_set1_ps(2), half = _mm_set1_ps(0.5f), full = _mm_set1_ps(255);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), rounding = _mm_set1_epi16(128);
+    auto levels = [&](const float *at) {
+        __m128 v = _mm_andnot_ps(sign, _mm_loadu_ps(at));
+        if (oddEven) {
+            const __m128 pairs = _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(v, half)));
+            v = _mm_sub_ps(v, _mm_mul_ps(two, pairs));
+            v = _mm_min_ps(v, _mm_sub_ps(two, v));
+        }
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_min_ps(v, one), full), half));
+    };
+    auto coat = [&](__m128i c, __m128i m) {
+        __m128i added = _mm_add_epi16(_mm_mullo_epi16(c, _mm_sub_epi16(ff, m)), rounding);
+        added = _mm_srli_epi16(_mm_add_epi16(added, _mm_srli_epi16(added, 8)), 8);
+        return _mm_add_epi16(m, added);
+    };
+    for (; x + 16 <= count; x += 16) {
+        const __m128i low = _mm_packs_epi32(levels(sums + x), levels(sums + x + 4));
+        const __m128i high = _mm_packs_epi32(levels(sums + x + 8), levels(sums + x + 12));
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask + x));
+        const __m128i merged = _mm_packus_epi16(coat(low, _mm_unpacklo_epi8(m, zero)), coat(high, _mm_unpackhi_epi8(m, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(mask + x), merged);
+    }
+#endif
+    for (; x < count; ++x) {
         float coverage = std::abs(sums[x]);
         if (oddEven) {
-            coverage -= 2 * std::floor(coverage * 0.5f);
+            coverage -= 2 * float(int(coverage * 0.5f));
             coverage = std::min(coverage, 2 - coverage);
         }
         const int c = int(std::min(coverage, 1.0f) * 255 + 0.5f);

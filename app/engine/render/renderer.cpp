@@ -182,10 +182,11 @@ QImage alphaOf(const QImage &buffer)
     QImage mask(buffer.size(), QImage::Format_Alpha8);
     if (mask.isNull())
         return mask;
+    const int width = buffer.width(); // hoisted: QImage's accessors are not inlined
     for (int y = 0; y < buffer.height(); ++y) {
         const uchar *src = buffer.constScanLine(y);
         uchar *dst = mask.scanLine(y);
-        for (int x = 0; x < buffer.width(); ++x)
+        for (int x = 0; x < width; ++x)
             dst[x] = src[x * 4 + 3];
     }
     return mask;
@@ -242,10 +243,11 @@ QImage inComposerFormat(const QImage &buffer)
     QImage out = textScratch(TextScratch::layerOut, buffer.size(), Image::kFormat);
     if (out.isNull() || Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
         return buffer.convertToFormat(Image::kFormat);
+    const int width = buffer.width();
     for (int y = 0; y < buffer.height(); ++y) {
         const auto *in = reinterpret_cast<const quint32 *>(buffer.constScanLine(y));
         auto *to = reinterpret_cast<quint32 *>(out.scanLine(y));
-        for (int x = 0; x < buffer.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const quint32 p = in[x]; // 0xAARRGGBB in memory order B, G, R, A
             to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
         }

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lumetra {
 
@@ -45,14 +48,87 @@ QImage tinted(const QImage &coverage, Color color)
     if (image.isNull())
         return image;
     const TintTable table = tintTable(color, false);
+    const int width = coverage.width();
     for (int y = 0; y < coverage.height(); ++y) {
         const uchar *in = coverage.constScanLine(y);
         auto *out = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < coverage.width(); ++x)
+        for (int x = 0; x < width; ++x)
             out[x] = table[in[x]];
     }
     return image;
 }
+
+namespace {
+
+// One row of coverage painted over alpha-only pixels: each adds its coat, a + t·(1 − a).
+void tintAlphaRow(const uchar *in, uchar *alpha, int count, const TintTable &table, bool opaque)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    if (opaque) { // the coat's alpha is the coverage itself
+        const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), rounding = _mm_set1_epi16(128);
+        auto coat = [&](__m128i c, __m128i a) {
+            __m128i added = _mm_add_epi16(_mm_mullo_epi16(c, _mm_sub_epi16(ff, a)), rounding);
+            return _mm_add_epi16(a, _mm_srli_epi16(_mm_add_epi16(added, _mm_srli_epi16(added, 8)), 8));
+        };
+        for (; x + 16 <= count; x += 16) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)) == 0xFFFF)
+                continue;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(alpha + x));
+            const __m128i low = coat(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(a, zero));
+            const __m128i high = coat(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(a, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(alpha + x), _mm_packus_epi16(low, high));
+        }
+    }
+#endif
+    for (; x < count; ++x) {
+        const int t = int(table[in[x]] >> 24);
+        const int added = t * (255 - alpha[x]) + 128;
+        alpha[x] = uchar(alpha[x] + ((added + (added >> 8)) >> 8));
+    }
+}
+
+// One row of coverage painted source-over onto premultiplied 32-bit pixels.
+void tintPixelRow(const uchar *in, quint32 *out, int count, const TintTable &table, bool opaque)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), rounding = _mm_set1_epi16(128);
+    // d·(255 − αs)/255, rounded, on the 16-bit channels of two pixels.
+    auto under = [&](__m128i d, __m128i alphas) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(ff, alphas)), rounding);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        quint32 four;
+        std::memcpy(&four, in + x, sizeof four);
+        if (four == 0) // text masks are mostly empty, or full inside the glyphs
+            continue;
+        if (four == ~quint32(0) && opaque) {
+            std::fill(out + x, out + x + 4, table[255]);
+            continue;
+        }
+        const __m128i s = _mm_set_epi32(int(table[in[x + 3]]), int(table[in[x + 2]]), int(table[in[x + 1]]), int(table[in[x]]));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(out + x));
+        const __m128i a16 = _mm_packs_epi32(_mm_srli_epi32(s, 24), zero); // α0 α1 α2 α3 as 16 bits
+        const __m128i pairs = _mm_unpacklo_epi16(a16, a16);                // α0 α0 α1 α1 α2 α2 α3 α3
+        const __m128i low = under(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
+        const __m128i high = under(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_adds_epu8(s, _mm_packus_epi16(low, high)));
+    }
+#endif
+    for (; x < count; ++x) {
+        const quint32 s = table[in[x]];
+        const quint32 sa = s >> 24;
+        if (sa == 255)
+            out[x] = s;
+        else if (s)
+            out[x] = s + scaled(out[x], 255 - sa);
+    }
+}
+
+} // namespace
 
 bool drawTinted(QImage &canvas, const QImage &coverage, QPoint at, Color color)
 {
@@ -66,34 +142,10 @@ bool drawTinted(QImage &canvas, const QImage &coverage, QPoint at, Color color)
     for (int y = reach.top(); y <= reach.bottom(); ++y) {
         const uchar *in = coverage.constScanLine(y - at.y()) + (reach.left() - at.x());
         uchar *line = canvas.scanLine(y);
-        auto *out = reinterpret_cast<quint32 *>(line) + reach.left();
-        uchar *alpha = line + reach.left();
-        for (int x = 0; x < reach.width(); ++x) {
-            // Text masks are mostly empty or full: such runs go eight pixels at a time.
-            quint64 eight = 1;
-            if (x + 8 <= reach.width())
-                std::memcpy(&eight, in + x, sizeof eight);
-            if (eight == 0) {
-                x += 7;
-                continue;
-            }
-            if (eight == ~quint64(0) && opaque) {
-                if (format == QImage::Format_Alpha8)
-                    std::memset(alpha + x, 255, 8);
-                else
-                    std::fill(out + x, out + x + 8, table[255]);
-                x += 7;
-                continue;
-            }
-            const quint32 s = table[in[x]];
-            const quint32 sa = s >> 24;
-            if (format == QImage::Format_Alpha8)
-                alpha[x] = uchar(alpha[x] + (sa * (255 - alpha[x]) + 127) / 255);
-            else if (sa == 255)
-                out[x] = s;
-            else if (s)
-                out[x] = s + scaled(out[x], 255 - sa);
-        }
+        if (format == QImage::Format_Alpha8)
+            tintAlphaRow(in, line + reach.left(), reach.width(), table, opaque);
+        else
+            tintPixelRow(in, reinterpret_cast<quint32 *>(line) + reach.left(), reach.width(), table, opaque);
     }
     return true;
 }
