@@ -1,5 +1,6 @@
 #include "services/display_decode.h"
 
+#include "render/area_shrink.h"
 #include "services/display_decode_bands.h"
 #include "services/file_integrity.h"
 #include "services/file_read.h"
@@ -15,11 +16,13 @@ namespace lumetra {
 
 namespace {
 
-// A FIFO or device named like a picture is refused rather than read (it would hold a worker).
-QByteArray readFile(const QString &path)
+// A FIFO or device named like a picture is refused rather than read (it would hold a worker). The
+// bytes live in `memory`, taken from the pixel pool: a fresh 13 MB buffer per picture cost more in
+// page faults than reading the file.
+QByteArray readFile(const QString &path, PixelMemory &memory)
 {
     try {
-        return readRegularFile(path, kMaxPictureFileBytes);
+        return readRegularFile(path, kMaxPictureFileBytes, memory);
     } catch (const FileReadError &error) {
         throw DecodeError(error.what());
     }
@@ -37,6 +40,8 @@ QImage reducedTo(const QImage &image, QSize size)
 {
     if (image.size() == size)
         return image;
+    if (const QImage shrunk = shrinkByArea(image, size); !shrunk.isNull())
+        return shrunk;
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -195,6 +200,10 @@ DisplayPicture displayPictureFromBytes(const QByteArray &bytes, QSize bound)
     return decodeWhole(bytes, bound);
 }
 
-DisplayPicture decodeForDisplay(const QString &path, QSize bound) { return displayPictureFromBytes(readFile(path), bound); }
+DisplayPicture decodeForDisplay(const QString &path, QSize bound)
+{
+    PixelMemory memory;
+    return displayPictureFromBytes(readFile(path, memory), bound);
+}
 
 } // namespace lumetra

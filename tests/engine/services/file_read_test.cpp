@@ -42,7 +42,9 @@ TEST(FileRead, SettingsInAFifoKeepTheDefaults)
     Settings settings(fifo, QStringLiteral("fr_FR"));
     test::expectNoBlockOnFifo(fifo, [&] { settings.load(); });
     EXPECT_EQ(settings.lang, QStringLiteral("fr"));
-    test::expectNoBlockOnFifo(fifo, [&] { settings.update({.dark = false}); });
+    SettingsUpdate light;
+    light.dark = false;
+    test::expectNoBlockOnFifo(fifo, [&] { settings.update(light); });
     EXPECT_TRUE(test::isFifo(fifo)) << "saving replaced the FIFO";
 }
 #endif
@@ -59,4 +61,10 @@ TEST(FileRead, FilesBeyondTheBoundAreRefusedAndSymbolicLinksFollowed)
     EXPECT_THROW(readRegularFile(dir.filePath("missing"), 9), FileReadError);
     ASSERT_TRUE(QFile::link(file.fileName(), dir.filePath("link.txt")));
     EXPECT_EQ(readRegularFile(dir.filePath("link.txt"), 10), QByteArray("0123456789"));
+
+    // Read into pooled memory: the same bytes, the same refusals.
+    PixelMemory memory;
+    EXPECT_EQ(readRegularFile(file.fileName(), 10, memory), QByteArray("0123456789"));
+    EXPECT_THROW(readRegularFile(file.fileName(), 9, memory), FileReadError);
+    EXPECT_THROW(readRegularFile(dir.path(), 100, memory), FileReadError);
 }
