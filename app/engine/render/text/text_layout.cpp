@@ -197,14 +197,15 @@ void LaidOutText::translate(QPointF offset)
     }
 }
 
-QPainterPath glyphStroke(const GlyphShape &glyph, double width)
+const QPainterPath &keptGlyphStroke(const GlyphShape &glyph, double width)
 {
     // The placement scales uniformly and moves: the stroke is made around the glyph at its own
     // size (the stroker approximates offset curves within a fixed distance: made at the
     // reference size and enlarged, that error grew with the text), then moved into place.
+    static const QPainterPath none;
     const double scale = std::sqrt(std::abs(glyph.placement.determinant()));
     if (!(scale > 0) || !(width > 0))
-        return {};
+        return none;
     constexpr qsizetype kMaxKept = 4000;
     thread_local QHash<QPair<quint64, QPair<qint64, qint64>>, QPainterPath> kept;
     const QPair<quint64, QPair<qint64, qint64>> key(glyph.identity, {std::llround(width * 256), std::llround(scale * 4096)});
@@ -218,8 +219,10 @@ QPainterPath glyphStroke(const GlyphShape &glyph, double width)
         stroker.setJoinStyle(Qt::RoundJoin);
         found = kept.insert(key, stroker.createStroke(QTransform::fromScale(scale, scale).map(glyph.reference)));
     }
-    return found->translated(glyph.placement.map(QPointF(0, 0)));
+    return *found;
 }
+
+QPointF glyphOrigin(const GlyphShape &glyph) { return glyph.placement.map(QPointF(0, 0)); }
 
 QStringList userCharacters(const QString &text)
 {

@@ -44,11 +44,13 @@ struct LaidOutText {
 // and, when the layer's text is right-to-left, that direction.
 LaidOutText layOutText(const TextLayer &layer, const QString &text, const TextStyle &style);
 
-// The outline of a stroke of the given width (round caps and joins) around a glyph, in the
-// glyph's block coordinates. Strokes are kept as the stroker makes them, so every paint draws
-// the same outline (simplifying them removes their overlaps but flattens their curves by up to
-// half a unit, and costs far more than it saves on any one paint).
-QPainterPath glyphStroke(const GlyphShape &glyph, double width);
+// The outline of a stroke of the given width (round caps and joins) around a glyph, around the
+// glyph's origin: moved by glyphOrigin, it is in the block's coordinates. Strokes are kept as the
+// stroker makes them, so every paint draws the same outline (simplifying them removes their
+// overlaps but flattens their curves by up to half a unit, and costs far more than it saves on
+// any one paint). The reference is valid until the next stroke is asked for.
+const QPainterPath &keptGlyphStroke(const GlyphShape &glyph, double width);
+QPointF glyphOrigin(const GlyphShape &glyph);
 
 // The text's user-perceived characters (grapheme clusters), in logical order.
 QStringList userCharacters(const QString &text);

@@ -64,28 +64,31 @@ void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &p
     if (shown.empty())
         return;
 
-    // Each glyph's shapes: its stroke, or its outline and, when emboldened, a stroke around it.
+    // Each glyph's shapes, each a path and where it goes: the glyph's stroke (kept around its
+    // origin), or its outline and, when emboldened, a stroke around it.
     const bool stroke = pass.kind == TextPass::Kind::stroke;
     auto forEachShape = [&](const auto &draw) {
         for (const GlyphShape *glyph : shown) {
             const double grow = glyph->emboldened ? text.emboldenWidth : 0;
             if (stroke) {
-                if (!draw(glyphStroke(*glyph, pass.strokeWidth + grow)))
+                if (!draw(keptGlyphStroke(*glyph, pass.strokeWidth + grow), glyphOrigin(*glyph)))
                     return false;
                 continue;
             }
-            if (!draw(glyph->path) || (grow > 0 && !draw(glyphStroke(*glyph, grow))))
+            if (!draw(glyph->path, QPointF()) || (grow > 0 && !draw(keptGlyphStroke(*glyph, grow), glyphOrigin(*glyph))))
                 return false;
         }
         return true;
     };
     std::optional<PassCoverage> coverage = PassCoverage::over(painter, bounds);
-    if (coverage && forEachShape([&](const QPainterPath &shape) { return coverage->add(shape, QTransform()); })) {
+    if (coverage && forEachShape([&](const QPainterPath &shape, QPointF at) {
+            return coverage->add(shape, QTransform::fromTranslate(at.x(), at.y()));
+        })) {
         coverage->paint(painter, brush);
         return;
     }
-    forEachShape([&](const QPainterPath &shape) {
-        painter.fillPath(shape, brush);
+    forEachShape([&](const QPainterPath &shape, QPointF at) {
+        painter.fillPath(shape.translated(at), brush);
         return true;
     });
 }
