@@ -188,6 +188,35 @@ TEST(TextPainter, PaintsInTheSurfacePixelsUnderZoom)
     EXPECT_NEAR(two.height(), 2 * one.height(), 3);
 }
 
+TEST(TextPainter, HighDensityImagesGetTheirFullResolution)
+{
+    // An image of pixel ratio 2 (a preview on a high-density screen) shows what a plain image
+    // shows under a ×2 transform, not a half-resolution picture enlarged.
+    registerBundledFonts();
+    TextLayer layer(1, QStringLiteral("d"), QStringLiteral("Dense"));
+    layer.outlineWidth = 2;
+    layer.color = 0xFFFFFFFF;
+    auto paint = [&](qreal ratio) {
+        QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(2 / ratio, 2 / ratio);
+        painter.translate(100, 50);
+        painter.scale(0.4, 0.4);
+        paintText(painter, layer);
+        return image;
+    };
+    const QImage dense = paint(2), scaled = paint(1);
+    ASSERT_GT(inkCount(scaled), 1000);
+    long difference = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x)
+            difference += std::abs(alphaAt(dense, x, y) - alphaAt(scaled, x, y));
+    EXPECT_LT(double(difference) / inkCount(scaled), 4.0);
+}
+
 TEST(TextPainter, CurvedTextDrawsOnAnArcAndRightToLeftTextDoesNot)
 {
     TextLayer flat(1, QStringLiteral("c"), QStringLiteral("Arc de texte"));

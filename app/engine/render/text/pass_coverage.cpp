@@ -11,8 +11,11 @@ namespace lumetra {
 
 std::optional<PassCoverage> PassCoverage::over(QPainter &painter, const QRectF &bounds)
 {
+    // A device with a pixel ratio (a high-density preview) scales what is drawn behind the
+    // painter's transform: its own rasteriser handles that.
     const QPaintDevice *device = painter.device();
-    if (!device || !painter.testRenderHint(QPainter::Antialiasing) || painter.viewTransformEnabled())
+    if (!device || device->devicePixelRatio() != 1 || !painter.testRenderHint(QPainter::Antialiasing) ||
+        painter.viewTransformEnabled())
         return std::nullopt;
     PassCoverage coverage;
     coverage.m_toDevice = painter.worldTransform();

@@ -22,7 +22,8 @@ void paintCoverage(QPainter &painter, const QImage &mask, QPoint origin, const Q
 class PassCoverage {
 public:
     // Over the device pixels that bounds (the painter's coordinates) covers; none when this
-    // painter cannot take it (no anti-aliasing, a projective or view transform, no memory).
+    // painter cannot take it (no anti-aliasing, a projective or view transform, a device pixel
+    // ratio, no memory).
     static std::optional<PassCoverage> over(QPainter &painter, const QRectF &bounds);
 
     // Adds path, placed by placement within the painter's coordinates; false when it cannot.
