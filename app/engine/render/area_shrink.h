@@ -10,7 +10,7 @@
 namespace lumetra {
 
 // image (RGB32 or ARGB32_Premultiplied) shrunk to size, which must be no larger than the image in
-// either side and not empty; the same format, in pooled memory. Null when the arguments do not
+// either side and not empty; the same format, in memory pooled for screen-sized pictures. Null when the arguments do not
 // fit; throws std::bad_alloc without memory.
 QImage shrinkByArea(const QImage &image, QSize size);
 

@@ -213,6 +213,7 @@ void giveBlock(void *data, std::size_t size, std::size_t poolFrom) noexcept
 struct ImageBlock {
     void *data;
     std::size_t size;
+    std::size_t poolFrom; // given back with the threshold it was taken with
 };
 
 } // namespace
@@ -239,7 +240,12 @@ PixelMemory &PixelMemory::operator=(PixelMemory &&other) noexcept
     return *this;
 }
 
-QImage pooledImage(int width, int height, QImage::Format format)
+namespace {
+
+// Screen-sized pictures are pooled from here: a viewer makes one per picture shown.
+constexpr std::size_t kScreenPoolFrom = std::size_t(1) << 20;
+
+QImage pooledImageFrom(int width, int height, QImage::Format format, std::size_t poolFrom)
 {
     const int depth = format == QImage::Format_Invalid ? 0 : int(QImage::toPixelFormat(format).bitsPerPixel());
     if (width <= 0 || height <= 0 || depth <= 0)
@@ -248,9 +254,9 @@ QImage pooledImage(int width, int height, QImage::Format format)
     const qint64 stride = (qint64(width) * depth + 31) / 32 * 4;
     if (stride > std::numeric_limits<int>::max() || stride * height > std::numeric_limits<qsizetype>::max() / 2)
         return {};
-    auto *block = new ImageBlock{nullptr, roundedSize(std::size_t(stride) * std::size_t(height), kPoolFrom)};
+    auto *block = new ImageBlock{nullptr, roundedSize(std::size_t(stride) * std::size_t(height), poolFrom), poolFrom};
     try {
-        block->data = takeBlock(block->size, kPoolFrom);
+        block->data = takeBlock(block->size, poolFrom);
     } catch (...) {
         delete block;
         throw;
@@ -258,15 +264,27 @@ QImage pooledImage(int width, int height, QImage::Format format)
     QImage image(static_cast<uchar *>(block->data), width, height, qsizetype(stride), format,
                  [](void *info) {
                      auto *b = static_cast<ImageBlock *>(info);
-                     giveBlock(b->data, b->size, kPoolFrom);
+                     giveBlock(b->data, b->size, b->poolFrom);
                      delete b;
                  },
                  block);
     if (image.isNull()) { // refused by QImage: its clean-up never runs
-        giveBlock(block->data, block->size, kPoolFrom);
+        giveBlock(block->data, block->size, poolFrom);
         delete block;
     }
     return image;
+}
+
+} // namespace
+
+QImage pooledImage(int width, int height, QImage::Format format)
+{
+    return pooledImageFrom(width, height, format, kPoolFrom);
+}
+
+QImage pooledScreenImage(int width, int height, QImage::Format format)
+{
+    return pooledImageFrom(width, height, format, kScreenPoolFrom);
 }
 
 void *takePixelBlock(std::size_t bytes) { return takeBlock(roundedSize(bytes, kPoolFrom), kPoolFrom); }

@@ -67,6 +67,10 @@ struct PixelAllocator {
 // gone. Null for an empty size or one QImage cannot hold; throws std::bad_alloc without memory.
 QImage pooledImage(int width, int height, QImage::Format format);
 
+// The same for the pictures a viewer makes at about the screen's size, one per picture shown: pooled
+// from 1 MB, so that each reuses the memory of one gone before instead of faulting in fresh pages.
+QImage pooledScreenImage(int width, int height, QImage::Format format);
+
 // Asks for huge pages under the not yet touched buffer [data, data + size) that another allocator
 // made (a QByteArray's), so that its first touch faults once per 2 MB. Does nothing for small
 // buffers or where the system has no such advice.

@@ -34,6 +34,23 @@ TEST(PixelMemory, BigBuffersAreReusedThenReleased)
     EXPECT_EQ(idlePixelMemory(), 0u);
 }
 
+// A screen-sized picture below the size big images are pooled from still goes back to the pool
+// and serves the next one: a viewer makes one per picture shown.
+TEST(PixelMemory, ScreenSizedPicturesAreReused)
+{
+    releaseIdlePixelMemory();
+    const uchar *first = nullptr;
+    {
+        const QImage shown = pooledScreenImage(1199, 800, QImage::Format_RGB32); // under 4 MB
+        ASSERT_FALSE(shown.isNull());
+        first = shown.constBits();
+    }
+    EXPECT_GE(idlePixelMemory(), size_t(1199) * 800 * 4);
+    const QImage next = pooledScreenImage(1200, 799, QImage::Format_RGB32);
+    EXPECT_EQ(next.constBits(), first);
+    releaseIdlePixelMemory();
+}
+
 TEST(PixelMemory, SmallOddOrImpossibleSizes)
 {
     // Alpha8 rows are padded to 32 bits, as QImage pads its own.
