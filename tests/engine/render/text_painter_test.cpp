@@ -191,11 +191,13 @@ TEST(TextPainter, PaintsInTheSurfacePixelsUnderZoom)
 TEST(TextPainter, HighDensityImagesGetTheirFullResolution)
 {
     // An image of pixel ratio 2 (a preview on a high-density screen) shows what a plain image
-    // shows under a ×2 transform, not a half-resolution picture enlarged.
+    // shows under a ×2 transform, not a half-resolution picture enlarged: the outlines, and the
+    // first pass whose glow has already measured its shape.
     registerBundledFonts();
     TextLayer layer(1, QStringLiteral("d"), QStringLiteral("Dense"));
     layer.outlineWidth = 2;
     layer.color = 0xFFFFFFFF;
+    layer.shadows = {{0xFF2060FF, 0, 0, 6}};
     auto paint = [&](qreal ratio) {
         QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);

@@ -43,8 +43,9 @@ void drawPasses(QPainter &painter, const std::vector<TextPass> &passes, const QR
         if (!pass.shadows.empty())
             coverage = drawTextShadows(painter, pass.shadows, shapeBounds,
                                        [&](QPainter &target, const QBrush &brush) { drawShape(target, pass, brush); });
-        // The shadows already rasterised the shape: a plain colour pass is drawn from that.
-        if (coverage && pass.brush.style() == Qt::SolidPattern)
+        // The shadows already rasterised the shape: a plain colour pass is drawn from that, unless
+        // the device has a pixel ratio (the shadows work in its logical pixels, coarser than its own).
+        if (coverage && pass.brush.style() == Qt::SolidPattern && painter.device()->devicePixelRatio() == 1)
             drawCoverage(painter, *coverage, pass.brush.color().rgba());
         else
             drawShape(painter, pass, pass.brush);
