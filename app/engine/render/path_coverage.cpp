@@ -1,12 +1,13 @@
 #include "render/path_coverage.h"
 
+#include "support/pixel_memory.h"
+
 #include <algorithm>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <cmath>
 #include <new>
-#include <vector>
 
 namespace lumetra {
 
@@ -27,10 +28,12 @@ struct Point {
 // of a pixel over any area a screen shows.
 class Accumulator {
 public:
-    Accumulator(std::vector<float> &cells, int width, int height)
-        : m_cells(cells), m_width(width), m_height(height), m_stride(width + 2)
+    // Throws std::bad_alloc when the cells cannot be had.
+    Accumulator(int width, int height)
+        : m_width(width), m_height(height), m_stride(width + 2), m_memory(cellCount() * sizeof(float)),
+          m_cells(static_cast<float *>(m_memory.data()))
     {
-        m_cells.assign(size_t(m_stride) * size_t(height), 0.0f);
+        std::fill(m_cells, m_cells + cellCount(), 0.0f);
     }
 
     void line(Point from, Point to)
@@ -140,10 +143,13 @@ private:
         cells[last] += dy * lastArea;
     }
 
-    std::vector<float> &m_cells;
+    size_t cellCount() const { return size_t(m_stride) * size_t(m_height); }
+
     int m_width;
     int m_height;
     int m_stride;
+    PixelMemory m_memory; // pooled: a glyph seen through a strong zoom needs megabytes, for a moment
+    float *m_cells;
 };
 
 // Feeds the path's edges, mapped to device pixels and moved by -offset, to the accumulator;
@@ -256,9 +262,8 @@ bool addPathCoverage(QImage &mask, QPoint origin, const QPainterPath &path, cons
     if (box.isEmpty())
         return true;
 
-    thread_local std::vector<float> cells;
     try {
-        Accumulator edges(cells, box.width(), box.height());
+        Accumulator edges(box.width(), box.height());
         addEdges(edges, path, transform, QPointF(box.topLeft()));
         const bool oddEven = path.fillRule() == Qt::OddEvenFill;
         for (int y = 0; y < box.height(); ++y)
