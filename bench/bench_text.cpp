@@ -1,4 +1,4 @@
-// Painting a text layer at 1:1, as the canvas does on every frame. There is no peer that draws
+// Painting a text layer at 1:1, as the canvas does on every frame the layer changes. There is no peer that draws
 // these effects; the reference is a plain QPainter::drawText of the same text in the same run,
 // and the variants show which part of the work dominates. The Rendered variants go through the
 // document renderer as the canvas and exports do (text drawn in QPainter's native format, then
@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 using namespace lumetra;
 
@@ -65,6 +66,23 @@ void paintLoop(benchmark::State &state, TextLayer layer)
         paintText(painter, layer);
 }
 
+// The same, the layer moved by a fraction of a pixel before each paint (dragged across the canvas,
+// or its text changed): every glyph lands between pixels where it never was, so nothing measured
+// on an earlier paint serves.
+void movingLoop(benchmark::State &state, TextLayer layer)
+{
+    registerBundledFonts();
+    QPainter painter(&canvas());
+    painter.setRenderHint(QPainter::Antialiasing);
+    double shift = 0;
+    for (auto _ : state) {
+        shift = std::fmod(shift + 0.1 * std::sqrt(2.0), 40.0);
+        painter.resetTransform();
+        painter.translate(780 + shift, 500 + shift / 3);
+        paintText(painter, layer);
+    }
+}
+
 void renderedLoop(benchmark::State &state, TextLayer layer)
 {
     registerBundledFonts();
@@ -93,6 +111,7 @@ void drawTextLoop(benchmark::State &state, const QString &text)
 }
 
 void BM_Text_3Lines_2Outlines_3Glows(benchmark::State &s) { paintLoop(s, threeLines(true, true)); }
+void BM_Text_3Lines_2Outlines_3Glows_Moving(benchmark::State &s) { movingLoop(s, threeLines(true, true)); }
 void BM_Text_3Lines_2Outlines(benchmark::State &s) { paintLoop(s, threeLines(true, false)); }
 void BM_Text_3Lines_3Glows(benchmark::State &s) { paintLoop(s, threeLines(false, true)); }
 void BM_Text_3Lines_Plain(benchmark::State &s) { paintLoop(s, threeLines(false, false)); }
@@ -114,6 +133,7 @@ void BM_QtDrawText_40Chars(benchmark::State &s) { drawTextLoop(s, kForty); }
 } // namespace
 
 BENCHMARK(BM_Text_3Lines_2Outlines_3Glows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text_3Lines_2Outlines_3Glows_Moving)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text_3Lines_2Outlines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text_3Lines_3Glows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Text_3Lines_Plain)->Unit(benchmark::kMillisecond);

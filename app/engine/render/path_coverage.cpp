@@ -201,6 +201,31 @@ void addEdges(Accumulator &edges, const QPainterPath &path, const QTransform &tr
         edges.line(current, start);
 }
 
+#if defined(__SSE2__)
+// m + c·(255 − m)/255, rounded, on eight 16-bit lanes.
+inline __m128i coat(__m128i c, __m128i m)
+{
+    __m128i added = _mm_add_epi16(_mm_mullo_epi16(c, _mm_sub_epi16(_mm_set1_epi16(255), m)), _mm_set1_epi16(128));
+    added = _mm_srli_epi16(_mm_add_epi16(added, _mm_srli_epi16(added, 8)), 8);
+    return _mm_add_epi16(m, added);
+}
+
+// Sixteen coverages (two halves of eight 16-bit lanes) coated onto sixteen mask bytes.
+inline void coatSixteen(__m128i low, __m128i high, uchar *mask)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(mask),
+                     _mm_packus_epi16(coat(low, _mm_unpacklo_epi8(m, zero)), coat(high, _mm_unpackhi_epi8(m, zero))));
+}
+#endif
+
+inline uchar coated(int c, int m)
+{
+    const int added = c * (255 - m) + 128; // rounded / 255 without dividing
+    return uchar(m + ((added + (added >> 8)) >> 8));
+}
+
 // Turns winding sums into coverage under the fill rule and adds it to the mask as another coat.
 void mergeRow(const float *sums, uchar *mask, int count, bool oddEven)
 {
@@ -209,7 +234,6 @@ void mergeRow(const float *sums, uchar *mask, int count, bool oddEven)
     // Sixteen pixels at a time; the same arithmetic as the rest of the row below.
     const __m128 one = _mm_set1_ps(1), two = _mm_set1_ps(2), half = _mm_set1_ps(0.5f), full = _mm_set1_ps(255);
     const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), rounding = _mm_set1_epi16(128);
     auto levels = [&](const float *at) {
         __m128 v = _mm_andnot_ps(sign, _mm_loadu_ps(at));
         if (oddEven) {
@@ -219,18 +243,9 @@ void mergeRow(const float *sums, uchar *mask, int count, bool oddEven)
         }
         return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_min_ps(v, one), full), half));
     };
-    auto coat = [&](__m128i c, __m128i m) {
-        __m128i added = _mm_add_epi16(_mm_mullo_epi16(c, _mm_sub_epi16(ff, m)), rounding);
-        added = _mm_srli_epi16(_mm_add_epi16(added, _mm_srli_epi16(added, 8)), 8);
-        return _mm_add_epi16(m, added);
-    };
-    for (; x + 16 <= count; x += 16) {
-        const __m128i low = _mm_packs_epi32(levels(sums + x), levels(sums + x + 4));
-        const __m128i high = _mm_packs_epi32(levels(sums + x + 8), levels(sums + x + 12));
-        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mask + x));
-        const __m128i merged = _mm_packus_epi16(coat(low, _mm_unpacklo_epi8(m, zero)), coat(high, _mm_unpackhi_epi8(m, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(mask + x), merged);
-    }
+    for (; x + 16 <= count; x += 16)
+        coatSixteen(_mm_packs_epi32(levels(sums + x), levels(sums + x + 4)),
+                    _mm_packs_epi32(levels(sums + x + 8), levels(sums + x + 12)), mask + x);
 #endif
     for (; x < count; ++x) {
         float coverage = std::abs(sums[x]);
@@ -238,10 +253,7 @@ void mergeRow(const float *sums, uchar *mask, int count, bool oddEven)
             coverage -= 2 * float(int(coverage * 0.5f));
             coverage = std::min(coverage, 2 - coverage);
         }
-        const int c = int(std::min(coverage, 1.0f) * 255 + 0.5f);
-        const int m = mask[x];
-        const int added = c * (255 - m) + 128; // rounded / 255 without dividing
-        mask[x] = uchar(m + ((added + (added >> 8)) >> 8));
+        mask[x] = coated(int(std::min(coverage, 1.0f) * 255 + 0.5f), mask[x]);
     }
 }
 
@@ -272,6 +284,25 @@ bool addPathCoverage(QImage &mask, QPoint origin, const QPainterPath &path, cons
         return false;
     }
     return true;
+}
+
+void addCoverage(QImage &mask, QPoint origin, const QImage &coverage, QPoint at)
+{
+    const QRect both = QRect(origin, mask.size()) & QRect(at, coverage.size());
+    for (int y = both.top(); y <= both.bottom(); ++y) {
+        const uchar *in = coverage.constScanLine(y - at.y()) + (both.left() - at.x());
+        uchar *out = mask.scanLine(y - origin.y()) + (both.left() - origin.x());
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 16 <= both.width(); x += 16) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+            coatSixteen(_mm_unpacklo_epi8(c, zero), _mm_unpackhi_epi8(c, zero), out + x);
+        }
+#endif
+        for (; x < both.width(); ++x)
+            out[x] = coated(in[x], out[x]);
+    }
 }
 
 } // namespace lumetra

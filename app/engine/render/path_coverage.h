@@ -17,4 +17,9 @@ namespace lumetra {
 // work is lacking; the mask is then unchanged.
 bool addPathCoverage(QImage &mask, QPoint origin, const QPainterPath &path, const QTransform &transform);
 
+// Adds a coverage already measured (Format_Alpha8, its pixel (0, 0) at device pixel at) to mask
+// the same way: measured alone over a transparent mask and added here, a path gives what
+// addPathCoverage gives, to the level.
+void addCoverage(QImage &mask, QPoint origin, const QImage &coverage, QPoint at);
+
 } // namespace lumetra

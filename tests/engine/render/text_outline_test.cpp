@@ -202,6 +202,28 @@ TEST(TextOutline, OutlineReachesItsWidthBeyondTheGlyphEdge)
     }
 }
 
+TEST(TextOutline, MovedByWholePixelsTheSamePixelsMove)
+{
+    // Coverages kept from one paint serve a layer moved by whole device pixels: the picture moves
+    // with it, pixel for pixel. A move between pixels measures the glyphs again, at their new place.
+    registerBundledFonts();
+    TextLayer layer = outlined(QStringLiteral("Great Vibes"), 90, QStringLiteral("Déplacé"), 3, 2);
+    layer.layoutSize = measureText(layer);
+    auto paintAt = [&](QPointF at) {
+        QImage image = canvas();
+        QPainter painter(&image);
+        painter.translate(at);
+        TextDrawing(layer).draw(painter);
+        return image;
+    };
+    const QImage here = paintAt(QPointF(600.25, 380.5));
+    const QImage moved = paintAt(QPointF(637.25, 371.5));
+    ASSERT_GT(test::inkCount(here), 1000);
+    EXPECT_EQ(moved.copy(37, 0, 1300, 790), here.copy(0, 9, 1300, 790));
+    const QImage between = paintAt(QPointF(637.5, 371.5));
+    EXPECT_NE(between.copy(37, 0, 1300, 790), here.copy(0, 9, 1300, 790));
+}
+
 TEST(TextOutline, EveryPaintOfALayerIsTheSame)
 {
     // Widths no other test uses: the first paint makes the glyph strokes, later ones reuse them.

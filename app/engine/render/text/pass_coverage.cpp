@@ -39,6 +39,45 @@ bool PassCoverage::add(const QPainterPath &path, const QTransform &placement)
     return m_mask.isNull() || addPathCoverage(m_mask, m_origin, path, placement * m_toDevice);
 }
 
+bool PassCoverage::addGlyphShape(const QPainterPath &path, const QTransform &placement, GlyphShapeKey key)
+{
+    // Shapes drawn larger than this are measured each time, over the visible part only.
+    constexpr qint64 kMostKeptPixels = qint64(1) << 20;
+    if (m_mask.isNull())
+        return true;
+    const QTransform full = placement * m_toDevice;
+    const double wholeX = std::floor(full.dx()), wholeY = std::floor(full.dy());
+    if (!(std::abs(wholeX) < 1e7 && std::abs(wholeY) < 1e7))
+        return add(path, placement);
+    key.m11 = full.m11();
+    key.m12 = full.m12();
+    key.m21 = full.m21();
+    key.m22 = full.m22();
+    key.fx = full.dx() - wholeX;
+    key.fy = full.dy() - wholeY;
+    const QPoint whole{int(wholeX), int(wholeY)};
+    if (const KeptGlyphCoverage *kept = keptGlyphCoverage(key)) {
+        addCoverage(m_mask, m_origin, kept->coverage, whole + kept->offset);
+        return true;
+    }
+    const QTransform local(key.m11, key.m12, key.m21, key.m22, key.fx, key.fy);
+    const QRectF reach = local.mapRect(path.controlPointRect());
+    if (!std::isfinite(reach.left() + reach.top() + reach.width() + reach.height()))
+        return true; // nothing drawable
+    const QRect box = reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (qint64(box.width()) * box.height() > kMostKeptPixels)
+        return add(path, placement);
+    KeptGlyphCoverage measured{QImage(box.size(), QImage::Format_Alpha8), box.topLeft()};
+    if (measured.coverage.isNull())
+        return add(path, placement);
+    measured.coverage.fill(0);
+    if (!addPathCoverage(measured.coverage, box.topLeft(), path, local))
+        return add(path, placement);
+    addCoverage(m_mask, m_origin, measured.coverage, whole + measured.offset);
+    keepGlyphCoverage(key, std::move(measured));
+    return true;
+}
+
 void paintCoverage(QPainter &painter, const QImage &mask, QPoint origin, const QBrush &brush,
                    const QTransform &brushToDevice)
 {

@@ -4,6 +4,8 @@
 // to the mask as another coat of the same paint would, so the result is what filling the shapes
 // one by one draws.
 
+#include "render/text/kept_glyph_coverage.h"
+
 #include <QBrush>
 #include <QImage>
 #include <QPainter>
@@ -28,6 +30,11 @@ public:
 
     // Adds path, placed by placement within the painter's coordinates; false when it cannot.
     bool add(const QPainterPath &path, const QTransform &placement);
+
+    // The same for a glyph's shape, identified by key's glyph, width and scale (the rest of the
+    // key is filled in here): its coverage is measured on its own, kept, and reused by later
+    // paints that place it the same way on the device.
+    bool addGlyphShape(const QPainterPath &path, const QTransform &placement, GlyphShapeKey key);
 
     // Paints the gathered coverage with brush.
     void paint(QPainter &painter, const QBrush &brush) const { paintCoverage(painter, m_mask, m_origin, brush, m_toDevice); }

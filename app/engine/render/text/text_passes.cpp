@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPaintDevice>
+#include <cmath>
 
 namespace lumetra {
 
@@ -64,31 +65,38 @@ void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &p
     if (shown.empty())
         return;
 
-    // Each glyph's shapes, each a path and where it goes: the glyph's stroke (kept around its
-    // origin), or its outline and, when emboldened, a stroke around it.
+    // Each glyph's shapes, each a path, where it goes and what it is: the glyph's stroke (kept
+    // around its origin), or its outline and, when emboldened, a stroke around it.
     const bool stroke = pass.kind == TextPass::Kind::stroke;
     auto forEachShape = [&](const auto &draw) {
         for (const GlyphShape *glyph : shown) {
+            const double scale = std::sqrt(std::abs(glyph->placement.determinant()));
+            const QTransform atOrigin = QTransform::fromTranslate(glyphOrigin(*glyph).x(), glyphOrigin(*glyph).y());
+            auto strokeOf = [&](double width) {
+                return draw(keptGlyphStroke(*glyph, width), atOrigin,
+                            GlyphShapeKey{glyph->identity, std::llround(width * 256), scale});
+            };
             const double grow = glyph->emboldened ? text.emboldenWidth : 0;
             if (stroke) {
-                if (!draw(keptGlyphStroke(*glyph, pass.strokeWidth + grow), glyphOrigin(*glyph)))
+                if (!strokeOf(pass.strokeWidth + grow))
                     return false;
                 continue;
             }
-            if (!draw(glyph->path, QPointF()) || (grow > 0 && !draw(keptGlyphStroke(*glyph, grow), glyphOrigin(*glyph))))
+            if (!draw(glyph->reference, glyph->placement, GlyphShapeKey{glyph->identity, -1, scale}) ||
+                (grow > 0 && !strokeOf(grow)))
                 return false;
         }
         return true;
     };
     std::optional<PassCoverage> coverage = PassCoverage::over(painter, bounds);
-    if (coverage && forEachShape([&](const QPainterPath &shape, QPointF at) {
-            return coverage->add(shape, QTransform::fromTranslate(at.x(), at.y()));
+    if (coverage && forEachShape([&](const QPainterPath &shape, const QTransform &placement, const GlyphShapeKey &key) {
+            return coverage->addGlyphShape(shape, placement, key);
         })) {
         coverage->paint(painter, brush);
         return;
     }
-    forEachShape([&](const QPainterPath &shape, QPointF at) {
-        painter.fillPath(shape.translated(at), brush);
+    forEachShape([&](const QPainterPath &shape, const QTransform &placement, const GlyphShapeKey &) {
+        painter.fillPath(placement.map(shape), brush);
         return true;
     });
 }
