@@ -85,6 +85,10 @@ bool decompress(const QByteArray &jpeg, uchar *into, int width, qsizetype stride
 }
 
 // The picture into `decoded`, in two halves side by side when the file allows it.
+// Without restart markers the whole decode stays in one call on one core: entropy decoding is about
+// nine tenths of a reduced decode and cannot be split, the inverse transform runs inside the codec,
+// and what could follow on the other core (colour conversion, the shrink) is a few milliseconds of
+// a 45-megapixel photo, and nothing gained when that core is busy.
 bool decompressPicture(const QByteArray &jpeg, QImage &decoded, tjscalingfactor scale, int flags)
 {
     const std::optional<JpegHalves> halves = jpeg.size() >= kHalvesFrom ? splitAtRestartMarker(jpeg) : std::nullopt;
