@@ -71,7 +71,8 @@ void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &p
     auto forEachShape = [&](const auto &draw) {
         for (const GlyphShape *glyph : shown) {
             const double scale = std::sqrt(std::abs(glyph->placement.determinant()));
-            const QTransform atOrigin = QTransform::fromTranslate(glyphOrigin(*glyph).x(), glyphOrigin(*glyph).y());
+            const QPointF origin = glyphOrigin(*glyph);
+            const QTransform atOrigin = QTransform::fromTranslate(origin.x(), origin.y());
             auto strokeOf = [&](double width) {
                 return draw(keptGlyphStroke(*glyph, width), atOrigin,
                             GlyphShapeKey{glyph->identity, std::llround(width * 256), scale});

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "render/text/tinted_coverage.h"
 
+#include "render/path_coverage.h"
 #include "render/text/text_scratch.h"
 
 #include <algorithm>
@@ -61,28 +62,9 @@ QImage tinted(const QImage &coverage, Color color)
 namespace {
 
 // One row of coverage painted over alpha-only pixels: each adds its coat, a + t·(1 − a).
-void tintAlphaRow(const uchar *in, uchar *alpha, int count, const TintTable &table, bool opaque)
+void tintAlphaRow(const uchar *in, uchar *alpha, int count, const TintTable &table)
 {
-    int x = 0;
-#if defined(__SSE2__)
-    if (opaque) { // the coat's alpha is the coverage itself
-        const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), rounding = _mm_set1_epi16(128);
-        auto coat = [&](__m128i c, __m128i a) {
-            __m128i added = _mm_add_epi16(_mm_mullo_epi16(c, _mm_sub_epi16(ff, a)), rounding);
-            return _mm_add_epi16(a, _mm_srli_epi16(_mm_add_epi16(added, _mm_srli_epi16(added, 8)), 8));
-        };
-        for (; x + 16 <= count; x += 16) {
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)) == 0xFFFF)
-                continue;
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(alpha + x));
-            const __m128i low = coat(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(a, zero));
-            const __m128i high = coat(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(a, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(alpha + x), _mm_packus_epi16(low, high));
-        }
-    }
-#endif
-    for (; x < count; ++x) {
+    for (int x = 0; x < count; ++x) {
         const int t = int(table[in[x]] >> 24);
         const int added = t * (255 - alpha[x]) + 128;
         alpha[x] = uchar(alpha[x] + ((added + (added >> 8)) >> 8));
@@ -136,14 +118,18 @@ bool drawTinted(QImage &canvas, const QImage &coverage, QPoint at, Color color)
     const bool rgbaBytes = format == QImage::Format_RGBA8888_Premultiplied && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
     if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_Alpha8 && !rgbaBytes)
         return false;
-    const TintTable table = tintTable(color, rgbaBytes);
     const bool opaque = alphaOf(color) == 255;
+    if (format == QImage::Format_Alpha8 && opaque) { // each coat's alpha is the coverage itself
+        addCoverage(canvas, QPoint(0, 0), coverage, at);
+        return true;
+    }
+    const TintTable table = tintTable(color, rgbaBytes);
     const QRect reach = QRect(at, coverage.size()) & canvas.rect();
     for (int y = reach.top(); y <= reach.bottom(); ++y) {
         const uchar *in = coverage.constScanLine(y - at.y()) + (reach.left() - at.x());
         uchar *line = canvas.scanLine(y);
         if (format == QImage::Format_Alpha8)
-            tintAlphaRow(in, line + reach.left(), reach.width(), table, opaque);
+            tintAlphaRow(in, line + reach.left(), reach.width(), table);
         else
             tintPixelRow(in, reinterpret_cast<quint32 *>(line) + reach.left(), reach.width(), table, opaque);
     }
