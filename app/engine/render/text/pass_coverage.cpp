@@ -1,5 +1,6 @@
 #include "render/text/pass_coverage.h"
 
+#include "render/parallel.h"
 #include "render/path_coverage.h"
 #include "render/text/text_scratch.h"
 #include "render/text/tinted_coverage.h"
@@ -8,6 +9,13 @@
 #include <cmath>
 
 namespace lumetra {
+
+namespace {
+
+// Where a kept shape lands within its pixel: the key's transform, whole pixels left out.
+QTransform withinPixel(const GlyphShapeKey &key) { return QTransform(key.m11, key.m12, key.m21, key.m22, key.fx, key.fy); }
+
+} // namespace
 
 std::optional<PassCoverage> PassCoverage::over(QPainter &painter, const QRectF &bounds)
 {
@@ -34,47 +42,68 @@ std::optional<PassCoverage> PassCoverage::over(QPainter &painter, const QRectF &
     return coverage;
 }
 
-bool PassCoverage::add(const QPainterPath &path, const QTransform &placement)
+void PassCoverage::addGlyphShape(const QPainterPath &path, const QTransform &placement, GlyphShapeKey key)
 {
-    return m_mask.isNull() || addPathCoverage(m_mask, m_origin, path, placement * m_toDevice);
-}
-
-bool PassCoverage::addGlyphShape(const QPainterPath &path, const QTransform &placement, GlyphShapeKey key)
-{
-    // Shapes drawn larger than this are measured each time, over the visible part only.
+    // Shapes drawn larger than this are measured into the mask directly, over its part only.
     constexpr qint64 kMostKeptPixels = qint64(1) << 20;
     if (m_mask.isNull())
-        return true;
+        return;
+    Shape shape{path, placement, key, {}, {}, {}};
     const QTransform full = placement * m_toDevice;
     const double wholeX = std::floor(full.dx()), wholeY = std::floor(full.dy());
-    if (!(std::abs(wholeX) < 1e7 && std::abs(wholeY) < 1e7))
-        return add(path, placement);
-    key.m11 = full.m11();
-    key.m12 = full.m12();
-    key.m21 = full.m21();
-    key.m22 = full.m22();
-    key.fx = full.dx() - wholeX;
-    key.fy = full.dy() - wholeY;
-    const QPoint whole{int(wholeX), int(wholeY)};
-    if (const KeptGlyphCoverage *kept = keptGlyphCoverage(key)) {
-        addCoverage(m_mask, m_origin, kept->coverage, whole + kept->offset);
-        return true;
+    if (std::abs(wholeX) < 1e7 && std::abs(wholeY) < 1e7) {
+        shape.key.m11 = full.m11();
+        shape.key.m12 = full.m12();
+        shape.key.m21 = full.m21();
+        shape.key.m22 = full.m22();
+        shape.key.fx = full.dx() - wholeX;
+        shape.key.fy = full.dy() - wholeY;
+        shape.whole = QPoint(int(wholeX), int(wholeY));
+        if (const KeptGlyphCoverage *kept = keptGlyphCoverage(shape.key)) {
+            shape.coverage = *kept;
+        } else {
+            // Its bounds are worked out here, on this thread: the path's data is shared, and
+            // measuring it below only reads it.
+            const QRectF reach = withinPixel(shape.key).mapRect(path.controlPointRect());
+            if (!std::isfinite(reach.left() + reach.top() + reach.width() + reach.height()))
+                return; // nothing drawable
+            const QRect box = reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+            if (qint64(box.width()) * box.height() <= kMostKeptPixels)
+                shape.box = box;
+        }
     }
-    const QTransform local(key.m11, key.m12, key.m21, key.m22, key.fx, key.fy);
-    const QRectF reach = local.mapRect(path.controlPointRect());
-    if (!std::isfinite(reach.left() + reach.top() + reach.width() + reach.height()))
-        return true; // nothing drawable
-    const QRect box = reach.toAlignedRect().adjusted(-1, -1, 1, 1);
-    if (qint64(box.width()) * box.height() > kMostKeptPixels)
-        return add(path, placement);
-    KeptGlyphCoverage measured{QImage(box.size(), QImage::Format_Alpha8), box.topLeft()};
-    if (measured.coverage.isNull())
-        return add(path, placement);
-    measured.coverage.fill(0);
-    if (!addPathCoverage(measured.coverage, box.topLeft(), path, local))
-        return add(path, placement);
-    addCoverage(m_mask, m_origin, measured.coverage, whole + measured.offset);
-    keepGlyphCoverage(key, std::move(measured));
+    m_shapes.push_back(std::move(shape));
+}
+
+bool PassCoverage::gather()
+{
+    std::vector<Shape *> unmeasured;
+    for (Shape &shape : m_shapes)
+        if (!shape.box.isEmpty())
+            unmeasured.push_back(&shape);
+    // Each on its own mask, so that they can be measured at once.
+    parallelFor(int(unmeasured.size()), 1, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            Shape &shape = *unmeasured[size_t(i)];
+            QImage coverage(shape.box.size(), QImage::Format_Alpha8);
+            if (coverage.isNull())
+                continue;
+            coverage.fill(0);
+            if (addPathCoverage(coverage, shape.box.topLeft(), shape.path, withinPixel(shape.key)))
+                shape.coverage = KeptGlyphCoverage{std::move(coverage), shape.box.topLeft()};
+        }
+    });
+    for (Shape &shape : m_shapes) {
+        if (shape.coverage.coverage.isNull()) {
+            if (!addPathCoverage(m_mask, m_origin, shape.path, shape.placement * m_toDevice))
+                return false;
+            continue;
+        }
+        addCoverage(m_mask, m_origin, shape.coverage.coverage, shape.whole + shape.coverage.offset);
+        if (!shape.box.isEmpty())
+            keepGlyphCoverage(shape.key, std::move(shape.coverage));
+    }
+    m_shapes.clear();
     return true;
 }
 

@@ -74,31 +74,30 @@ void drawPassShape(QPainter &painter, const LaidOutText &text, const TextPass &p
             const QPointF origin = glyphOrigin(*glyph);
             const QTransform atOrigin = QTransform::fromTranslate(origin.x(), origin.y());
             auto strokeOf = [&](double width) {
-                return draw(keptGlyphStroke(*glyph, width), atOrigin,
-                            GlyphShapeKey{glyph->identity, std::llround(width * 256), scale});
+                draw(keptGlyphStroke(*glyph, width), atOrigin, GlyphShapeKey{glyph->identity, std::llround(width * 256), scale});
             };
             const double grow = glyph->emboldened ? text.emboldenWidth : 0;
             if (stroke) {
-                if (!strokeOf(pass.strokeWidth + grow))
-                    return false;
+                strokeOf(pass.strokeWidth + grow);
                 continue;
             }
-            if (!draw(glyph->reference, glyph->placement, GlyphShapeKey{glyph->identity, -1, scale}) ||
-                (grow > 0 && !strokeOf(grow)))
-                return false;
+            draw(glyph->reference, glyph->placement, GlyphShapeKey{glyph->identity, -1, scale});
+            if (grow > 0)
+                strokeOf(grow);
         }
-        return true;
     };
     std::optional<PassCoverage> coverage = PassCoverage::over(painter, bounds);
-    if (coverage && forEachShape([&](const QPainterPath &shape, const QTransform &placement, const GlyphShapeKey &key) {
-            return coverage->addGlyphShape(shape, placement, key);
-        })) {
-        coverage->paint(painter, brush);
-        return;
+    if (coverage) {
+        forEachShape([&](const QPainterPath &shape, const QTransform &placement, const GlyphShapeKey &key) {
+            coverage->addGlyphShape(shape, placement, key);
+        });
+        if (coverage->gather()) {
+            coverage->paint(painter, brush);
+            return;
+        }
     }
     forEachShape([&](const QPainterPath &shape, const QTransform &placement, const GlyphShapeKey &) {
         painter.fillPath(placement.map(shape), brush);
-        return true;
     });
 }
 
