@@ -1,12 +1,17 @@
-// Glows and blurred shadows are made at a reduced scale in reused memory; the pictures they give
-// must stay those of the references in tests/data/glows, drawn by the plain full-memory way: within
-// 2/255 on every channel of every pixel.
+// Glows and blurred shadows are made at a reduced scale in reused memory. The pictures they give
+// must stay close to blurs of the whole shape at full size, and stay those of the references in
+// tests/data/glows: within 2/255 on every channel of every pixel.
 
 #include "text_test_support.h"
+
+#include "render/gaussian_blur.h"
+#include "render/text/text_shadows.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <cmath>
 #include <vector>
 
 using namespace lumetra;
@@ -47,7 +52,78 @@ std::vector<GlowCase> glowCases()
     return cases;
 }
 
+// The layer whose only ink is, in white, the shape its first pass casts shadows with.
+TextLayer castingShape(TextLayer layer)
+{
+    layer.shadows.clear();
+    if (layer.outline2Width > 0) { // the wider outline, alone
+        layer.outline2Width += layer.outlineWidth;
+        layer.outlineWidth = 0;
+        layer.outline2Color = 0xFFFFFFFF;
+        layer.color = 0;
+    } else if (layer.outlineWidth > 0) {
+        layer.outlineColor = 0xFFFFFFFF;
+        layer.color = 0;
+    } else {
+        layer.color = 0xFFFFFFFF;
+    }
+    return layer;
+}
+
+// What the layer's glows are, worked out the long way: the casting shape drawn where each shadow
+// moves it, tinted and blurred at full size, drawn in order; the layer's own ink over them. The
+// work is done with a margin around the picture, so that shapes beyond its edges glow into it.
+QImage fullSizeGlows(const GlowCase &cs)
+{
+    double reach = 0;
+    for (const TextShadowSpec &shadow : cs.layer.shadows)
+        reach = std::max(reach, shadowReach(shadow.blur) * cs.zoom + std::hypot(shadow.dx, shadow.dy) * cs.zoom);
+    const int margin = int(std::ceil(reach)) + 2;
+    const QSize size = cs.size + QSize(2 * margin, 2 * margin);
+    TextLayer casting = castingShape(cs.layer);
+    QImage truth(size, QImage::Format_RGBA8888_Premultiplied);
+    truth.fill(Qt::transparent);
+    QPainter painter(&truth);
+    for (const TextShadowSpec &shadow : cs.layer.shadows) {
+        QImage glow = paintCentred(casting, size, cs.zoom, QPointF(shadow.dx, shadow.dy) * cs.zoom);
+        {
+            QPainter tint(&glow);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(glow.rect(), toQColor(shadow.color));
+        }
+        gaussianBlur(glow, shadowSigma(shadow.blur) * cs.zoom);
+        painter.drawImage(0, 0, glow);
+    }
+    TextLayer plain = cs.layer;
+    plain.shadows.clear();
+    painter.drawImage(0, 0, paintCentred(plain, size, cs.zoom));
+    painter.end();
+    return truth.copy(QRect(QPoint(margin, margin), cs.size));
+}
+
 } // namespace
+
+// Made at a reduced scale, the glows stay close to a blur of the whole shape at full size.
+TEST(TextGlows, StayCloseToFullSizeBlurs)
+{
+    for (GlowCase &cs : glowCases()) {
+        SCOPED_TRACE(cs.name);
+        const QImage want = fullSizeGlows(cs);
+        const QImage got = paintCentred(cs.layer, cs.size, cs.zoom);
+        int worst = 0;
+        double total = 0;
+        for (int y = 0; y < want.height(); ++y) {
+            const uchar *g = got.constScanLine(y), *w = want.constScanLine(y);
+            for (int x = 0; x < want.width() * 4; ++x) {
+                worst = std::max(worst, std::abs(g[x] - w[x]));
+                total += std::abs(g[x] - w[x]);
+            }
+        }
+        // A few levels where the glows are steepest or moved between pixels; far less on average.
+        EXPECT_LE(worst, 6);
+        EXPECT_LE(total / (want.width() * want.height() * 4.0), 0.4);
+    }
+}
 
 TEST(TextGlows, StayWithinTwoLevelsOfTheReferencePictures)
 {

@@ -14,8 +14,9 @@
 namespace lumetra::test {
 
 // The layer measured, then rendered through the document renderer at the centre of a transparent
-// image, under an optional zoom: its opacity and blend mode apply as in a document.
-inline QImage paintCentred(TextLayer &layer, QSize size = QSize(1600, 1000), double zoom = 1)
+// image, under an optional zoom and then moved by shift device pixels: its opacity and blend mode
+// apply as in a document.
+inline QImage paintCentred(TextLayer &layer, QSize size = QSize(1600, 1000), double zoom = 1, QPointF shift = {})
 {
     registerBundledFonts();
     layer.layoutSize = measureText(layer);
@@ -27,6 +28,7 @@ inline QImage paintCentred(TextLayer &layer, QSize size = QSize(1600, 1000), dou
     QImage image(size, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    painter.translate(shift);
     painter.scale(zoom, zoom);
     paintDocument(painter, std::nullopt, {placed}, QSizeF(size) / zoom);
     return image;

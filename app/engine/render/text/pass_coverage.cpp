@@ -1,5 +1,6 @@
 #include "render/text/pass_coverage.h"
 
+#include "render/painter_pixels.h"
 #include "render/parallel.h"
 #include "render/path_coverage.h"
 #include "render/text/text_scratch.h"
@@ -115,10 +116,7 @@ void paintCoverage(QPainter &painter, const QImage &mask, QPoint origin, const Q
     const bool solid = brush.style() == Qt::SolidPattern;
     const Color color = brush.color().rgba();
     // Straight into the picture's pixels when nothing of the painter's state applies to them.
-    if (solid && !painter.hasClipping() && painter.opacity() == 1 &&
-        painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-        painter.device()->devType() == QInternal::Image &&
-        drawTinted(*static_cast<QImage *>(painter.device()), mask, origin, color))
+    if (QImage *pixels = solid ? plainPixels(painter) : nullptr; pixels && drawTinted(*pixels, mask, origin, color))
         return;
 
     QImage paint;

@@ -1,14 +1,12 @@
 #include "render/text/tinted_coverage.h"
 
 #include "render/path_coverage.h"
+#include "render/source_over.h"
 #include "render/text/text_scratch.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace lumetra {
 
@@ -29,16 +27,6 @@ TintTable tintTable(Color color, bool redFirst)
                            (quint32((g * alpha + 127) / 255) << 8) | quint32((b * alpha + 127) / 255);
     }
     return table;
-}
-
-// x·a/255 rounded, on each byte of a pixel, two bytes at a time.
-quint32 scaled(quint32 pixel, quint32 a)
-{
-    quint32 low = (pixel & 0x00FF00FFu) * a + 0x00800080u;
-    low = ((low + ((low >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    quint32 high = ((pixel >> 8) & 0x00FF00FFu) * a + 0x00800080u;
-    high = (high + ((high >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return low | high;
 }
 
 } // namespace
@@ -76,12 +64,6 @@ void tintPixelRow(const uchar *in, quint32 *out, int count, const TintTable &tab
 {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), rounding = _mm_set1_epi16(128);
-    // d·(255 − αs)/255, rounded, on the 16-bit channels of two pixels.
-    auto under = [&](__m128i d, __m128i alphas) {
-        __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(ff, alphas)), rounding);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
     for (; x + 4 <= count; x += 4) {
         quint32 four;
         std::memcpy(&four, in + x, sizeof four);
@@ -92,21 +74,13 @@ void tintPixelRow(const uchar *in, quint32 *out, int count, const TintTable &tab
             continue;
         }
         const __m128i s = _mm_set_epi32(int(table[in[x + 3]]), int(table[in[x + 2]]), int(table[in[x + 1]]), int(table[in[x]]));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(out + x));
-        const __m128i a16 = _mm_packs_epi32(_mm_srli_epi32(s, 24), zero); // α0 α1 α2 α3 as 16 bits
-        const __m128i pairs = _mm_unpacklo_epi16(a16, a16);                // α0 α0 α1 α1 α2 α2 α3 α3
-        const __m128i low = under(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
-        const __m128i high = under(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_adds_epu8(s, _mm_packus_epi16(low, high)));
+        __m128i *at = reinterpret_cast<__m128i *>(out + x);
+        _mm_storeu_si128(at, overFour(s, _mm_loadu_si128(at)));
     }
 #endif
     for (; x < count; ++x) {
-        const quint32 s = table[in[x]];
-        const quint32 sa = s >> 24;
-        if (sa == 255)
-            out[x] = s;
-        else if (s)
-            out[x] = s + scaled(out[x], 255 - sa);
+        if (const quint32 s = table[in[x]])
+            out[x] = overPixel(s, out[x]);
     }
 }
 
