@@ -47,45 +47,62 @@ void mixRows(const uchar *above, const uchar *below, int weightBelow, int k, qui
 }
 
 // One mixed row (width pixels of four 16-bit channels, with one copy of the border pixel before
-// it and two after) spread k times wider into 8-bit pixels; out holds width rounded up to even, k
-// times.
-void spreadRow(const quint16 *mixed, int width, int k, quint32 *out)
+// it and two after) spread K times wider into 8-bit pixels; out holds width rounded up to even, K
+// times. K is a constant so that each phase's weights are too.
+template <int K>
+void spreadRow(const quint16 *mixed, int width, quint32 *out)
 {
-    const int shift = std::countr_zero(unsigned(4 * k * k));
+    constexpr int shift = std::countr_zero(unsigned(4 * K * K));
 #if defined(__SSE2__)
-    const __m128i rounding = _mm_set1_epi16(short(2 * k * k));
+    const __m128i rounding = _mm_set1_epi16(short(2 * K * K));
+    // Each phase (place within a block) mixes the same two neighbours with the same weights.
+    __m128i leftWeight[K], rightWeight[K];
+    bool fromBefore[K];
+    for (int p = 0; p < K; ++p) {
+        const Between at = between(p, K); // first is -1 or 0 relative to the block's source pixel
+        fromBefore[p] = at.first < 0;
+        leftWeight[p] = _mm_set1_epi16(short(2 * K - at.weight));
+        rightWeight[p] = _mm_set1_epi16(short(at.weight));
+    }
     // Two source pixels at a time; each phase gives the same place in both their blocks.
     for (int q = 0; q < width; q += 2) {
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mixed + 4 * (q - 1)));
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mixed + 4 * q));
         const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i *>(mixed + 4 * (q + 1)));
         auto phase = [&](int p) {
-            const Between at = between(p, k); // first is -1 or 0 relative to q
-            const __m128i left = at.first < 0 ? before : here, right = at.first < 0 ? here : after;
-            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(2 * k - at.weight))),
-                                              _mm_mullo_epi16(right, _mm_set1_epi16(short(at.weight))));
+            const __m128i left = fromBefore[p] ? before : here, right = fromBefore[p] ? here : after;
+            const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(left, leftWeight[p]), _mm_mullo_epi16(right, rightWeight[p]));
             return _mm_srli_epi16(_mm_add_epi16(sum, rounding), shift);
         };
-        for (int p = 0; p < k; p += 2) {
+        for (int p = 0; p < K; p += 2) {
             const __m128i a = phase(p), b = phase(p + 1);
             const __m128i first = _mm_unpacklo_epi64(a, b), second = _mm_unpackhi_epi64(a, b);
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + q * k + p), _mm_packus_epi16(first, first));
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + (q + 1) * k + p), _mm_packus_epi16(second, second));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + q * K + p), _mm_packus_epi16(first, first));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + (q + 1) * K + p), _mm_packus_epi16(second, second));
         }
     }
 #else
-    const int total = (width + 1) / 2 * 2 * k;
+    const int total = (width + 1) / 2 * 2 * K;
     for (int x = 0; x < total; ++x) {
-        const Between at = between(x, k);
+        const Between at = between(x, K);
         const quint16 *left = mixed + 4 * at.first, *right = left + 4;
         quint32 pixel = 0;
         for (int c = 0; c < 4; ++c) {
-            const int value = (left[c] * (2 * k - at.weight) + right[c] * at.weight + 2 * k * k) >> shift;
+            const int value = (left[c] * (2 * K - at.weight) + right[c] * at.weight + 2 * K * K) >> shift;
             pixel |= quint32(value) << (8 * c);
         }
         out[x] = pixel;
     }
 #endif
+}
+
+void spreadRow(const quint16 *mixed, int width, int k, quint32 *out)
+{
+    switch (k) {
+    case 2: spreadRow<2>(mixed, width, out); break;
+    case 4: spreadRow<4>(mixed, width, out); break;
+    default: spreadRow<8>(mixed, width, out); break;
+    }
 }
 
 // A row of premultiplied pixels drawn over another.
