@@ -131,14 +131,21 @@ void drawBlurredShadows(QPainter &painter, const std::vector<BlurredShadow> &sha
     const QPaintDevice *device = painter.device();
     if (shadows.empty() || shape.area.isEmpty() || !device)
         return;
-    int finest = 64, coarsest = 1;
+    int finest = 64, coarsest = 1, widest = 0;
     QRect grown; // every shadow's shape, moved by whole pixels, and as far as its blur reaches
     for (const BlurredShadow &b : shadows) {
         finest = std::min(finest, reductionFor(b.sigma));
         coarsest = std::max(coarsest, reductionFor(b.sigma));
         const int s = b.spread() + 1;
+        widest = std::max(widest, s);
         grown |= shape.area.translated(int(std::floor(b.shift.x())), int(std::floor(b.shift.y()))).adjusted(-s, -s, s, s);
     }
+    // Shadows moved far apart would make the grid span them all: only what lies within a blur's
+    // reach of the device (and a coarse pixel for enlarging) can show.
+    const int margin = widest + 2 * coarsest;
+    grown &= QRect(0, 0, device->width(), device->height()).adjusted(-margin, -margin, margin, margin);
+    if (grown.isEmpty())
+        return;
     const QPoint gridOrigin(floorTo(grown.left(), coarsest), floorTo(grown.top(), coarsest));
     const QSize gridSize(floorTo(grown.right() + coarsest, coarsest) - gridOrigin.x(),
                          floorTo(grown.bottom() + coarsest, coarsest) - gridOrigin.y());
