@@ -231,7 +231,8 @@ TextAlign readAlign(const Fields &f, TextAlign fallback)
 LayerPtr readTextLayer(const Fields &f, int id)
 {
     const QString text = f.requiredText("text");
-    auto layer = std::make_shared<TextLayer>(id, text, text);
+    // Named after its first line unless the description names it, as the editor names a text.
+    auto layer = std::make_shared<TextLayer>(id, text.section(QLatin1Char('\n'), 0, 0), text);
     readBase(f, *layer);
     f.text("font", layer->font);
     f.number("fontSize", layer->fontSize, kFontSize);

@@ -88,10 +88,11 @@ TEST(DocumentJson, EveryFieldSurvivesARoundTrip)
 TEST(DocumentJson, MissingFieldsTakeTheModelsDefaults)
 {
     const Document doc = fromText(R"({"width": 200, "height": 100, "background": null,
-        "layers": [{"type": "text", "text": "Hi"}, {"type": "image", "image": "a.png"}]})");
+        "layers": [{"type": "text", "text": "Hi\nthere"}, {"type": "image", "image": "a.png"}]})");
     EXPECT_FALSE(doc.background);
     ASSERT_EQ(doc.layers.size(), 2u);
-    const TextLayer expectedText(1, QStringLiteral("Hi"), QStringLiteral("Hi"));
+    // Unnamed, a text is named after its first line, as the editor names it.
+    const TextLayer expectedText(1, QStringLiteral("Hi"), QStringLiteral("Hi\nthere"));
     EXPECT_TRUE(doc.layers[0]->sameAs(expectedText));
     const ImageLayer *image = doc.layers[1]->asImage();
     ASSERT_TRUE(image);

@@ -137,8 +137,11 @@ void LayerRows::paintRow(QPainter &painter, const Layer &layer, const QRect &row
     painter.setFont(font);
     painter.setPen(toQColor(accent.text));
     const QRect title(int(thumb.right()) + 12, row.top(), eye.left() - int(thumb.right()) - 18, kRowHeight);
+    // A name read from a file may hold line breaks: the row shows it on its one line.
+    QString name = layer.name;
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(layer.name, Qt::ElideRight, title.width()));
+                     painter.fontMetrics().elidedText(name, Qt::ElideRight, title.width()));
 }
 
 void LayerRows::paintThumb(QPainter &painter, const Layer &layer, const QRectF &box)
