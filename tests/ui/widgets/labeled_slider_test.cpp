@@ -31,6 +31,9 @@ QPoint handleCentre(QSlider *slider)
     option.upsideDown = slider->orientation() == Qt::Horizontal
                             ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
                             : !slider->invertedAppearance();
+    option.direction = Qt::LeftToRight; // upsideDown holds it
+    if (slider->orientation() == Qt::Horizontal) // style sheets pick their :horizontal rules by it
+        option.state |= QStyle::State_Horizontal;
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
 }
 
