@@ -37,6 +37,8 @@ inline __m128i underAlpha(__m128i d, __m128i alphas)
 inline __m128i overFour(__m128i s, __m128i d)
 {
     const __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, zero)) == 0xFFFF) // a glow drawn first into a cleared layer
+        return s;
     __m128i alphas = _mm_srli_epi32(s, 24);
     alphas = _mm_packs_epi32(alphas, alphas);   // α0 α1 α2 α3 (twice), 16 bits each
     alphas = _mm_unpacklo_epi16(alphas, alphas); // α0 α0 α1 α1 α2 α2 α3 α3
