@@ -49,6 +49,12 @@ std::vector<GlowCase> glowCases()
     curved.outlineWidth = 2;
     curved.shadows = {{0xFF00A0FF, 0, 0, 14}, {0xAA000000, 4, 6, 10}};
     cases.push_back({"curved", curved, 1, QSize(460, 300)});
+    // A sharp glow and one reduced 16 times more under zoom: the wide one is enlarged further
+    // than the fast enlargement goes.
+    TextLayer halo(4, QStringLiteral("h"), QStringLiteral("Halo"));
+    halo.fontSize = 40;
+    halo.shadows = {{0xFF00C040, 0, 0, 1}, {0xFFFF3000, 0, 0, 80}};
+    cases.push_back({"far_apart_blurs", halo, 2, QSize(420, 260)});
     return cases;
 }
 

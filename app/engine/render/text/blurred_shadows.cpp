@@ -122,6 +122,13 @@ void moveWithinPixel(QImage &mask, double tx, double ty)
         }
 }
 
+// What drawEnlarged does, through QPainter, for any factor and any device.
+void drawSmoothlyEnlarged(QPainter &painter, QPoint at, const QImage &image, int factor)
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(at, QSizeF(image.size() * factor)), image);
+}
+
 } // namespace
 
 int BlurredShadow::spread() const { return int(std::ceil(3 * sigma)) + 1; }
@@ -232,13 +239,15 @@ void drawBlurredShadows(QPainter &painter, const std::vector<BlurredShadow> &sha
         if (glow.isNull())
             return;
         drawTinted(glow, blurred, QPoint(), b.color);
-        drawEnlarged(canvas, at, glow, enlarge);
+        if (!drawEnlarged(canvas, at, glow, enlarge)) { // more than our enlargement's factors
+            QPainter onCanvas(&canvas);
+            drawSmoothlyEnlarged(onCanvas, at, glow, enlarge);
+        }
     }
     if (!pixels || !drawEnlarged(*pixels, canvasOrigin, canvas, finest)) {
         painter.save();
         painter.resetTransform();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(canvasOrigin, QSizeF(canvas.size() * finest)), canvas);
+        drawSmoothlyEnlarged(painter, canvasOrigin, canvas, finest);
         painter.restore();
     }
 }
