@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QPainter>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace lumetra::test {
 
@@ -36,7 +37,7 @@ inline void makeDocument(EditorController &c, QSizeF size, std::initializer_list
 // Waits for an operation whose work runs on a worker: its continuation needs this thread's event loop.
 inline void finish(QFuture<void> future)
 {
-    QTest::qWaitFor([&] { return future.isFinished(); }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000)) << "the operation did not finish within 30 s";
     future.waitForFinished(); // rethrows a failure
 }
 

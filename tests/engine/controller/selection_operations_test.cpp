@@ -103,17 +103,19 @@ TEST(SelectionOperations, EveryOperationKeepsToTheSelectedArea)
             finish(cs.run(c));
             const Image &image = c.selected()->asImage()->image;
             const QRgb centre = pixelAt(image, 50, 50);
-            if (holed)
+            if (holed) {
                 EXPECT_EQ(centre, red);
-            else if (cs.erases)
+            } else if (cs.erases) {
                 EXPECT_EQ(qAlpha(centre), 0);
-            else
+            } else {
                 EXPECT_EQ(qBlue(centre), 255);
+            }
             EXPECT_EQ(pixelAt(image, 95, 50), red);
-            if (holed && cs.erases)
+            if (holed && cs.erases) {
                 EXPECT_EQ(qAlpha(pixelAt(image, 20, 50)), 0);
-            else if (holed)
+            } else if (holed) {
                 EXPECT_EQ(qBlue(pixelAt(image, 20, 50)), 255);
+            }
         }
     }
 }
