@@ -43,8 +43,9 @@ TEST(ShownTheme, FadesEveryColourFromTheOldThemeToTheNewOne)
     EXPECT_GE(frames, 4); // animated, not one jump
     EXPECT_EQ(shown.accent().panel, light.accent.panel);
     EXPECT_EQ(shown.accent().titleGradient, light.accent.titleGradient);
-    if (dark.accent.titleGradient != light.accent.titleGradient)
+    if (dark.accent.titleGradient != light.accent.titleGradient) {
         EXPECT_NE(barPixel(), darkBar);
+    }
     const QColor left = toQColor(light.accent.titleGradient[0]);
     EXPECT_NEAR(barPixel().red(), left.red(), 2);
     EXPECT_NEAR(barPixel().blue(), left.blue(), 2);
