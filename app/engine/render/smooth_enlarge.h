@@ -2,8 +2,8 @@
 // A small premultiplied image drawn a whole number of times larger, smoothly: each pixel of the
 // result interpolated between the centres of the four nearest source pixels (what smooth scaling
 // draws), drawn source-over. Blurred glows are made at a reduced size and drawn back this way;
-// for a factor of 2 it is several times cheaper than going through QPainter, and needs no thread
-// pool woken for each glow.
+// for a factor of 2 it is several times cheaper than going through QPainter, and its rows run on
+// the engine's kept helper threads instead of waking QPainter's pool for each glow.
 
 #include <QImage>
 #include <QPoint>
