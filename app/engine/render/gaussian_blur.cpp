@@ -1,6 +1,7 @@
 #include "render/gaussian_blur.h"
 
 #include "models/image.h"
+#include "render/colours_within_alpha.h"
 #include "render/parallel.h"
 #include "support/pixel_memory.h"
 #include "render/short_kernel_blur.h"
@@ -22,11 +23,13 @@ namespace lumetra {
 
 namespace {
 
-// Below this sigma the sampled kernel (at most 9 taps) is exact and needs no working picture; from
-// it on the recursive filter costs less (measured: a 17-tap kernel at sigma 2 takes twice its time,
-// its lanes stay in registers) and stays accurate (its kernel is within 0.15/255 in L1 of the
-// sampled Gaussian).
-constexpr double kRecursiveFrom = 1.0;
+// Below these sigmas the sampled kernel in fixed point costs less and needs no working picture; from
+// them on the recursive filter, whose cost does not grow with sigma, takes over (measured on
+// 4000 × 3000: at sigma 2 the kernel takes a third of the recursive filter's time, they meet near
+// 6 for RGBA and near 10 for masks, whose recursive rows run only 8 lanes). Both are within one
+// level of the exact blur.
+constexpr double kRecursiveFromRgba = 6.0;
+constexpr double kRecursiveFromMask = 10.0;
 // Lanes of a vertical strip: 16 RGBA pixels or 64 mask pixels, side by side.
 constexpr int kStripLanes = 64;
 
@@ -60,22 +63,6 @@ Recursive recursiveFor(double sigma)
         r.pi[k] = float(pole[k].imag());
     }
     return r;
-}
-
-// Weights w[0..radius] of the sampled, normalised Gaussian.
-std::vector<float> kernelFor(double sigma)
-{
-    const int radius = std::max(1, int(std::ceil(4 * sigma)));
-    std::vector<double> w(size_t(radius) + 1);
-    double sum = 0;
-    for (int k = 0; k <= radius; ++k) {
-        w[size_t(k)] = std::exp(-double(k) * k / (2 * sigma * sigma));
-        sum += k == 0 ? w[0] : 2 * w[size_t(k)];
-    }
-    std::vector<float> out(w.size());
-    for (size_t k = 0; k < w.size(); ++k)
-        out[k] = float(w[k] / sum);
-    return out;
 }
 
 // One line of n samples, L lanes side by side (in and out are n × L floats).
@@ -189,15 +176,8 @@ LUMETRA_INLINE void stripsPassImpl(const Recursive &f, uchar *bits, qsizetype st
             const float *row = out + size_t(y) * L;
             for (int j = 0; j < lanes; ++j)
                 dst[j] = uchar(std::clamp(row[j] + 0.5f, 0.f, 255.f));
-            if constexpr (C == 4) {
-                // Rounding may lift a colour channel a hair above its alpha: keep it premultiplied.
-                for (int j = 0; j < lanes; j += 4) {
-                    const uchar a = dst[j + 3];
-                    dst[j] = std::min(dst[j], a);
-                    dst[j + 1] = std::min(dst[j + 1], a);
-                    dst[j + 2] = std::min(dst[j + 2], a);
-                }
-            }
+            if constexpr (C == 4)
+                limitColoursToAlpha(dst, lanes / 4);
         }
     }
 }
@@ -239,8 +219,8 @@ void blurChannels(QImage &image, double sigma, int channels)
     if (!(sigma > 0) || image.isNull())
         return;
     const int w = image.width(), h = image.height(), n = w * channels;
-    if (sigma < kRecursiveFrom) {
-        blurWithShortKernel(image.bits(), image.bytesPerLine(), w, h, channels, kernelFor(sigma));
+    if (sigma < (channels == 4 ? kRecursiveFromRgba : kRecursiveFromMask)) {
+        blurWithShortKernel(image.bits(), image.bytesPerLine(), w, h, channels, sigma);
         return;
     }
     const Recursive f = recursiveFor(sigma);

@@ -1,18 +1,16 @@
 #pragma once
 // The Gaussian blur for small sigmas: the sampled kernel applied directly, in place, one output row
-// at a time (down the columns, then along the row). Only a few rows are kept aside, so it needs no
-// picture-sized working memory, and every loop runs along contiguous bytes.
+// at a time (along the rows it needs, then down the columns). Only the horizontal sums of the rows
+// around the current one are kept, so it needs no picture-sized working memory, and every loop runs
+// along contiguous values.
 
 #include <QtGlobal>
-
-#include <vector>
 
 namespace lumetra {
 
 // Blurs width × height pixels of `channels` bytes each (1 or 4; rows `stride` bytes apart) with the
-// symmetric kernel weights[0..radius], zero beyond the edges. With 4 channels the colours are kept
-// at or below alpha (premultiplied).
-void blurWithShortKernel(uchar *bits, qsizetype stride, int width, int height, int channels,
-                         const std::vector<float> &weights);
+// sampled Gaussian of sigma, zero beyond the edges, in 16-bit fixed point. With 4 channels the
+// colours are kept at or below alpha (premultiplied).
+void blurWithShortKernel(uchar *bits, qsizetype stride, int width, int height, int channels, double sigma);
 
 } // namespace lumetra

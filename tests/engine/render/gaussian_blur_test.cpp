@@ -97,7 +97,8 @@ TEST(GaussianBlur, MatchesTrueGaussianWithinOneLevel)
     for (const Case c : {Case{0.5, 23, 17}, Case{0.99, 30, 20}, Case{1.0, 30, 20}, Case{2.0, 30, 20},
                          Case{3.7, 41, 29}, Case{10, 90, 70}, Case{30, 120, 64}, Case{60, 160, 90},
                          Case{0.8, 1, 1}, Case{0.8, 1, 9}, Case{0.8, 9, 1}, Case{0.9, 3, 2}, Case{2, 1, 1},
-                         Case{2, 9, 1}, Case{12, 3, 2}, Case{0.8, 1000, 600}, Case{3, 700, 420}}) {
+                         Case{2, 9, 1}, Case{12, 3, 2}, Case{0.8, 1000, 600}, Case{3, 700, 420},
+                         Case{5.9, 400, 340}, Case{6, 400, 340}}) {
         const QImage source = testPicture(c.w, c.h, unsigned(c.sigma * 100));
         const auto expected = referenceBlur(channels(source, 4), c.w, c.h, 4, c.sigma);
         QImage blurred = source;
@@ -143,7 +144,7 @@ TEST(GaussianBlur, MaskMatchesTrueGaussian)
     for (int y = 8; y < 20; ++y)
         for (int x = 5; x < 40; ++x)
             mask.scanLine(y)[x] = 255;
-    for (double sigma : {0.7, 2.0, 4.0, 15.0}) {
+    for (double sigma : {0.7, 2.0, 4.0, 9.9, 10.0, 15.0}) {
         QImage blurred = mask;
         blurMask(blurred, sigma);
         EXPECT_LE(maxDifference(blurred, referenceBlur(channels(mask, 1), 57, 33, 1, sigma), 1), 1)
