@@ -6,8 +6,10 @@
 #include "render/gaussian_blur.h"
 #include "render/raster.h"
 #include "render/render_error.h"
+#include "render/working_copy.h"
 
 #include <algorithm>
+#include <new>
 
 namespace lumetra {
 
@@ -18,11 +20,16 @@ namespace {
 // worked in place.
 Image adjustedPixels(const Image &pixels, const Adjust &adjust)
 {
-    QImage out = pixels.qimage().copy();
-    if (out.isNull())
+    QImage out;
+    try {
+        out = workingCopy(pixels.qimage());
+    } catch (const std::bad_alloc &) {
         throw RenderError(QStringLiteral("out of memory applying the adjustment to a %1 \u00d7 %2 picture")
                               .arg(pixels.width())
                               .arg(pixels.height()));
+    }
+    if (out.isNull())
+        return pixels;
     if (adjust.blur > 0)
         gaussianBlur(out, std::min(adjust.blur, kDeviceLimit));
     if (!adjust.neutral())

@@ -7,6 +7,7 @@
 #include "render/draw_over_area.h"
 #include "render/gaussian_blur.h"
 #include "render/simd.h"
+#include "render/working_copy.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -27,24 +28,39 @@ Premultiplied premultiplied(const QColor &color)
     return {channel(color.red()), channel(color.green()), channel(color.blue()), a};
 }
 
-// The colour drawn over dst weighted by mask × clip (clip may be null: full): source-over, or with
-// erase destination-out of the colour's alpha.
-LUMETRA_HOT_LOOP void blendColorRow(uchar *dst, Premultiplied color, const uchar *mask, const uchar *clip, int count,
-                                    bool erase)
+// The colour drawn over dst weighted by mask: source-over, or with Erase destination-out of the
+// colour's alpha. No coverage leaves a pixel as it is, so none is skipped: the loop runs without
+// branches, many pixels at a time.
+template <bool Erase>
+LUMETRA_INLINE void blendColorRowImpl(uchar *__restrict dst, Premultiplied color, const uchar *__restrict mask,
+                                      int count)
 {
     for (int i = 0; i < count; ++i) {
-        unsigned m = mask[i];
-        if (clip)
-            m = (m * clip[i] + 127) / 255;
-        if (!m)
-            continue;
+        const unsigned m = mask[i];
         uchar *d = dst + i * 4;
         const unsigned keep = 255 - (color[3] * m + 127) / 255;
         for (int k = 0; k < 4; ++k) {
             const unsigned kept = (d[k] * keep + 127) / 255;
-            d[k] = uchar(erase ? kept : (color[k] * m + 127) / 255 + kept);
+            d[k] = uchar(Erase ? kept : (color[k] * m + 127) / 255 + kept);
         }
     }
+}
+
+LUMETRA_HOT_LOOP void paintColorRow(uchar *dst, Premultiplied color, const uchar *mask, int count)
+{
+    blendColorRowImpl<false>(dst, color, mask, count);
+}
+
+LUMETRA_HOT_LOOP void eraseColorRow(uchar *dst, Premultiplied color, const uchar *mask, int count)
+{
+    blendColorRowImpl<true>(dst, color, mask, count);
+}
+
+// mask × clip, in place.
+LUMETRA_HOT_LOOP void cutMaskRow(uchar *__restrict mask, const uchar *__restrict clip, int count)
+{
+    for (int i = 0; i < count; ++i)
+        mask[i] = uchar((mask[i] * clip[i] + 127) / 255);
 }
 
 // Where a stroke lands and how it is spread.
@@ -183,9 +199,11 @@ private:
             p.fillPath(*m_clip, Qt::black);
         }
         for (int y = run.top(); y <= run.bottom(); ++y) {
-            const uchar *mask = soft.constScanLine(y - spread.top()) + (run.left() - spread.left());
-            const uchar *cut = m_clip ? clip.constScanLine(y - run.top()) : nullptr;
-            blendColorRow(out.row(y) + run.left() * 4, m_color, mask, cut, run.width(), m_erase);
+            uchar *mask = soft.scanLine(y - spread.top()) + (run.left() - spread.left());
+            if (m_clip)
+                cutMaskRow(mask, clip.constScanLine(y - run.top()), run.width());
+            uchar *row = out.row(y) + run.left() * 4;
+            m_erase ? eraseColorRow(row, m_color, mask, run.width()) : paintColorRow(row, m_color, mask, run.width());
         }
     }
 
@@ -222,7 +240,7 @@ Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPain
     grid.tile = std::max(kOverlayTile, 2 * grid.margin);
 
     const std::optional<QPainterPath> clipPixels = clip ? std::optional(toPixels.map(*clip)) : std::nullopt;
-    QImage out = layer.image.qimage().copy();
+    QImage out = workingCopy(layer.image.qimage());
     if (out.isNull())
         throw std::bad_alloc();
     const Pixels pixels{out.bits(), out.bytesPerLine()};

@@ -2,6 +2,7 @@
 
 #include "render/parallel.h"
 #include "render/simd.h"
+#include "render/working_copy.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -13,13 +14,13 @@ namespace lumetra {
 namespace {
 
 // Source-over of overlay pixels weighted by coverage: d = s·c + d·(1 − sa·c). An opaque pixel
-// stays opaque whatever is drawn over it.
-LUMETRA_HOT_LOOP void blendRow(uchar *dst, const uchar *src, const uchar *coverage, int count)
+// stays opaque whatever is drawn over it. No coverage leaves d as it is, so no pixel is skipped:
+// the loop runs without branches, many pixels at a time.
+LUMETRA_HOT_LOOP void blendRow(uchar *__restrict dst, const uchar *__restrict src, const uchar *__restrict coverage,
+                               int count)
 {
     for (int i = 0; i < count; ++i) {
         const unsigned c = coverage[i];
-        if (!c)
-            continue;
         const uchar *s = src + i * 4;
         uchar *d = dst + i * 4;
         unsigned sc[4];
@@ -28,6 +29,19 @@ LUMETRA_HOT_LOOP void blendRow(uchar *dst, const uchar *src, const uchar *covera
         const unsigned keep = 255 - sc[3];
         for (int k = 0; k < 4; ++k)
             d[k] = uchar(sc[k] + (d[k] * keep + 127) / 255);
+    }
+}
+
+// The coverage of a row drawn by QPainter (its alpha), cut by a second one when there is one.
+LUMETRA_HOT_LOOP void coverageRow(uchar *__restrict out, const quint32 *__restrict shape, const quint32 *__restrict cut,
+                                  int count)
+{
+    if (cut) {
+        for (int i = 0; i < count; ++i)
+            out[i] = uchar(((shape[i] >> 24) * (cut[i] >> 24) + 127) / 255);
+    } else {
+        for (int i = 0; i < count; ++i)
+            out[i] = uchar(shape[i] >> 24);
     }
 }
 
@@ -46,8 +60,6 @@ const QImage &coverageOver(QImage &scratch, const QPainterPath &path, const QRec
     p.fillPath(path, Qt::black);
     return scratch;
 }
-
-uchar alphaAt(const QImage &pixels, int x, int y) { return uchar(reinterpret_cast<const quint32 *>(pixels.constScanLine(y))[x] >> 24); }
 
 } // namespace
 
@@ -126,7 +138,7 @@ Image drawOverArea(const Image &image, const QPainterPath &area, const std::func
         bounds &= clip->boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     if (area.isEmpty() || bounds.isEmpty())
         return image;
-    QImage out = image.qimage().copy();
+    QImage out = workingCopy(image.qimage());
     if (out.isNull())
         throw std::bad_alloc();
     if (out.format() != Image::kFormat)
@@ -156,13 +168,9 @@ Image drawOverArea(const Image &image, const QPainterPath &area, const std::func
                 const QImage *cut = clipParts ? &coverageOver(clipScratch, clipParts->reaching(tile), tile) : nullptr;
                 for (int y = 0; y < rows; ++y) {
                     uchar *row = band.scanLine(y) + (left - bounds.left());
-                    for (int x = 0; x < tile.width(); ++x) {
-                        unsigned c = alphaAt(shape, x, y);
-                        if (cut)
-                            c = (c * alphaAt(*cut, x, y) + 127) / 255;
-                        row[x] = uchar(c);
-                        any = any || c;
-                    }
+                    coverageRow(row, reinterpret_cast<const quint32 *>(shape.constScanLine(y)),
+                                cut ? reinterpret_cast<const quint32 *>(cut->constScanLine(y)) : nullptr, tile.width());
+                    any = any || std::any_of(row, row + tile.width(), [](uchar c) { return c != 0; });
                 }
             }
             touched.push_back(any);

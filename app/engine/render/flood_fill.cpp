@@ -2,6 +2,7 @@
 
 #include "render/flood_fill_bits.h"
 #include "render/simd.h"
+#include "render/working_copy.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -157,7 +158,7 @@ Image bucketFill(const ImageLayer &layer, QPointF seed, Color color,
     const int w = layer.image.width();
     const int h = layer.image.height();
     const FloodBits region = floodRegion(pixelBytes(layer.image), w, h, seedIndex(seed.x()), seedIndex(seed.y()), tolerance);
-    QImage pixels = pooledCopy(layer.image.qimage());
+    QImage pixels = workingCopy(layer.image.qimage());
     if (pixels.format() != Image::kFormat)
         pixels.convertTo(Image::kFormat);
     if (!selection) {

@@ -1,22 +1,33 @@
 #include "render/raster.h"
 
+#include "render/render_error.h"
 #include "render/renderer.h"
+#include "render/working_copy.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace lumetra {
 
 namespace {
 
-// A private, writable copy of a layer's pixels to draw on.
-QImage writableCopy(const Image &image)
+// A private, writable copy of a layer's pixels to draw on (null for an empty layer). Running out
+// of memory is told in words, naming the layer.
+QImage writableCopy(const ImageLayer &layer)
 {
-    QImage pixels = image.qimage().copy();
-    if (pixels.format() != Image::kFormat)
-        pixels.convertTo(Image::kFormat);
-    return pixels;
+    try {
+        QImage pixels = workingCopy(layer.image.qimage());
+        if (pixels.format() != Image::kFormat)
+            pixels.convertTo(Image::kFormat);
+        return pixels;
+    } catch (const std::bad_alloc &) {
+        throw RenderError(QStringLiteral("out of memory copying the %1 \u00d7 %2 layer \u201c%3\u201d to draw on it")
+                              .arg(layer.image.width())
+                              .arg(layer.image.height())
+                              .arg(layer.name));
+    }
 }
 
 } // namespace
@@ -81,7 +92,7 @@ QRect alphaBounds(const QImage &image, int threshold)
 
 Image mergeInside(const ImageLayer &layer, const Image &newImage, const QPainterPath &path)
 {
-    QImage pixels = writableCopy(layer.image);
+    QImage pixels = writableCopy(layer);
     if (pixels.isNull())
         return layer.image;
     {
@@ -101,7 +112,7 @@ Image mergeInside(const ImageLayer &layer, const Image &newImage, const QPainter
 Image drawOnLayer(const ImageLayer &layer, const std::function<void(QPainter &)> &draw,
                   const std::optional<QPainterPath> &clip)
 {
-    QImage pixels = writableCopy(layer.image);
+    QImage pixels = writableCopy(layer);
     if (pixels.isNull())
         return layer.image;
     {

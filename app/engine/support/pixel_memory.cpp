@@ -296,19 +296,6 @@ void givePixelBlock(void *data, std::size_t bytes) noexcept
     giveBlock(data, bytes, kPoolFrom);
 }
 
-QImage pooledCopy(const QImage &image)
-{
-    QImage copy = pooledImage(image.width(), image.height(), image.format());
-    if (copy.isNull())
-        return copy;
-    const qsizetype row = std::min(copy.bytesPerLine(), image.bytesPerLine());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(copy.scanLine(y), image.constScanLine(y), size_t(row));
-    copy.setColorTable(image.colorTable());
-    copy.setDevicePixelRatio(image.devicePixelRatio());
-    return copy;
-}
-
 void adviseHugePages(void *data, std::size_t size)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
