@@ -36,10 +36,27 @@ constexpr int kStripLanes = 64;
 // A symmetric kernel made of two damped complex exponentials on each side (a fourth-order
 // recursive Gaussian), run as two complex one-pole filters forwards and two backwards. Starting
 // each direction from a zero state is exactly the transparent edge.
+//
+// One direction's two filters: s ← g·x + p·s for each complex pole p and gain g.
+struct Poles {
+    float gr[2], gi[2]; // gains
+    float pr[2], pi[2]; // poles
+
+    // The same filters for input values given in 1/factor units.
+    Poles forInputsIn(float factor) const
+    {
+        Poles scaled = *this;
+        for (int k = 0; k < 2; ++k) {
+            scaled.gr[k] /= factor;
+            scaled.gi[k] /= factor;
+        }
+        return scaled;
+    }
+};
+
 struct Recursive {
-    float ar[2], ai[2]; // forward gains α
-    float br[2], bi[2]; // backward gains α·p
-    float pr[2], pi[2]; // poles p
+    Poles forward;  // gains α: the sample itself and those before it
+    Poles backward; // gains α·p: only the samples after it
 };
 
 Recursive recursiveFor(double sigma)
@@ -55,35 +72,41 @@ Recursive recursiveFor(double sigma)
     Recursive r{};
     for (int k = 0; k < 2; ++k) {
         const C a = alpha[k] / sum, b = a * pole[k];
-        r.ar[k] = float(a.real());
-        r.ai[k] = float(a.imag());
-        r.br[k] = float(b.real());
-        r.bi[k] = float(b.imag());
-        r.pr[k] = float(pole[k].real());
-        r.pi[k] = float(pole[k].imag());
+        r.forward.gr[k] = float(a.real());
+        r.forward.gi[k] = float(a.imag());
+        r.backward.gr[k] = float(b.real());
+        r.backward.gi[k] = float(b.imag());
+        r.forward.pr[k] = r.backward.pr[k] = float(pole[k].real());
+        r.forward.pi[k] = r.backward.pi[k] = float(pole[k].imag());
     }
     return r;
+}
+
+// Feeds x to one lane's filters, given their states, and returns the sum of the new states.
+LUMETRA_INLINE float advance(const Poles &d, float &sr0, float &si0, float &sr1, float &si1, float x)
+{
+    const float r0 = d.gr[0] * x + d.pr[0] * sr0 - d.pi[0] * si0;
+    const float i0 = d.gi[0] * x + d.pr[0] * si0 + d.pi[0] * sr0;
+    const float r1 = d.gr[1] * x + d.pr[1] * sr1 - d.pi[1] * si1;
+    const float i1 = d.gi[1] * x + d.pr[1] * si1 + d.pi[1] * sr1;
+    sr0 = r0;
+    si0 = i0;
+    sr1 = r1;
+    si1 = i1;
+    return r0 + r1;
 }
 
 // One line of n samples, L lanes side by side (in and out are n × L floats).
 template <int L>
 LUMETRA_INLINE void recursiveLine(const Recursive &f, const float *in, float *out, int n)
 {
+    const Poles &forward = f.forward, &backward = f.backward;
     float sr0[L] = {}, si0[L] = {}, sr1[L] = {}, si1[L] = {};
     for (int i = 0; i < n; ++i) {
         const float *x = in + size_t(i) * L;
         float *y = out + size_t(i) * L;
-        for (int j = 0; j < L; ++j) {
-            const float r0 = f.ar[0] * x[j] + f.pr[0] * sr0[j] - f.pi[0] * si0[j];
-            const float i0 = f.ai[0] * x[j] + f.pr[0] * si0[j] + f.pi[0] * sr0[j];
-            const float r1 = f.ar[1] * x[j] + f.pr[1] * sr1[j] - f.pi[1] * si1[j];
-            const float i1 = f.ai[1] * x[j] + f.pr[1] * si1[j] + f.pi[1] * sr1[j];
-            sr0[j] = r0;
-            si0[j] = i0;
-            sr1[j] = r1;
-            si1[j] = i1;
-            y[j] = r0 + r1;
-        }
+        for (int j = 0; j < L; ++j)
+            y[j] = advance(forward, sr0[j], si0[j], sr1[j], si1[j], x[j]);
     }
     // Backwards: s(i) = Σ_{m ≥ 1} α p^m x(i + m); s(n − 1) = 0, s(i − 1) = α p x(i) + p s(i).
     std::fill(sr0, sr0 + L, 0.f);
@@ -95,14 +118,7 @@ LUMETRA_INLINE void recursiveLine(const Recursive &f, const float *in, float *ou
         float *y = out + size_t(i) * L;
         for (int j = 0; j < L; ++j) {
             y[j] += sr0[j] + sr1[j];
-            const float r0 = f.br[0] * x[j] + f.pr[0] * sr0[j] - f.pi[0] * si0[j];
-            const float i0 = f.bi[0] * x[j] + f.pr[0] * si0[j] + f.pi[0] * sr0[j];
-            const float r1 = f.br[1] * x[j] + f.pr[1] * sr1[j] - f.pi[1] * si1[j];
-            const float i1 = f.bi[1] * x[j] + f.pr[1] * si1[j] + f.pi[1] * sr1[j];
-            sr0[j] = r0;
-            si0[j] = i0;
-            sr1[j] = r1;
-            si1[j] = i1;
+            advance(backward, sr0[j], si0[j], sr1[j], si1[j], x[j]);
         }
     }
 }
@@ -135,10 +151,17 @@ LUMETRA_INLINE void rowsPassImpl(const Recursive &f, const QImage &image, uint16
     for (int block = begin; block < end; ++block) {
         const int y0 = block * kRowBlock, rows = std::min(kRowBlock, h - y0);
         for (int r = 0; r < kRowBlock; ++r) {
-            const uchar *src = r < rows ? image.constScanLine(y0 + r) : nullptr;
+            float *lane = in + r * C;
+            if (r >= rows) { // below the picture: nothing
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < C; ++c)
+                        lane[size_t(x) * L + c] = 0.f;
+                continue;
+            }
+            const uchar *src = image.constScanLine(y0 + r);
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < C; ++c)
-                    in[size_t(x) * L + size_t(r * C + c)] = src ? src[x * C + c] : 0.f;
+                    lane[size_t(x) * L + c] = src[x * C + c];
         }
         recursiveLine<L>(f, in, out, w);
         for (int r = 0; r < rows; ++r) {
@@ -151,31 +174,59 @@ LUMETRA_INLINE void rowsPassImpl(const Recursive &f, const QImage &image, uint16
     }
 }
 
-// Column strips [begin, end) of kStripLanes lanes: mid → vertical blur → bytes.
+// How many rows ahead a strip asks for the rows it will read.
+constexpr int kAhead = 8;
+
+// The cache lines of a strip's row of mid.
+LUMETRA_INLINE void prefetchStrip(const uint16_t *row, int lanes)
+{
+    for (int j = 0; j < lanes; j += 32)
+        LUMETRA_PREFETCH(row + j);
+}
+
+// Column strips [begin, end) of kStripLanes lanes: mid → vertical blur → bytes. The forward half
+// reads mid and keeps its sums; the backward half reads mid again and writes the finished bytes.
+// Each row of a strip is read and written where it lies: no working copy of the strip.
 template <int C>
 LUMETRA_INLINE void stripsPassImpl(const Recursive &f, uchar *bits, qsizetype stride, int w, int h,
                                    const uint16_t *mid, int begin, int end)
 {
     constexpr int L = kStripLanes;
+    // mid holds 8.8 fixed point: the unit is folded into the gains.
+    const Poles forward = f.forward.forInputsIn(256), backward = f.backward.forInputsIn(256);
     const int n = w * C;
-    Lines lines(size_t(h) * L);
-    float *in = lines.in, *out = lines.out;
+    const PixelMemory memory(size_t(h) * L * sizeof(float));
+    float *const sums = static_cast<float *>(memory.data()); // the forward filters' output
     for (int s = begin; s < end; ++s) {
         const int first = s * L, lanes = std::min(L, n - first);
+        float sr0[L] = {}, si0[L] = {}, sr1[L] = {}, si1[L] = {};
         for (int y = 0; y < h; ++y) {
-            const uint16_t *src = mid + size_t(y) * n + first;
-            float *row = in + size_t(y) * L;
+            const uint16_t *x = mid + size_t(y) * n + first;
+            float *out = sums + size_t(y) * L;
+            prefetchStrip(mid + size_t(std::min(y + kAhead, h - 1)) * n + first, lanes);
             for (int j = 0; j < lanes; ++j)
-                row[j] = src[j] * (1.f / 256.f);
-            for (int j = lanes; j < L; ++j)
-                row[j] = 0;
+                out[j] = advance(forward, sr0[j], si0[j], sr1[j], si1[j], x[j]);
         }
-        recursiveLine<L>(f, in, out, h);
-        for (int y = 0; y < h; ++y) {
+        std::fill(sr0, sr0 + L, 0.f);
+        std::fill(si0, si0 + L, 0.f);
+        std::fill(sr1, sr1 + L, 0.f);
+        std::fill(si1, si1 + L, 0.f);
+        float done[L];
+        for (int y = h - 1; y >= 0; --y) {
+            const uint16_t *x = mid + size_t(y) * n + first;
+            const float *before = sums + size_t(y) * L;
             uchar *dst = bits + size_t(y) * stride + first;
-            const float *row = out + size_t(y) * L;
+            prefetchStrip(mid + size_t(std::max(y - kAhead, 0)) * n + first, lanes);
+            uchar *later = bits + size_t(std::max(y - kAhead, 0)) * stride + first;
+            LUMETRA_PREFETCH_FOR_WRITE(later);
+            LUMETRA_PREFETCH_FOR_WRITE(later + lanes - 1);
+            for (int j = 0; j < lanes; ++j) {
+                done[j] = before[j] + sr0[j] + sr1[j];
+                advance(backward, sr0[j], si0[j], sr1[j], si1[j], x[j]);
+            }
+            // Bytes may alias anything: stored in a loop of their own, the filter's stays vectorised.
             for (int j = 0; j < lanes; ++j)
-                dst[j] = uchar(std::clamp(row[j] + 0.5f, 0.f, 255.f));
+                dst[j] = uchar(std::clamp(done[j] + 0.5f, 0.f, 255.f));
             if constexpr (C == 4)
                 limitColoursToAlpha(dst, lanes / 4);
         }

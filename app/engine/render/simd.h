@@ -13,3 +13,13 @@
 #else
 #define LUMETRA_INLINE inline
 #endif
+
+// Asks for the cache line at p ahead of its use (for reading, or for writing with ForWrite), where
+// a loop walks down a column and no hardware prefetcher follows it across pages.
+#if defined(__GNUC__)
+#define LUMETRA_PREFETCH(p) __builtin_prefetch((p), 0)
+#define LUMETRA_PREFETCH_FOR_WRITE(p) __builtin_prefetch((p), 1)
+#else
+#define LUMETRA_PREFETCH(p) ((void)(p))
+#define LUMETRA_PREFETCH_FOR_WRITE(p) ((void)(p))
+#endif
