@@ -16,13 +16,14 @@ namespace lumetra {
 namespace {
 
 // The pixels with the adjustment applied as the renderer applies it to the layer drawn upright at
-// 1:1 over its own image: blurred with transparent edges, then colour-adjusted. One new image,
-// worked in place.
+// 1:1 over its own image: blurred with transparent edges, then colour-adjusted. One new image: the
+// blur reads the layer's pixels where they lie and writes it, the colours are adjusted in place.
 Image adjustedPixels(const Image &pixels, const Adjust &adjust)
 {
     QImage out;
     try {
-        out = workingCopy(pixels.qimage());
+        out = adjust.blur > 0 ? blurredCopy(pixels.qimage(), std::min(adjust.blur, kDeviceLimit))
+                              : workingCopy(pixels.qimage());
     } catch (const std::bad_alloc &) {
         throw RenderError(QStringLiteral("out of memory applying the adjustment to a %1 \u00d7 %2 picture")
                               .arg(pixels.width())
@@ -30,8 +31,6 @@ Image adjustedPixels(const Image &pixels, const Adjust &adjust)
     }
     if (out.isNull())
         return pixels;
-    if (adjust.blur > 0)
-        gaussianBlur(out, std::min(adjust.blur, kDeviceLimit));
     if (!adjust.neutral())
         applyColorMatrix(out, matrixFor(adjust));
     return Image(out);

@@ -6,12 +6,14 @@
 #include "support/pixel_memory.h"
 #include "render/short_kernel_blur.h"
 #include "render/simd.h"
+#include "render/working_copy.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #if defined(__SSE3__) || defined(__x86_64__) || defined(_M_X64)
@@ -98,7 +100,7 @@ LUMETRA_INLINE float advance(const Poles &d, float &sr0, float &si0, float &sr1,
 
 // One line of n samples, L lanes side by side (in and out are n × L floats).
 template <int L>
-LUMETRA_INLINE void recursiveLine(const Recursive &f, const float *in, float *out, int n)
+LUMETRA_INLINE void recursiveLine(const Recursive &f, const float *__restrict in, float *__restrict out, int n)
 {
     const Poles &forward = f.forward, &backward = f.backward;
     float sr0[L] = {}, si0[L] = {}, sr1[L] = {}, si1[L] = {};
@@ -265,13 +267,14 @@ LUMETRA_HOT_LOOP void stripsPass1(const Recursive &f, uchar *bits, qsizetype str
     stripsPassImpl<1>(f, bits, stride, w, h, mid, b, e);
 }
 
-void blurChannels(QImage &image, double sigma, int channels)
+// Blurs source into target, a picture of the same size and format (the same one to blur in place).
+void blurChannels(const QImage &source, QImage &target, double sigma, int channels)
 {
-    if (!(sigma > 0) || image.isNull())
-        return;
-    const int w = image.width(), h = image.height(), n = w * channels;
+    const int w = source.width(), h = source.height(), n = w * channels;
     if (sigma < (channels == 4 ? kRecursiveFromRgba : kRecursiveFromMask)) {
-        blurWithShortKernel(image.bits(), image.bytesPerLine(), w, h, channels, sigma);
+        if (&target != &source)
+            target = workingCopy(source);
+        blurWithShortKernel(target.bits(), target.bytesPerLine(), w, h, channels, sigma);
         return;
     }
     const Recursive f = recursiveFor(sigma);
@@ -280,12 +283,12 @@ void blurChannels(QImage &image, double sigma, int channels)
     auto *mid = static_cast<uint16_t *>(scratch.data());
     parallelForPixels((h + kRowBlock - 1) / kRowBlock, (long long)w * kRowBlock, [&](int b, int e) {
         FlushDenormals flush;
-        channels == 4 ? rowsPass4(f, image, mid, b, e) : rowsPass1(f, image, mid, b, e);
+        channels == 4 ? rowsPass4(f, source, mid, b, e) : rowsPass1(f, source, mid, b, e);
     });
     const int strips = (n + kStripLanes - 1) / kStripLanes;
     // Detach once here: scanLine() from several threads would race on the detach bookkeeping.
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
+    uchar *bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
     parallelForPixels(strips, (long long)h * kStripLanes / channels, [&](int b, int e) {
         FlushDenormals flush;
         channels == 4 ? stripsPass4(f, bits, stride, w, h, mid, b, e)
@@ -301,7 +304,19 @@ void gaussianBlur(QImage &buffer, double sigma)
         return;
     if (buffer.format() != Image::kFormat)
         buffer.convertTo(Image::kFormat);
-    blurChannels(buffer, sigma, 4);
+    blurChannels(buffer, buffer, sigma, 4);
+}
+
+QImage blurredCopy(const QImage &source, double sigma)
+{
+    const QImage pixels = source.format() == Image::kFormat ? source : source.convertToFormat(Image::kFormat);
+    if (!(sigma > 0) || pixels.isNull())
+        return workingCopy(pixels);
+    QImage target = pooledImage(pixels.width(), pixels.height(), Image::kFormat);
+    if (target.isNull())
+        throw std::bad_alloc();
+    blurChannels(pixels, target, sigma, 4);
+    return target;
 }
 
 void blurMask(QImage &coverage, double sigma)
@@ -310,7 +325,7 @@ void blurMask(QImage &coverage, double sigma)
         return;
     if (coverage.format() != QImage::Format_Alpha8 && coverage.format() != QImage::Format_Grayscale8)
         coverage.convertTo(QImage::Format_Alpha8);
-    blurChannels(coverage, sigma, 1);
+    blurChannels(coverage, coverage, sigma, 1);
 }
 
 } // namespace lumetra

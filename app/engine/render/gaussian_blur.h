@@ -17,6 +17,10 @@ namespace lumetra {
 // needed). Sigma in the buffer's pixels; sigma ≤ 0 does nothing.
 void gaussianBlur(QImage &buffer, double sigma);
 
+// The picture blurred into a new premultiplied RGBA8888 image in pooled memory, read where it lies
+// instead of copied first (a copy for sigma ≤ 0). Throws std::bad_alloc without memory.
+QImage blurredCopy(const QImage &source, double sigma);
+
 // Blurs a coverage mask (Format_Alpha8 or Format_Grayscale8, one byte per pixel) in place with the
 // same edges and accuracy: a stroke's hard coverage becomes a soft edge. Other formats are
 // converted to Alpha8 first. Sigma ≤ 0 does nothing.

@@ -127,6 +127,20 @@ TEST(GaussianBlur, EdgesAreTransparent)
     EXPECT_EQ(qRed(c), qAlpha(c)); // still white once un-premultiplied
 }
 
+// A blurred copy is the picture blurred in place, on both sides of the switch, and leaves the
+// picture as it was.
+TEST(GaussianBlur, BlurredCopyMatchesTheBlurInPlace)
+{
+    const QImage source = testPicture(300, 200, 11);
+    for (double sigma : {0.0, 2.0, 8.0}) {
+        QImage inPlace = source.copy();
+        gaussianBlur(inPlace, sigma);
+        const QImage copy = blurredCopy(source, sigma);
+        EXPECT_EQ(copy, inPlace) << "sigma " << sigma;
+        EXPECT_EQ(source, testPicture(300, 200, 11));
+    }
+}
+
 TEST(GaussianBlur, NonPositiveSigmaChangesNothing)
 {
     const QImage source = testPicture(20, 10, 3);
