@@ -3,6 +3,8 @@
 #include "models/image.h"
 #include "render/colours_within_alpha.h"
 #include "render/parallel.h"
+#include "render/recursive_gaussian.h"
+#include "render/recursive_gaussian_avx2.h"
 #include "support/pixel_memory.h"
 #include "render/short_kernel_blur.h"
 #include "render/simd.h"
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -34,55 +35,6 @@ constexpr double kRecursiveFromRgba = 6.0;
 constexpr double kRecursiveFromMask = 10.0;
 // Lanes of a vertical strip: 16 RGBA pixels or 64 mask pixels, side by side.
 constexpr int kStripLanes = 64;
-
-// A symmetric kernel made of two damped complex exponentials on each side (a fourth-order
-// recursive Gaussian), run as two complex one-pole filters forwards and two backwards. Starting
-// each direction from a zero state is exactly the transparent edge.
-//
-// One direction's two filters: s ← g·x + p·s for each complex pole p and gain g.
-struct Poles {
-    float gr[2], gi[2]; // gains
-    float pr[2], pi[2]; // poles
-
-    // The same filters for input values given in 1/factor units.
-    Poles forInputsIn(float factor) const
-    {
-        Poles scaled = *this;
-        for (int k = 0; k < 2; ++k) {
-            scaled.gr[k] /= factor;
-            scaled.gi[k] /= factor;
-        }
-        return scaled;
-    }
-};
-
-struct Recursive {
-    Poles forward;  // gains α: the sample itself and those before it
-    Poles backward; // gains α·p: only the samples after it
-};
-
-Recursive recursiveFor(double sigma)
-{
-    using C = std::complex<double>;
-    // Fitted shape: (a0 cos(w0 t) + a1 sin(w0 t)) e^(−b0 t) + (c0 cos(w1 t) + c1 sin(w1 t)) e^(−b1 t),
-    // t = |n| / sigma.
-    const C alpha[2] = {C(1.680, -3.735), C(-0.6803, 0.2598)};
-    const C pole[2] = {std::exp(C(-1.783, 0.6318) / sigma), std::exp(C(-1.723, 1.997) / sigma)};
-    double sum = 0; // h(0) + 2 Σ h(n), n ≥ 1
-    for (int k = 0; k < 2; ++k)
-        sum += (alpha[k] * (1.0 + pole[k]) / (1.0 - pole[k])).real();
-    Recursive r{};
-    for (int k = 0; k < 2; ++k) {
-        const C a = alpha[k] / sum, b = a * pole[k];
-        r.forward.gr[k] = float(a.real());
-        r.forward.gi[k] = float(a.imag());
-        r.backward.gr[k] = float(b.real());
-        r.backward.gi[k] = float(b.imag());
-        r.forward.pr[k] = r.backward.pr[k] = float(pole[k].real());
-        r.forward.pi[k] = r.backward.pi[k] = float(pole[k].imag());
-    }
-    return r;
-}
 
 // Feeds x to one lane's filters, given their states, and returns the sum of the new states.
 LUMETRA_INLINE float advance(const Poles &d, float &sr0, float &si0, float &sr1, float &si1, float x)
@@ -165,7 +117,10 @@ LUMETRA_INLINE void rowsPassImpl(const Recursive &f, const QImage &image, uint16
                 for (int c = 0; c < C; ++c)
                     lane[size_t(x) * L + c] = src[x * C + c];
         }
-        recursiveLine<L>(f, in, out, w);
+        if (recursiveAvx2Available())
+            recursiveLineAvx2(f, in, out, w, L);
+        else
+            recursiveLine<L>(f, in, out, w);
         for (int r = 0; r < rows; ++r) {
             uint16_t *dst = mid + size_t(y0 + r) * n;
             for (int x = 0; x < w; ++x)
@@ -201,6 +156,10 @@ LUMETRA_INLINE void stripsPassImpl(const Recursive &f, uchar *bits, qsizetype st
     float *const sums = static_cast<float *>(memory.data()); // the forward filters' output
     for (int s = begin; s < end; ++s) {
         const int first = s * L, lanes = std::min(L, n - first);
+        if (lanes == L && recursiveAvx2Available()) {
+            recursiveStripAvx2(f, mid + first, n, h, bits + first, stride, C == 4, sums);
+            continue;
+        }
         float sr0[L] = {}, si0[L] = {}, sr1[L] = {}, si1[L] = {};
         for (int y = 0; y < h; ++y) {
             const uint16_t *x = mid + size_t(y) * n + first;

@@ -1,10 +1,12 @@
 #include "render/gaussian_blur.h"
 
 #include "models/image.h"
+#include "render/recursive_gaussian_avx2.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -81,35 +83,50 @@ std::vector<double> channels(const QImage &image, int c)
     return v;
 }
 
+// Runs check with the recursive blur's fastest loops for this processor, then with its portable
+// ones (as on a processor without AVX2).
+void withEachLoops(const std::function<void()> &check)
+{
+    for (const bool portable : {false, true}) {
+        SCOPED_TRACE(portable ? "portable loops" : "fastest loops");
+        allowRecursiveAvx2(!portable);
+        check();
+    }
+    allowRecursiveAvx2(true);
+}
+
 } // namespace
 
 // Every sigma from the smallest to the largest the editor uses, on both the short-kernel and the
-// recursive side of the switch, stays within one step of 1/255 of the exact blur (edges included).
+// recursive side of the switch, stays within one step of 1/255 of the exact blur (edges included),
+// with the processor's fastest loops and with the portable ones.
 TEST(GaussianBlur, MatchesTrueGaussianWithinOneLevel)
 {
-    struct Case {
-        double sigma;
-        int w, h;
-    };
-    // Pictures smaller than the kernel (one pixel, one row, one column) read nothing beyond their
-    // edges. The large cases are shared between threads: the short kernel's bands of rows, the
-    // recursive blur's column strips (the last one partial).
-    for (const Case c : {Case{0.5, 23, 17}, Case{0.99, 30, 20}, Case{1.0, 30, 20}, Case{2.0, 30, 20},
-                         Case{3.7, 41, 29}, Case{10, 90, 70}, Case{30, 120, 64}, Case{60, 160, 90},
-                         Case{0.8, 1, 1}, Case{0.8, 1, 9}, Case{0.8, 9, 1}, Case{0.9, 3, 2}, Case{2, 1, 1},
-                         Case{2, 9, 1}, Case{12, 3, 2}, Case{0.8, 1000, 600}, Case{3, 700, 420},
-                         Case{5.9, 400, 340}, Case{6, 400, 340}}) {
-        const QImage source = testPicture(c.w, c.h, unsigned(c.sigma * 100));
-        const auto expected = referenceBlur(channels(source, 4), c.w, c.h, 4, c.sigma);
-        QImage blurred = source;
-        gaussianBlur(blurred, c.sigma);
-        EXPECT_LE(maxDifference(blurred, expected, 4), 1) << "sigma " << c.sigma;
-        for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x) {
-                const uchar *p = blurred.constScanLine(y) + x * 4;
-                ASSERT_TRUE(p[0] <= p[3] && p[1] <= p[3] && p[2] <= p[3]) << "not premultiplied";
-            }
-    }
+    withEachLoops([] {
+        struct Case {
+            double sigma;
+            int w, h;
+        };
+        // Pictures smaller than the kernel (one pixel, one row, one column) read nothing beyond their
+        // edges. The large cases are shared between threads: the short kernel's bands of rows, the
+        // recursive blur's column strips (the last one partial).
+        for (const Case c : {Case{0.5, 23, 17}, Case{0.99, 30, 20}, Case{1.0, 30, 20}, Case{2.0, 30, 20},
+                             Case{3.7, 41, 29}, Case{10, 90, 70}, Case{30, 120, 64}, Case{60, 160, 90},
+                             Case{0.8, 1, 1}, Case{0.8, 1, 9}, Case{0.8, 9, 1}, Case{0.9, 3, 2}, Case{2, 1, 1},
+                             Case{2, 9, 1}, Case{12, 3, 2}, Case{0.8, 1000, 600}, Case{3, 700, 420},
+                             Case{5.9, 400, 340}, Case{6, 400, 340}}) {
+            const QImage source = testPicture(c.w, c.h, unsigned(c.sigma * 100));
+            const auto expected = referenceBlur(channels(source, 4), c.w, c.h, 4, c.sigma);
+            QImage blurred = source;
+            gaussianBlur(blurred, c.sigma);
+            EXPECT_LE(maxDifference(blurred, expected, 4), 1) << "sigma " << c.sigma;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    const uchar *p = blurred.constScanLine(y) + x * 4;
+                    ASSERT_TRUE(p[0] <= p[3] && p[1] <= p[3] && p[2] <= p[3]) << "not premultiplied";
+                }
+        }
+    });
 }
 
 // An opaque buffer fades at its border: beyond the edge is transparent, not a copy of the edge.
@@ -153,15 +170,18 @@ TEST(GaussianBlur, NonPositiveSigmaChangesNothing)
 
 TEST(GaussianBlur, MaskMatchesTrueGaussian)
 {
-    QImage mask(57, 33, QImage::Format_Alpha8);
+    // Wide enough for whole column strips of the recursive blur and a partial one.
+    QImage mask(157, 53, QImage::Format_Alpha8);
     mask.fill(0);
     for (int y = 8; y < 20; ++y)
-        for (int x = 5; x < 40; ++x)
+        for (int x = 5; x < 140; ++x)
             mask.scanLine(y)[x] = 255;
-    for (double sigma : {0.7, 2.0, 4.0, 9.9, 10.0, 15.0}) {
-        QImage blurred = mask;
-        blurMask(blurred, sigma);
-        EXPECT_LE(maxDifference(blurred, referenceBlur(channels(mask, 1), 57, 33, 1, sigma), 1), 1)
-            << "sigma " << sigma;
-    }
+    withEachLoops([&] {
+        for (double sigma : {0.7, 2.0, 4.0, 9.9, 10.0, 15.0}) {
+            QImage blurred = mask;
+            blurMask(blurred, sigma);
+            EXPECT_LE(maxDifference(blurred, referenceBlur(channels(mask, 1), 157, 53, 1, sigma), 1), 1)
+                << "sigma " << sigma;
+        }
+    });
 }

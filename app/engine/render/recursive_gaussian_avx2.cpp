@@ -1,0 +1,181 @@
+#include "render/recursive_gaussian_avx2.h"
+
+#include <atomic>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LUMETRA_AVX2_LOOPS 1
+#include <immintrin.h>
+#endif
+
+namespace lumetra {
+
+#ifdef LUMETRA_AVX2_LOOPS
+
+#define LUMETRA_AVX2 __attribute__((target("avx2,fma")))
+
+namespace {
+
+// One direction's gains and poles, each spread over the 8 lanes of a register.
+struct Gains {
+    __m256 gr0, gi0, gr1, gi1, pr0, pi0, pr1, pi1;
+};
+
+LUMETRA_AVX2 Gains spread(const Poles &d)
+{
+    return {_mm256_set1_ps(d.gr[0]), _mm256_set1_ps(d.gi[0]), _mm256_set1_ps(d.gr[1]), _mm256_set1_ps(d.gi[1]),
+            _mm256_set1_ps(d.pr[0]), _mm256_set1_ps(d.pi[0]), _mm256_set1_ps(d.pr[1]), _mm256_set1_ps(d.pi[1])};
+}
+
+// The two complex states of 8 lanes' filters.
+struct State {
+    __m256 sr0, si0, sr1, si1;
+
+    LUMETRA_AVX2 State() { clear(); }
+
+    LUMETRA_AVX2 void clear() { sr0 = si0 = sr1 = si1 = _mm256_setzero_ps(); }
+
+    // What the filters hold before being fed the next sample.
+    LUMETRA_AVX2 __m256 held() const { return _mm256_add_ps(sr0, sr1); }
+
+    // Feeds x, returns the sum of the new states.
+    LUMETRA_AVX2 __m256 feed(const Gains &g, __m256 x)
+    {
+        const __m256 r0 = _mm256_fnmadd_ps(g.pi0, si0, _mm256_fmadd_ps(g.pr0, sr0, _mm256_mul_ps(g.gr0, x)));
+        const __m256 i0 = _mm256_fmadd_ps(g.pi0, sr0, _mm256_fmadd_ps(g.pr0, si0, _mm256_mul_ps(g.gi0, x)));
+        const __m256 r1 = _mm256_fnmadd_ps(g.pi1, si1, _mm256_fmadd_ps(g.pr1, sr1, _mm256_mul_ps(g.gr1, x)));
+        const __m256 i1 = _mm256_fmadd_ps(g.pi1, sr1, _mm256_fmadd_ps(g.pr1, si1, _mm256_mul_ps(g.gi1, x)));
+        sr0 = r0;
+        si0 = i0;
+        sr1 = r1;
+        si1 = i1;
+        return _mm256_add_ps(r0, r1);
+    }
+};
+
+// V registers (8·V lanes) of a line whose samples are `step` floats apart.
+template <int V>
+LUMETRA_AVX2 void lineLanes(const Recursive &f, const float *in, float *out, int n, int step)
+{
+    Gains g = spread(f.forward);
+    State s[V];
+    for (int i = 0; i < n; ++i) {
+        const float *x = in + size_t(i) * step;
+        float *y = out + size_t(i) * step;
+        for (int v = 0; v < V; ++v)
+            _mm256_storeu_ps(y + 8 * v, s[v].feed(g, _mm256_loadu_ps(x + 8 * v)));
+    }
+    g = spread(f.backward);
+    for (State &lanes : s)
+        lanes.clear();
+    for (int i = n - 1; i >= 0; --i) {
+        const float *x = in + size_t(i) * step;
+        float *y = out + size_t(i) * step;
+        for (int v = 0; v < V; ++v) {
+            _mm256_storeu_ps(y + 8 * v, _mm256_add_ps(_mm256_loadu_ps(y + 8 * v), s[v].held()));
+            s[v].feed(g, _mm256_loadu_ps(x + 8 * v));
+        }
+    }
+}
+
+// 16 values of 8.8 fixed point as two registers of floats in whole units (the unit is in the gains).
+LUMETRA_AVX2 void widen(const uint16_t *p, __m256 &low, __m256 &high)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+    low = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(v)));
+    high = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(v, 1)));
+}
+
+// 16 sums rounded to bytes (as the portable loops round: half up, clamped), colours kept within
+// alpha for RGBA.
+LUMETRA_AVX2 __m128i toBytes(__m256 low, __m256 high, bool rgba)
+{
+    const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.f);
+    low = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(low, half), zero), top);
+    high = _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(high, half), zero), top);
+    __m256i words = _mm256_packs_epi32(_mm256_cvttps_epi32(low), _mm256_cvttps_epi32(high));
+    words = _mm256_permute4x64_epi64(words, 0xD8); // packing works within 128-bit halves
+    __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    if (rgba) {
+        const __m128i alphas = _mm_shuffle_epi8(bytes, _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15));
+        bytes = _mm_min_epu8(bytes, alphas);
+    }
+    return bytes;
+}
+
+// How many rows ahead a strip asks for the rows it will read and write.
+constexpr int kAhead = 48;
+
+// 16 lanes of a strip.
+LUMETRA_AVX2 void stripLanes(const Recursive &f, const uint16_t *mid, qsizetype midStride, int h, uchar *dst,
+                             qsizetype stride, bool rgba, float *sums)
+{
+    Gains g = spread(f.forward.forInputsIn(256));
+    State a, b;
+    for (int y = 0; y < h; ++y) {
+        _mm_prefetch(reinterpret_cast<const char *>(mid + qsizetype(y < h - kAhead ? y + kAhead : y) * midStride),
+                     _MM_HINT_T0);
+        __m256 low, high;
+        widen(mid + y * midStride, low, high);
+        _mm256_storeu_ps(sums + size_t(y) * 16, a.feed(g, low));
+        _mm256_storeu_ps(sums + size_t(y) * 16 + 8, b.feed(g, high));
+    }
+    g = spread(f.backward.forInputsIn(256));
+    a.clear();
+    b.clear();
+    for (int y = h - 1; y >= 0; --y) {
+        const qsizetype later = y >= kAhead ? y - kAhead : y;
+        _mm_prefetch(reinterpret_cast<const char *>(mid + later * midStride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char *>(dst + later * stride), _MM_HINT_T0);
+        const __m256 low = _mm256_add_ps(_mm256_loadu_ps(sums + size_t(y) * 16), a.held());
+        const __m256 high = _mm256_add_ps(_mm256_loadu_ps(sums + size_t(y) * 16 + 8), b.held());
+        __m256 xl, xh;
+        widen(mid + y * midStride, xl, xh);
+        a.feed(g, xl);
+        b.feed(g, xh);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + y * stride), toBytes(low, high, rgba));
+    }
+}
+
+} // namespace
+
+namespace {
+std::atomic<bool> allowed{true};
+}
+
+bool recursiveAvx2Available()
+{
+    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return supported && allowed.load(std::memory_order_relaxed);
+}
+
+void allowRecursiveAvx2(bool allow) { allowed = allow; }
+
+LUMETRA_AVX2 void recursiveLineAvx2(const Recursive &f, const float *in, float *out, int n, int lanes)
+{
+    int j = 0;
+    for (; j + 16 <= lanes; j += 16)
+        lineLanes<2>(f, in + j, out + j, n, lanes);
+    if (j < lanes)
+        lineLanes<1>(f, in + j, out + j, n, lanes);
+}
+
+LUMETRA_AVX2 void recursiveStripAvx2(const Recursive &f, const uint16_t *mid, qsizetype midStride, int h, uchar *dst,
+                                     qsizetype stride, bool rgba, float *sums)
+{
+    for (int j = 0; j < 64; j += 16)
+        stripLanes(f, mid + j, midStride, h, dst + j, stride, rgba, sums);
+}
+
+#else
+
+bool recursiveAvx2Available() { return false; }
+
+void allowRecursiveAvx2(bool) {}
+
+void recursiveLineAvx2(const Recursive &, const float *, float *, int, int) {}
+
+void recursiveStripAvx2(const Recursive &, const uint16_t *, qsizetype, int, uchar *, qsizetype, bool, float *) {}
+
+#endif
+
+} // namespace lumetra

@@ -1,0 +1,33 @@
+#pragma once
+// The recursive Gaussian's two passes written for AVX2 with fused multiply-adds. The filters' state
+// of 16 lanes stays in registers from one sample to the next, where the portable loops keep theirs
+// in memory and wait on its stores. Results may differ from the portable loops' by the rounding
+// of a fused multiply-add: within a hair of a level.
+
+#include "render/recursive_gaussian.h"
+
+#include <QtGlobal>
+
+#include <cstdint>
+
+namespace lumetra {
+
+// Whether this build and this processor run the loops below (and they are allowed). When not,
+// nothing below may be called.
+bool recursiveAvx2Available();
+
+// Lets the tests run the portable loops on a processor that has AVX2, and back.
+void allowRecursiveAvx2(bool allowed);
+
+// A line of n samples of `lanes` lanes side by side (in and out are n × lanes floats), lanes 8, 16,
+// 24 or 32: out = the blur of in along the samples, zero beyond both ends.
+void recursiveLineAvx2(const Recursive &f, const float *in, float *out, int n, int lanes);
+
+// A column strip of 64 values (16 RGBA pixels or 64 mask pixels) down h rows: reads the rows'
+// horizontal blurs in 8.8 fixed point from mid (rows midStride values apart), writes the finished
+// bytes (rows stride bytes apart; with rgba the colours are kept within alpha). sums is working
+// memory of h × 16 floats.
+void recursiveStripAvx2(const Recursive &f, const uint16_t *mid, qsizetype midStride, int h, uchar *dst,
+                        qsizetype stride, bool rgba, float *sums);
+
+} // namespace lumetra
