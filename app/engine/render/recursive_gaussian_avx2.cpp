@@ -136,6 +136,108 @@ LUMETRA_AVX2 void stripLanes(const Recursive &f, const uint16_t *mid, qsizetype 
     }
 }
 
+// Rounds the forward and backward sums of a sample to 8.8 fixed point, as the portable loops do.
+LUMETRA_AVX2 __m256i toFixedPoint(__m256 v)
+{
+    const __m256 scaled = _mm256_fmadd_ps(v, _mm256_set1_ps(256.f), _mm256_set1_ps(0.5f));
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(scaled, _mm256_setzero_ps()), _mm256_set1_ps(65535.f)));
+}
+
+// Four RGBA rows: 16 lanes, rows 0 and 1 in the low register, 2 and 3 in the high one.
+class RgbaRows {
+public:
+    LUMETRA_AVX2 RgbaRows(const uchar *const *rows, uint16_t *const *out) : m_rows(rows), m_out(out) {}
+
+    // Pixels x … x + 3 of the four rows, one register per pixel (the four rows' RGBA side by side).
+    LUMETRA_AVX2 void load4(int x, __m128i px[4]) const
+    {
+        const __m128i r0 = load(0, x), r1 = load(1, x), r2 = load(2, x), r3 = load(3, x);
+        const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+        const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+        px[0] = _mm_unpacklo_epi64(t0, t1);
+        px[1] = _mm_unpackhi_epi64(t0, t1);
+        px[2] = _mm_unpacklo_epi64(t2, t3);
+        px[3] = _mm_unpackhi_epi64(t2, t3);
+    }
+
+    LUMETRA_AVX2 __m128i load1(int x) const
+    {
+        return _mm_setr_epi32(pixel(0, x), pixel(1, x), pixel(2, x), pixel(3, x));
+    }
+
+    static LUMETRA_AVX2 __m256 low(__m128i px) { return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(px)); }
+    static LUMETRA_AVX2 __m256 high(__m128i px)
+    {
+        return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(px, 8)));
+    }
+
+    // Writes pixel x of the four rows' results.
+    LUMETRA_AVX2 void store(int x, __m256 low, __m256 high) const
+    {
+        // Packing works within 128-bit halves: rows 0 and 2 end up in the low one, 1 and 3 in the high.
+        const __m256i words = _mm256_packus_epi32(toFixedPoint(low), toFixedPoint(high));
+        const __m128i even = _mm256_castsi256_si128(words), odd = _mm256_extracti128_si256(words, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(m_out[0] + x * 4), even);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(m_out[1] + x * 4), odd);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(m_out[2] + x * 4), _mm_unpackhi_epi64(even, even));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(m_out[3] + x * 4), _mm_unpackhi_epi64(odd, odd));
+    }
+
+private:
+    LUMETRA_AVX2 __m128i load(int r, int x) const
+    {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_rows[r] + x * 4));
+    }
+    LUMETRA_AVX2 int pixel(int r, int x) const
+    {
+        int v;
+        __builtin_memcpy(&v, m_rows[r] + x * 4, 4);
+        return v;
+    }
+
+    const uchar *const *m_rows;
+    uint16_t *const *m_out;
+};
+
+// Four RGBA rows filtered along x, reading their bytes and writing their 8.8 results directly.
+LUMETRA_AVX2 void rgbaRows(const Recursive &f, const uchar *const *rows, int w, uint16_t *const *out, float *sums)
+{
+    const RgbaRows io(rows, out);
+    const int whole = w - w % 4;
+    Gains g = spread(f.forward);
+    State a, b;
+    auto forward = [&](int x, __m128i px) LUMETRA_AVX2 {
+        _mm256_storeu_ps(sums + size_t(x) * 16, a.feed(g, RgbaRows::low(px)));
+        _mm256_storeu_ps(sums + size_t(x) * 16 + 8, b.feed(g, RgbaRows::high(px)));
+    };
+    for (int x = 0; x < whole; x += 4) {
+        __m128i px[4];
+        io.load4(x, px);
+        for (int k = 0; k < 4; ++k)
+            forward(x + k, px[k]);
+    }
+    for (int x = whole; x < w; ++x)
+        forward(x, io.load1(x));
+    g = spread(f.backward);
+    a.clear();
+    b.clear();
+    auto backward = [&](int x, __m128i px) LUMETRA_AVX2 {
+        const __m256 low = _mm256_add_ps(_mm256_loadu_ps(sums + size_t(x) * 16), a.held());
+        const __m256 high = _mm256_add_ps(_mm256_loadu_ps(sums + size_t(x) * 16 + 8), b.held());
+        a.feed(g, RgbaRows::low(px));
+        b.feed(g, RgbaRows::high(px));
+        io.store(x, low, high);
+    };
+    for (int x = w - 1; x >= whole; --x)
+        backward(x, io.load1(x));
+    for (int x = whole - 4; x >= 0; x -= 4) {
+        __m128i px[4];
+        io.load4(x, px);
+        for (int k = 3; k >= 0; --k)
+            backward(x + k, px[k]);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -159,6 +261,12 @@ LUMETRA_AVX2 void recursiveLineAvx2(const Recursive &f, const float *in, float *
         lineLanes<1>(f, in + j, out + j, n, lanes);
 }
 
+LUMETRA_AVX2 void recursiveRgbaRowsAvx2(const Recursive &f, const uchar *const *rows, int w, uint16_t *const *out,
+                                        float *sums)
+{
+    rgbaRows(f, rows, w, out, sums);
+}
+
 LUMETRA_AVX2 void recursiveStripAvx2(const Recursive &f, const uint16_t *mid, qsizetype midStride, int h, uchar *dst,
                                      qsizetype stride, bool rgba, float *sums)
 {
@@ -173,6 +281,8 @@ bool recursiveAvx2Available() { return false; }
 void allowRecursiveAvx2(bool) {}
 
 void recursiveLineAvx2(const Recursive &, const float *, float *, int, int) {}
+
+void recursiveRgbaRowsAvx2(const Recursive &, const uchar *const *, int, uint16_t *const *, float *) {}
 
 void recursiveStripAvx2(const Recursive &, const uint16_t *, qsizetype, int, uchar *, qsizetype, bool, float *) {}
 

@@ -23,6 +23,11 @@ void allowRecursiveAvx2(bool allowed);
 // 24 or 32: out = the blur of in along the samples, zero beyond both ends.
 void recursiveLineAvx2(const Recursive &f, const float *in, float *out, int n, int lanes);
 
+// Four rows of w RGBA pixels (rows[0..3], a row of zeros for those beyond the picture) blurred
+// along x into their 8.8 fixed-point results (out[0..3], each w × 4 values). sums is working memory
+// of w × 16 floats.
+void recursiveRgbaRowsAvx2(const Recursive &f, const uchar *const *rows, int w, uint16_t *const *out, float *sums);
+
 // A column strip of 64 values (16 RGBA pixels or 64 mask pixels) down h rows: reads the rows'
 // horizontal blurs in 8.8 fixed point from mid (rows midStride values apart), writes the finished
 // bytes (rows stride bytes apart; with rgba the colours are kept within alpha). sums is working
