@@ -102,21 +102,25 @@ LUMETRA_INLINE void rowsPassImpl(const Recursive &f, const QImage &image, uint16
     const int w = image.width(), h = image.height(), n = w * C;
     Lines lines(static_cast<size_t>(w) * L);
     float *in = lines.in, *out = lines.out;
-    if (C == 4 && recursiveAvx2Available()) {
+    if (recursiveAvx2Available()) {
         // Rows below the picture read zeros, and their results go nowhere.
         const std::vector<uchar> zeros(size_t(n), 0);
         std::vector<uint16_t> nowhere(static_cast<size_t>(n));
+        constexpr int group = C == 4 ? 4 : 8; // rows filtered side by side
         for (int block = begin; block < end; ++block) {
             const int y0 = block * kRowBlock;
-            for (int first = y0; first < y0 + kRowBlock; first += 4) {
-                const uchar *rows[4];
-                uint16_t *out[4];
-                for (int r = 0; r < 4; ++r) {
+            for (int first = y0; first < y0 + kRowBlock; first += group) {
+                const uchar *rows[group];
+                uint16_t *out[group];
+                for (int r = 0; r < group; ++r) {
                     const bool inside = first + r < h;
                     rows[r] = inside ? image.constScanLine(first + r) : zeros.data();
                     out[r] = inside ? mid + size_t(first + r) * n : nowhere.data();
                 }
-                recursiveRgbaRowsAvx2(f, rows, w, out, in);
+                if constexpr (C == 4)
+                    recursiveRgbaRowsAvx2(f, rows, w, out, in);
+                else
+                    recursiveMaskRowsAvx2(f, rows, w, out, in);
             }
         }
         return;

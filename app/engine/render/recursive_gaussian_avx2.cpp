@@ -238,6 +238,110 @@ LUMETRA_AVX2 void rgbaRows(const Recursive &f, const uchar *const *rows, int w, 
     }
 }
 
+// Eight mask rows: 8 lanes, one per row.
+class MaskRows {
+public:
+    LUMETRA_AVX2 MaskRows(const uchar *const *rows, uint16_t *const *out) : m_rows(rows), m_out(out) {}
+
+    // Values x … x + 7 of the eight rows, one register per x (the rows' values in its low 8 bytes).
+    LUMETRA_AVX2 void load8(int x, __m128i v[8]) const
+    {
+        __m128i a[8];
+        for (int r = 0; r < 8; ++r)
+            a[r] = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(m_rows[r] + x));
+        const __m128i s0 = _mm_unpacklo_epi8(a[0], a[1]), s1 = _mm_unpacklo_epi8(a[2], a[3]);
+        const __m128i s2 = _mm_unpacklo_epi8(a[4], a[5]), s3 = _mm_unpacklo_epi8(a[6], a[7]);
+        const __m128i t0 = _mm_unpacklo_epi16(s0, s1), t1 = _mm_unpackhi_epi16(s0, s1);
+        const __m128i t2 = _mm_unpacklo_epi16(s2, s3), t3 = _mm_unpackhi_epi16(s2, s3);
+        const __m128i u[4] = {_mm_unpacklo_epi32(t0, t2), _mm_unpackhi_epi32(t0, t2), _mm_unpacklo_epi32(t1, t3),
+                              _mm_unpackhi_epi32(t1, t3)};
+        for (int k = 0; k < 4; ++k) {
+            v[2 * k] = u[k];
+            v[2 * k + 1] = _mm_srli_si128(u[k], 8);
+        }
+    }
+
+    LUMETRA_AVX2 __m128i load1(int x) const
+    {
+        alignas(16) uchar v[16] = {};
+        for (int r = 0; r < 8; ++r)
+            v[r] = m_rows[r][x];
+        return _mm_load_si128(reinterpret_cast<const __m128i *>(v));
+    }
+
+    static LUMETRA_AVX2 __m256 floats(__m128i v) { return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(v)); }
+
+    // The eight rows' results at one x, in 8.8 fixed point.
+    static LUMETRA_AVX2 __m128i words(__m256 v)
+    {
+        const __m256i fixed = toFixedPoint(v);
+        return _mm_packus_epi32(_mm256_castsi256_si128(fixed), _mm256_extracti128_si256(fixed, 1));
+    }
+
+    // Writes the results at x … x + 7, one register per x.
+    LUMETRA_AVX2 void store8(int x, const __m128i c[8]) const
+    {
+        const __m128i a0 = _mm_unpacklo_epi16(c[0], c[1]), a1 = _mm_unpackhi_epi16(c[0], c[1]);
+        const __m128i a2 = _mm_unpacklo_epi16(c[2], c[3]), a3 = _mm_unpackhi_epi16(c[2], c[3]);
+        const __m128i a4 = _mm_unpacklo_epi16(c[4], c[5]), a5 = _mm_unpackhi_epi16(c[4], c[5]);
+        const __m128i a6 = _mm_unpacklo_epi16(c[6], c[7]), a7 = _mm_unpackhi_epi16(c[6], c[7]);
+        const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+        const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+        const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+        const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+        const __m128i row[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4), _mm_unpacklo_epi64(b1, b5),
+                                _mm_unpackhi_epi64(b1, b5), _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
+                                _mm_unpacklo_epi64(b3, b7), _mm_unpackhi_epi64(b3, b7)};
+        for (int r = 0; r < 8; ++r)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(m_out[r] + x), row[r]);
+    }
+
+    LUMETRA_AVX2 void store1(int x, __m128i c) const
+    {
+        alignas(16) uint16_t v[8];
+        _mm_store_si128(reinterpret_cast<__m128i *>(v), c);
+        for (int r = 0; r < 8; ++r)
+            m_out[r][x] = v[r];
+    }
+
+private:
+    const uchar *const *m_rows;
+    uint16_t *const *m_out;
+};
+
+// Eight mask rows filtered along x, reading their bytes and writing their 8.8 results directly.
+LUMETRA_AVX2 void maskRows(const Recursive &f, const uchar *const *rows, int w, uint16_t *const *out, float *sums)
+{
+    const MaskRows io(rows, out);
+    const int whole = w - w % 8;
+    Gains g = spread(f.forward);
+    State s;
+    for (int x = 0; x < whole; x += 8) {
+        __m128i v[8];
+        io.load8(x, v);
+        for (int k = 0; k < 8; ++k)
+            _mm256_storeu_ps(sums + size_t(x + k) * 8, s.feed(g, MaskRows::floats(v[k])));
+    }
+    for (int x = whole; x < w; ++x)
+        _mm256_storeu_ps(sums + size_t(x) * 8, s.feed(g, MaskRows::floats(io.load1(x))));
+    g = spread(f.backward);
+    s.clear();
+    auto backward = [&](int x, __m128i v) LUMETRA_AVX2 {
+        const __m256 total = _mm256_add_ps(_mm256_loadu_ps(sums + size_t(x) * 8), s.held());
+        s.feed(g, MaskRows::floats(v));
+        return MaskRows::words(total);
+    };
+    for (int x = w - 1; x >= whole; --x)
+        io.store1(x, backward(x, io.load1(x)));
+    for (int x = whole - 8; x >= 0; x -= 8) {
+        __m128i v[8], c[8];
+        io.load8(x, v);
+        for (int k = 7; k >= 0; --k)
+            c[k] = backward(x + k, v[k]);
+        io.store8(x, c);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -267,6 +371,12 @@ LUMETRA_AVX2 void recursiveRgbaRowsAvx2(const Recursive &f, const uchar *const *
     rgbaRows(f, rows, w, out, sums);
 }
 
+LUMETRA_AVX2 void recursiveMaskRowsAvx2(const Recursive &f, const uchar *const *rows, int w, uint16_t *const *out,
+                                        float *sums)
+{
+    maskRows(f, rows, w, out, sums);
+}
+
 LUMETRA_AVX2 void recursiveStripAvx2(const Recursive &f, const uint16_t *mid, qsizetype midStride, int h, uchar *dst,
                                      qsizetype stride, bool rgba, float *sums)
 {
@@ -283,6 +393,8 @@ void allowRecursiveAvx2(bool) {}
 void recursiveLineAvx2(const Recursive &, const float *, float *, int, int) {}
 
 void recursiveRgbaRowsAvx2(const Recursive &, const uchar *const *, int, uint16_t *const *, float *) {}
+
+void recursiveMaskRowsAvx2(const Recursive &, const uchar *const *, int, uint16_t *const *, float *) {}
 
 void recursiveStripAvx2(const Recursive &, const uint16_t *, qsizetype, int, uchar *, qsizetype, bool, float *) {}
 

@@ -28,6 +28,9 @@ void recursiveLineAvx2(const Recursive &f, const float *in, float *out, int n, i
 // of w × 16 floats.
 void recursiveRgbaRowsAvx2(const Recursive &f, const uchar *const *rows, int w, uint16_t *const *out, float *sums);
 
+// The same for eight rows of a one-byte mask (out[0..7], each w values); sums holds w × 8 floats.
+void recursiveMaskRowsAvx2(const Recursive &f, const uchar *const *rows, int w, uint16_t *const *out, float *sums);
+
 // A column strip of 64 values (16 RGBA pixels or 64 mask pixels) down h rows: reads the rows'
 // horizontal blurs in 8.8 fixed point from mid (rows midStride values apart), writes the finished
 // bytes (rows stride bytes apart; with rgba the colours are kept within alpha). sums is working

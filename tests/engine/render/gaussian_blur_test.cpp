@@ -170,12 +170,14 @@ TEST(GaussianBlur, NonPositiveSigmaChangesNothing)
 
 TEST(GaussianBlur, MaskMatchesTrueGaussian)
 {
-    // Wide enough for whole column strips of the recursive blur and a partial one.
+    // Wide enough for whole column strips of the recursive blur and a partial one; a hard-edged
+    // block beside random coverage, so that no two rows are alike.
     QImage mask(157, 53, QImage::Format_Alpha8);
     mask.fill(0);
-    for (int y = 8; y < 20; ++y)
+    std::mt19937 rng(5);
+    for (int y = 8; y < 40; ++y)
         for (int x = 5; x < 140; ++x)
-            mask.scanLine(y)[x] = 255;
+            mask.scanLine(y)[x] = y < 20 && x < 60 ? 255 : uchar(rng() % 256);
     withEachLoops([&] {
         for (double sigma : {0.7, 2.0, 4.0, 9.9, 10.0, 15.0}) {
             QImage blurred = mask;
