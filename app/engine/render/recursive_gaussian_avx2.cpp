@@ -1,5 +1,6 @@
 #include "render/recursive_gaussian_avx2.h"
 
+#include <algorithm>
 #include <atomic>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -105,36 +106,63 @@ LUMETRA_AVX2 __m128i toBytes(__m256 low, __m256 high, bool rgba)
 // How many rows ahead a strip asks for the rows it will read and write.
 constexpr int kAhead = 48;
 
-// 16 lanes of a strip.
-LUMETRA_AVX2 void stripLanes(const Recursive &f, const uint16_t *mid, qsizetype midStride, int h, uchar *dst,
-                             qsizetype stride, bool rgba, float *sums)
-{
-    Gains g = spread(f.forward.forInputsIn(256));
-    State a, b;
-    for (int y = 0; y < h; ++y) {
-        _mm_prefetch(reinterpret_cast<const char *>(mid + qsizetype(y < h - kAhead ? y + kAhead : y) * midStride),
-                     _MM_HINT_T0);
-        __m256 low, high;
-        widen(mid + y * midStride, low, high);
-        _mm256_storeu_ps(sums + size_t(y) * 16, a.feed(g, low));
-        _mm256_storeu_ps(sums + size_t(y) * 16 + 8, b.feed(g, high));
+// Rows a strip runs down in one go before its next 16 lanes take the same rows: the rows' part of
+// mid is still in cache when they do.
+constexpr int kRowChunk = 256;
+
+// 16 lanes of a strip (two registers), from row `from` to row `to` (exclusive; downwards when to <
+// from), carrying their filters' state from the chunk before.
+class StripLanes {
+public:
+    LUMETRA_AVX2 StripLanes(const uint16_t *mid, qsizetype midStride, uchar *dst, qsizetype stride, float *sums)
+        : m_mid(mid), m_midStride(midStride), m_dst(dst), m_stride(stride), m_sums(sums)
+    {
     }
-    g = spread(f.backward.forInputsIn(256));
-    a.clear();
-    b.clear();
-    for (int y = h - 1; y >= 0; --y) {
-        const qsizetype later = y >= kAhead ? y - kAhead : y;
-        _mm_prefetch(reinterpret_cast<const char *>(mid + later * midStride), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char *>(dst + later * stride), _MM_HINT_T0);
-        const __m256 low = _mm256_add_ps(_mm256_loadu_ps(sums + size_t(y) * 16), a.held());
-        const __m256 high = _mm256_add_ps(_mm256_loadu_ps(sums + size_t(y) * 16 + 8), b.held());
-        __m256 xl, xh;
-        widen(mid + y * midStride, xl, xh);
-        a.feed(g, xl);
-        b.feed(g, xh);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + y * stride), toBytes(low, high, rgba));
+
+    LUMETRA_AVX2 void forward(const Gains &g, int from, int to, int h)
+    {
+        for (int y = from; y < to; ++y) {
+            _mm_prefetch(reinterpret_cast<const char *>(row(y < h - kAhead ? y + kAhead : y)), _MM_HINT_T0);
+            __m256 low, high;
+            widen(row(y), low, high);
+            _mm256_storeu_ps(m_sums + size_t(y) * 16, m_a.feed(g, low));
+            _mm256_storeu_ps(m_sums + size_t(y) * 16 + 8, m_b.feed(g, high));
+        }
     }
-}
+
+    // The backward filters start from nothing below the last row.
+    LUMETRA_AVX2 void turn()
+    {
+        m_a.clear();
+        m_b.clear();
+    }
+
+    LUMETRA_AVX2 void backward(const Gains &g, int from, int to, bool rgba)
+    {
+        for (int y = from - 1; y >= to; --y) {
+            const qsizetype later = y >= kAhead ? y - kAhead : y;
+            _mm_prefetch(reinterpret_cast<const char *>(row(later)), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char *>(m_dst + later * m_stride), _MM_HINT_T0);
+            const __m256 low = _mm256_add_ps(_mm256_loadu_ps(m_sums + size_t(y) * 16), m_a.held());
+            const __m256 high = _mm256_add_ps(_mm256_loadu_ps(m_sums + size_t(y) * 16 + 8), m_b.held());
+            __m256 xl, xh;
+            widen(row(y), xl, xh);
+            m_a.feed(g, xl);
+            m_b.feed(g, xh);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(m_dst + y * m_stride), toBytes(low, high, rgba));
+        }
+    }
+
+private:
+    LUMETRA_AVX2 const uint16_t *row(qsizetype y) const { return m_mid + y * m_midStride; }
+
+    const uint16_t *m_mid;
+    qsizetype m_midStride;
+    uchar *m_dst;
+    qsizetype m_stride;
+    float *m_sums;
+    State m_a, m_b;
+};
 
 // Rounds the forward and backward sums of a sample to 8.8 fixed point, as the portable loops do.
 LUMETRA_AVX2 __m256i toFixedPoint(__m256 v)
@@ -380,8 +408,19 @@ LUMETRA_AVX2 void recursiveMaskRowsAvx2(const Recursive &f, const uchar *const *
 LUMETRA_AVX2 void recursiveStripAvx2(const Recursive &f, const uint16_t *mid, qsizetype midStride, int h, uchar *dst,
                                      qsizetype stride, bool rgba, float *sums)
 {
-    for (int j = 0; j < 64; j += 16)
-        stripLanes(f, mid + j, midStride, h, dst + j, stride, rgba, sums);
+    StripLanes lanes[4] = {{mid, midStride, dst, stride, sums},
+                           {mid + 16, midStride, dst + 16, stride, sums + size_t(h) * 16},
+                           {mid + 32, midStride, dst + 32, stride, sums + size_t(h) * 32},
+                           {mid + 48, midStride, dst + 48, stride, sums + size_t(h) * 48}};
+    const Gains forward = spread(f.forward.forInputsIn(256)), backward = spread(f.backward.forInputsIn(256));
+    for (int from = 0; from < h; from += kRowChunk)
+        for (StripLanes &part : lanes)
+            part.forward(forward, from, std::min(from + kRowChunk, h), h);
+    for (StripLanes &part : lanes)
+        part.turn();
+    for (int from = h; from > 0; from -= kRowChunk)
+        for (StripLanes &part : lanes)
+            part.backward(backward, from, std::max(from - kRowChunk, 0), rgba);
 }
 
 #else

@@ -34,7 +34,7 @@ void recursiveMaskRowsAvx2(const Recursive &f, const uchar *const *rows, int w, 
 // A column strip of 64 values (16 RGBA pixels or 64 mask pixels) down h rows: reads the rows'
 // horizontal blurs in 8.8 fixed point from mid (rows midStride values apart), writes the finished
 // bytes (rows stride bytes apart; with rgba the colours are kept within alpha). sums is working
-// memory of h × 16 floats.
+// memory of h × 64 floats.
 void recursiveStripAvx2(const Recursive &f, const uint16_t *mid, qsizetype midStride, int h, uchar *dst,
                         qsizetype stride, bool rgba, float *sums);
 
