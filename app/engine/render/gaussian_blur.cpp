@@ -26,13 +26,17 @@ namespace lumetra {
 
 namespace {
 
-// Below these sigmas the sampled kernel in fixed point costs less and needs no working picture; from
-// them on the recursive filter, whose cost does not grow with sigma, takes over (measured on
-// 4000 × 3000: at sigma 2 the kernel takes a third of the recursive filter's time, they meet near
-// 6 for RGBA and near 10 for masks, whose recursive rows run only 8 lanes). Both are within one
-// level of the exact blur.
-constexpr double kRecursiveFromRgba = 6.0;
-constexpr double kRecursiveFromMask = 10.0;
+// Below this sigma the sampled kernel in fixed point costs less and needs no working picture; from
+// it on the recursive filter, whose cost does not grow with sigma, takes over. Measured on
+// 4000 × 3000, the two meet near sigma 3.5 for RGBA and 5 for masks with the AVX2 loops, near 6
+// and 10 with the portable ones. Both are within one level of the exact blur.
+double recursiveFrom(int channels)
+{
+    if (recursiveAvx2Available())
+        return channels == 4 ? 3.5 : 5.0;
+    return channels == 4 ? 6.0 : 10.0;
+}
+
 // Lanes of a vertical strip: 16 RGBA pixels or 64 mask pixels, side by side.
 constexpr int kStripLanes = 64;
 
@@ -253,7 +257,7 @@ LUMETRA_HOT_LOOP void stripsPass1(const Recursive &f, uchar *bits, qsizetype str
 void blurChannels(const QImage &source, QImage &target, double sigma, int channels)
 {
     const int w = source.width(), h = source.height(), n = w * channels;
-    if (sigma < (channels == 4 ? kRecursiveFromRgba : kRecursiveFromMask)) {
+    if (sigma < recursiveFrom(channels)) {
         if (&target != &source)
             target = workingCopy(source);
         blurWithShortKernel(target.bits(), target.bytesPerLine(), w, h, channels, sigma);

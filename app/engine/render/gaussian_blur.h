@@ -4,10 +4,10 @@
 // The result is within 1/255 of an exact convolution with the sampled Gaussian exp(−k²/2σ²)
 // (normalised) for every sigma the editor uses (0.5 to 60 and beyond).
 //
-// Small sigmas (below 6 for RGBA, 10 for masks) use the kernel itself in 16-bit fixed point, in
-// place by bands of rows, with no picture-sized working memory; larger ones a fourth-order
-// recursive approximation whose cost does not depend on sigma, over rows then column strips
-// through a pooled intermediate given back when the blur ends.
+// Small sigmas use the kernel itself in 16-bit fixed point, in place by bands of rows, with no
+// picture-sized working memory; larger ones a fourth-order recursive approximation whose cost does
+// not depend on sigma, over rows then column strips through a pooled intermediate given back when
+// the blur ends.
 
 #include <QImage>
 
