@@ -13,6 +13,7 @@
 #include "render/simd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cstring>
 
@@ -99,17 +100,19 @@ LUMETRA_HOT_LOOP void blendRow(uchar *dst, const uchar *src, int n, float opacit
     blendRowImpl<Mode>(dst, src, n, opacity);
 }
 
-// Plain source-over needs no division: o = s·opacity + d·(1 − αs·opacity).
-LUMETRA_HOT_LOOP void normalRow(uchar *dst, const uchar *src, int n, float opacity)
+// Plain source-over needs no division: o = s·opacity + d·(1 − αs·opacity). Every product and sum
+// fits 16 unsigned bits (at most 255 · 256 + 128), so the arithmetic is written in them: the
+// vectorised loop then handles 16 channels per instruction instead of 8.
+LUMETRA_HOT_LOOP void normalRow(uchar *__restrict dst, const uchar *__restrict src, int n, float opacity)
 {
-    const int o = int(opacity * 256 + 0.5f); // 0..256
+    const uint16_t o = uint16_t(opacity * 256 + 0.5f); // 0..256
     for (int i = 0; i < n * 4; i += 4) {
-        const int as = (src[i + 3] * o + 128) >> 8;
-        const int keep = 255 - as;
+        const uint16_t as = uint16_t(uint16_t(src[i + 3] * o + 128) >> 8);
+        const uint16_t keep = uint16_t(255 - as);
         for (int c = 0; c < 4; ++c) {
-            const int s = (src[i + c] * o + 128) >> 8;
-            const int t = dst[i + c] * keep + 128;
-            dst[i + c] = uchar(s + ((t + (t >> 8)) >> 8));
+            const uint16_t s = uint16_t(uint16_t(src[i + c] * o + 128) >> 8);
+            const uint16_t t = uint16_t(dst[i + c] * keep + 128);
+            dst[i + c] = uchar(s + (uint16_t(t + (t >> 8)) >> 8));
         }
     }
 }
@@ -180,8 +183,11 @@ void composite(QImage &dst, const QImage &src, QPoint at, CompositeOp op, double
     const RowFn row = kRows[size_t(op)];
     const float alpha = float(std::min(opacity, 1.0));
     uchar *dbits = dst.bits(); // detach once, before the threads
-    const qsizetype dstride = dst.bytesPerLine(), sstride = src.bytesPerLine();
-    const uchar *sbits = src.constBits();
+    // The rows take their source and destination as distinct memory: a picture drawn over itself
+    // is read from a copy.
+    const QImage source = src.constBits() == dbits ? src.copy() : src;
+    const qsizetype dstride = dst.bytesPerLine(), sstride = source.bytesPerLine();
+    const uchar *sbits = source.constBits();
     parallelForPixels(r.height(), r.width(), [&](int begin, int end) {
         for (int y = r.top() + begin; y < r.top() + end; ++y)
             row(dbits + y * dstride + r.left() * 4,

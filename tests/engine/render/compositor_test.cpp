@@ -168,20 +168,31 @@ TEST(Compositor, LargeBuffersSplitAcrossThreadsStayExact)
             }
         return image;
     };
-    const QImage src = randomImage(w, h, 1), before = randomImage(w, h, 2);
-    QImage dst = before;
+    const QImage before = randomImage(w, h, 2);
     const QPoint offset(13, -7);
-    composite(dst, src, offset, CompositeOp::multiply, 0.8);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const QPoint s(x - offset.x(), y - offset.y());
-            const bool inside = s.x() >= 0 && s.y() < h;
-            const Px d = at(before, x, y);
-            const auto want = inside ? expected(BlendMode::multiply, at(src, s.x(), s.y()), d, 0.8)
-                                     : std::array<double, 4>{double(d[0]), double(d[1]), double(d[2]), double(d[3])};
-            const Px got = at(dst, x, y);
-            for (int c = 0; c < 4; ++c)
-                ASSERT_NEAR(got[size_t(c)], want[size_t(c)], 1.0) << x << "," << y;
+    // Plain source-over has a row of its own, in integers that round its two terms apart (within
+    // one level of the rounded formula); a picture may also be drawn over itself.
+    const double opacity = 0.8;
+    for (const BlendMode mode : {BlendMode::normal, BlendMode::multiply})
+        for (const bool itself : {false, true}) {
+            const double tolerance = mode == BlendMode::normal ? 1.5 : 1.0;
+            const QImage src = itself ? before : randomImage(w, h, 1);
+            QImage dst = before;
+            composite(dst, itself ? dst : src, offset, compositeOpFor(mode), opacity);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const QPoint s(x - offset.x(), y - offset.y());
+                    const bool inside = s.x() >= 0 && s.y() < h;
+                    const Px d = at(before, x, y);
+                    const auto want = inside ? expected(mode, at(src, s.x(), s.y()), d, opacity)
+                                             : std::array<double, 4>{double(d[0]), double(d[1]), double(d[2]),
+                                                                     double(d[3])};
+                    const Px got = at(dst, x, y);
+                    for (int c = 0; c < 4; ++c)
+                        ASSERT_NEAR(got[size_t(c)], want[size_t(c)], tolerance)
+                            << blendLabel(mode, false).toStdString() << (itself ? " over itself " : " ") << x
+                            << "," << y;
+                }
         }
 }
 
