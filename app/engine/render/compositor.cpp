@@ -172,26 +172,93 @@ QRect targetRect(const QImage &dst, QPoint at, QSize srcSize, QRect clip)
 
 } // namespace
 
+namespace {
+
+// One picture's drawing onto a destination, ready to run over any range of rows.
+class Drawing {
+public:
+    // Nothing to draw when empty(). dbits: the destination's pixels, already detached.
+    Drawing(const QImage &dst, const uchar *dbits, const QImage &src, QPoint at, CompositeOp op, double opacity,
+            QRect clip)
+    {
+        Q_ASSERT(dst.format() == Image::kFormat && src.format() == Image::kFormat);
+        if (!(opacity > 0) || src.isNull() || dst.isNull())
+            return;
+        m_rect = targetRect(dst, at, src.size(), clip);
+        m_row = kRows[size_t(op)];
+        m_alpha = float(std::min(opacity, 1.0));
+        m_at = at;
+        // The rows take their source and destination as distinct memory: a picture drawn over
+        // itself is read from a copy.
+        m_source = src.constBits() == dbits ? src.copy() : src;
+    }
+
+    bool empty() const { return m_rect.isEmpty(); }
+    const QRect &rect() const { return m_rect; }
+
+    // Rows [top, bottom) of the destination, as far as the picture covers them.
+    void rows(uchar *dbits, qsizetype dstride, int top, int bottom) const
+    {
+        const uchar *sbits = m_source.constBits();
+        const qsizetype sstride = m_source.bytesPerLine();
+        for (int y = std::max(top, m_rect.top()); y < std::min(bottom, m_rect.bottom() + 1); ++y)
+            m_row(dbits + y * dstride + m_rect.left() * 4,
+                  sbits + (y - m_at.y()) * sstride + (m_rect.left() - m_at.x()) * 4, m_rect.width(), m_alpha);
+    }
+
+private:
+    QRect m_rect;
+    RowFn m_row = nullptr;
+    float m_alpha = 0;
+    QPoint m_at;
+    QImage m_source;
+};
+
+// Rows of a stack drawn together: a band of the destination this high stays in a core's cache
+// while every picture is drawn over it.
+constexpr int kStackBand = 16;
+
+} // namespace
+
 void composite(QImage &dst, const QImage &src, QPoint at, CompositeOp op, double opacity, QRect clip)
 {
-    Q_ASSERT(dst.format() == Image::kFormat && src.format() == Image::kFormat);
-    if (!(opacity > 0) || src.isNull() || dst.isNull())
-        return;
-    const QRect r = targetRect(dst, at, src.size(), clip);
-    if (r.isEmpty())
-        return;
-    const RowFn row = kRows[size_t(op)];
-    const float alpha = float(std::min(opacity, 1.0));
+    if (!(opacity > 0) || src.isNull() || dst.isNull() || targetRect(dst, at, src.size(), clip).isEmpty())
+        return; // nothing drawn: dst is not detached
     uchar *dbits = dst.bits(); // detach once, before the threads
-    // The rows take their source and destination as distinct memory: a picture drawn over itself
-    // is read from a copy.
-    const QImage source = src.constBits() == dbits ? src.copy() : src;
-    const qsizetype dstride = dst.bytesPerLine(), sstride = source.bytesPerLine();
-    const uchar *sbits = source.constBits();
+    const Drawing drawing(dst, dbits, src, at, op, opacity, clip);
+    if (drawing.empty())
+        return;
+    const QRect &r = drawing.rect();
+    const qsizetype dstride = dst.bytesPerLine();
     parallelForPixels(r.height(), r.width(), [&](int begin, int end) {
-        for (int y = r.top() + begin; y < r.top() + end; ++y)
-            row(dbits + y * dstride + r.left() * 4,
-                sbits + (y - at.y()) * sstride + (r.left() - at.x()) * 4, r.width(), alpha);
+        drawing.rows(dbits, dstride, r.top() + begin, r.top() + end);
+    });
+}
+
+void compositeStack(QImage &dst, const std::vector<Placed> &stack, QRect clip)
+{
+    if (dst.isNull())
+        return;
+    uchar *dbits = dst.bits();
+    std::vector<Drawing> drawings;
+    QRect covered;
+    for (const Placed &p : stack) {
+        Drawing drawing(dst, dbits, *p.picture, p.at, p.op, p.opacity, clip);
+        if (drawing.empty())
+            continue;
+        covered |= drawing.rect();
+        drawings.push_back(std::move(drawing));
+    }
+    if (drawings.empty())
+        return;
+    const qsizetype dstride = dst.bytesPerLine();
+    const int bands = (covered.height() + kStackBand - 1) / kStackBand;
+    parallelForPixels(bands, (long long)covered.width() * kStackBand * qsizetype(drawings.size()), [&](int b0, int b1) {
+        for (int b = b0; b < b1; ++b) {
+            const int top = covered.top() + b * kStackBand, bottom = std::min(top + kStackBand, covered.bottom() + 1);
+            for (const Drawing &drawing : drawings)
+                drawing.rows(dbits, dstride, top, bottom);
+        }
     });
 }
 

@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <vector>
+
 namespace lumetra {
 
 // The 13 blend modes in BlendMode's order (expanded from the same list), then two Porter-Duff
@@ -29,6 +31,19 @@ constexpr CompositeOp compositeOpFor(BlendMode mode) { return CompositeOp(int(mo
 // (lower case premultiplied, Cs and Cd un-premultiplied). Both must be in Image::kFormat.
 void composite(QImage &dst, const QImage &src, QPoint at, CompositeOp op, double opacity,
                QRect clip = {});
+
+// One picture of a stack: drawn with its top-left pixel at `at`, as composite() draws it.
+struct Placed {
+    const QImage *picture;
+    QPoint at;
+    CompositeOp op;
+    double opacity;
+};
+
+// Draws the pictures onto dst in order, each exactly as composite() would, band of rows by band of
+// rows: the destination's rows stay in cache while every picture is drawn over them, instead of
+// going through memory once per picture.
+void compositeStack(QImage &dst, const std::vector<Placed> &stack, QRect clip = {});
 
 // Source-in tint then source-over: every pixel of mask (Format_Alpha8) becomes tint with alpha
 // coverage × tint's alpha × opacity, and is drawn over dst. Draws drop shadows.

@@ -11,6 +11,7 @@
 
 #include <QPaintDevice>
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <functional>
 
@@ -119,18 +120,38 @@ void drawInto(QImage &buffer, const QRect &region, const QTransform &localToDevi
     draw(p);
 }
 
-// An integer translation with nothing to filter: the image's pixels go straight onto the target.
-bool compositeDirectly(Target &t, const ImageLayer &layer, const QTransform &toDevice)
+// Where an image drawn by an integer translation lands: its pixels then go straight onto the
+// target, with nothing to filter. Nullopt for any other transform.
+std::optional<QPoint> wholePixelPlace(const ImageLayer &layer, const QTransform &toDevice)
 {
     if (toDevice.type() > QTransform::TxTranslate)
-        return false;
+        return std::nullopt;
     const double left = toDevice.dx() - layer.image.width() / 2.0;
     const double top = toDevice.dy() - layer.image.height() / 2.0;
     if (left != std::floor(left) || top != std::floor(top) || std::abs(left) > 1e9 || std::abs(top) > 1e9)
-        return false;
-    composite(t.pixels, layer.image.qimage(), QPoint(int(left), int(top)), compositeOpFor(layer.blend), layer.opacity,
-              t.clip);
-    return true;
+        return std::nullopt;
+    return QPoint(int(left), int(top));
+}
+
+bool compositeDirectly(Target &t, const ImageLayer &layer, const QTransform &toDevice)
+{
+    const std::optional<QPoint> at = wholePixelPlace(layer, toDevice);
+    if (at)
+        composite(t.pixels, layer.image.qimage(), *at, compositeOpFor(layer.blend), layer.opacity, t.clip);
+    return at.has_value();
+}
+
+// A layer whose image goes onto the target as it is (no shadow, blur or colour adjustment, placed
+// on whole pixels), as one picture of a stack; nullopt for any other layer.
+std::optional<Placed> placedAsItIs(const Target &t, const Layer &layer)
+{
+    const ImageLayer *image = layer.asImage();
+    if (!image || image->image.isNull() || layer.shadowColor || image->adjust.blur > 0 || !image->adjust.neutral())
+        return std::nullopt;
+    const std::optional<QPoint> at = wholePixelPlace(*image, layerTransform(layer) * t.toDevice);
+    if (!at)
+        return std::nullopt;
+    return Placed{&image->image.qimage(), *at, compositeOpFor(layer.blend), layer.opacity};
 }
 
 QRectF imageRect(const ImageLayer &layer)
@@ -316,9 +337,23 @@ void paintOnImage(QPainter &surface, QImage &pixels, OptColor background, const 
         surface.fillRect(t.clip, toQColor(*background));
         surface.restore();
     }
-    for (const LayerPtr &entry : layers)
-        if (entry)
-            paintLayer(t, *entry);
+    // Consecutive layers drawn as they are go onto the target together, band by band.
+    std::vector<Placed> stack;
+    auto drawStack = [&] {
+        compositeStack(t.pixels, stack, t.clip);
+        stack.clear();
+    };
+    for (const LayerPtr &entry : layers) {
+        if (!entry || !entry->visible || !(entry->opacity > 0))
+            continue;
+        if (const std::optional<Placed> placed = placedAsItIs(t, *entry)) {
+            stack.push_back(*placed);
+            continue;
+        }
+        drawStack();
+        paintLayer(t, *entry);
+    }
+    drawStack();
 }
 
 } // namespace

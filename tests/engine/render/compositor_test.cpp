@@ -196,6 +196,36 @@ TEST(Compositor, LargeBuffersSplitAcrossThreadsStayExact)
         }
 }
 
+// A stack drawn band by band is the same as its pictures drawn one after the other, whatever their
+// places, modes and clip.
+TEST(Compositor, StackDrawsAsThePicturesOneAfterTheOther)
+{
+    auto randomImage = [](int w, int h, unsigned seed) {
+        QImage image(w, h, Image::kFormat);
+        std::mt19937 rng(seed);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Px p = premultiplied(int(rng() % 256), int(rng() % 256), int(rng() % 256), int(rng() % 256));
+                for (int c = 0; c < 4; ++c)
+                    image.scanLine(y)[x * 4 + c] = uchar(p[size_t(c)]);
+            }
+        return image;
+    };
+    const QImage base = randomImage(640, 480, 7);
+    const QImage a = randomImage(500, 300, 8), b = randomImage(200, 700, 9), c = randomImage(640, 480, 10);
+    const std::vector<Placed> stack = {{&a, QPoint(-30, 17), CompositeOp::normal, 0.9},
+                                       {&b, QPoint(300, -50), CompositeOp::screen, 0.6},
+                                       {&c, QPoint(0, 0), CompositeOp::destinationOut, 0.3},
+                                       {&a, QPoint(200, 250), CompositeOp::multiply, 1.0}};
+    for (const QRect clip : {QRect(), QRect(50, 33, 400, 301)}) {
+        QImage oneByOne = base, together = base;
+        for (const Placed &p : stack)
+            composite(oneByOne, *p.picture, p.at, p.op, p.opacity, clip);
+        compositeStack(together, stack, clip);
+        EXPECT_EQ(together, oneByOne) << "clip " << clip.width();
+    }
+}
+
 TEST(Compositor, PorterDuffClearAndDestinationOut)
 {
     const Px d = premultiplied(200, 100, 50, 255), s = premultiplied(10, 20, 30, 128);
