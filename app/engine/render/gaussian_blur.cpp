@@ -106,29 +106,6 @@ LUMETRA_INLINE void rowsPassImpl(const Recursive &f, const QImage &image, uint16
     const int w = image.width(), h = image.height(), n = w * C;
     Lines lines(static_cast<size_t>(w) * L);
     float *in = lines.in, *out = lines.out;
-    if (recursiveAvx2Available()) {
-        // Rows below the picture read zeros, and their results go nowhere.
-        const std::vector<uchar> zeros(size_t(n), 0);
-        std::vector<uint16_t> nowhere(static_cast<size_t>(n));
-        constexpr int group = C == 4 ? 4 : 8; // rows filtered side by side
-        for (int block = begin; block < end; ++block) {
-            const int y0 = block * kRowBlock;
-            for (int first = y0; first < y0 + kRowBlock; first += group) {
-                const uchar *rows[group];
-                uint16_t *out[group];
-                for (int r = 0; r < group; ++r) {
-                    const bool inside = first + r < h;
-                    rows[r] = inside ? image.constScanLine(first + r) : zeros.data();
-                    out[r] = inside ? mid + size_t(first + r) * n : nowhere.data();
-                }
-                if constexpr (C == 4)
-                    recursiveRgbaRowsAvx2(f, rows, w, out, in);
-                else
-                    recursiveMaskRowsAvx2(f, rows, w, out, in);
-            }
-        }
-        return;
-    }
     for (int block = begin; block < end; ++block) {
         const int y0 = block * kRowBlock, rows = std::min(kRowBlock, h - y0);
         for (int r = 0; r < kRowBlock; ++r) {
@@ -144,10 +121,7 @@ LUMETRA_INLINE void rowsPassImpl(const Recursive &f, const QImage &image, uint16
                 for (int c = 0; c < C; ++c)
                     lane[size_t(x) * L + c] = src[x * C + c];
         }
-        if (recursiveAvx2Available())
-            recursiveLineAvx2(f, in, out, w, L);
-        else
-            recursiveLine<L>(f, in, out, w);
+        recursiveLine<L>(f, in, out, w);
         for (int r = 0; r < rows; ++r) {
             uint16_t *dst = mid + size_t(y0 + r) * n;
             for (int x = 0; x < w; ++x)
@@ -155,6 +129,33 @@ LUMETRA_INLINE void rowsPassImpl(const Recursive &f, const QImage &image, uint16
                     dst[x * C + c] = uint16_t(
                         std::clamp(out[size_t(x) * L + size_t(r * C + c)] * 256.f + 0.5f, 0.f, 65535.f));
         }
+    }
+}
+
+// Row blocks [begin, end) through the AVX2 loops, which read their rows' bytes and write their
+// results themselves, 4 RGBA rows or 8 mask rows side by side.
+template <int C>
+void rowsPassAvx2(const Recursive &f, const QImage &image, uint16_t *mid, int begin, int end)
+{
+    constexpr int group = C == 4 ? 4 : 8;
+    const int w = image.width(), h = image.height(), n = w * C;
+    const PixelMemory sums(size_t(w) * group * C * sizeof(float));
+    // Rows below the picture read zeros, and their results go nowhere.
+    const std::vector<uchar> zeros(size_t(n), 0);
+    std::vector<uint16_t> nowhere(static_cast<size_t>(n));
+    for (int first = begin * kRowBlock; first < end * kRowBlock; first += group) {
+        const uchar *rows[group];
+        uint16_t *results[group];
+        for (int r = 0; r < group; ++r) {
+            const bool inside = first + r < h;
+            rows[r] = inside ? image.constScanLine(first + r) : zeros.data();
+            results[r] = inside ? mid + size_t(first + r) * n : nowhere.data();
+        }
+        auto *working = static_cast<float *>(sums.data());
+        if constexpr (C == 4)
+            recursiveRgbaRowsAvx2(f, rows, w, results, working);
+        else
+            recursiveMaskRowsAvx2(f, rows, w, results, working);
     }
 }
 
@@ -269,7 +270,10 @@ void blurChannels(const QImage &source, QImage &target, double sigma, int channe
     auto *mid = static_cast<uint16_t *>(scratch.data());
     parallelForPixels((h + kRowBlock - 1) / kRowBlock, (long long)w * kRowBlock, [&](int b, int e) {
         FlushDenormals flush;
-        channels == 4 ? rowsPass4(f, source, mid, b, e) : rowsPass1(f, source, mid, b, e);
+        if (recursiveAvx2Available())
+            channels == 4 ? rowsPassAvx2<4>(f, source, mid, b, e) : rowsPassAvx2<1>(f, source, mid, b, e);
+        else
+            channels == 4 ? rowsPass4(f, source, mid, b, e) : rowsPass1(f, source, mid, b, e);
     });
     const int strips = (n + kStripLanes - 1) / kStripLanes;
     // Detach once here: scanLine() from several threads would race on the detach bookkeeping.

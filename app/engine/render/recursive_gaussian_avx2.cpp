@@ -53,31 +53,6 @@ struct State {
     }
 };
 
-// V registers (8·V lanes) of a line whose samples are `step` floats apart.
-template <int V>
-LUMETRA_AVX2 void lineLanes(const Recursive &f, const float *in, float *out, int n, int step)
-{
-    Gains g = spread(f.forward);
-    State s[V];
-    for (int i = 0; i < n; ++i) {
-        const float *x = in + size_t(i) * step;
-        float *y = out + size_t(i) * step;
-        for (int v = 0; v < V; ++v)
-            _mm256_storeu_ps(y + 8 * v, s[v].feed(g, _mm256_loadu_ps(x + 8 * v)));
-    }
-    g = spread(f.backward);
-    for (State &lanes : s)
-        lanes.clear();
-    for (int i = n - 1; i >= 0; --i) {
-        const float *x = in + size_t(i) * step;
-        float *y = out + size_t(i) * step;
-        for (int v = 0; v < V; ++v) {
-            _mm256_storeu_ps(y + 8 * v, _mm256_add_ps(_mm256_loadu_ps(y + 8 * v), s[v].held()));
-            s[v].feed(g, _mm256_loadu_ps(x + 8 * v));
-        }
-    }
-}
-
 // 16 values of 8.8 fixed point as two registers of floats in whole units (the unit is in the gains).
 LUMETRA_AVX2 void widen(const uint16_t *p, __m256 &low, __m256 &high)
 {
@@ -384,15 +359,6 @@ bool recursiveAvx2Available()
 
 void allowRecursiveAvx2(bool allow) { allowed = allow; }
 
-LUMETRA_AVX2 void recursiveLineAvx2(const Recursive &f, const float *in, float *out, int n, int lanes)
-{
-    int j = 0;
-    for (; j + 16 <= lanes; j += 16)
-        lineLanes<2>(f, in + j, out + j, n, lanes);
-    if (j < lanes)
-        lineLanes<1>(f, in + j, out + j, n, lanes);
-}
-
 LUMETRA_AVX2 void recursiveRgbaRowsAvx2(const Recursive &f, const uchar *const *rows, int w, uint16_t *const *out,
                                         float *sums)
 {
@@ -428,8 +394,6 @@ LUMETRA_AVX2 void recursiveStripAvx2(const Recursive &f, const uint16_t *mid, qs
 bool recursiveAvx2Available() { return false; }
 
 void allowRecursiveAvx2(bool) {}
-
-void recursiveLineAvx2(const Recursive &, const float *, float *, int, int) {}
 
 void recursiveRgbaRowsAvx2(const Recursive &, const uchar *const *, int, uint16_t *const *, float *) {}
 

@@ -19,10 +19,6 @@ bool recursiveAvx2Available();
 // Lets the tests run the portable loops on a processor that has AVX2, and back.
 void allowRecursiveAvx2(bool allowed);
 
-// A line of n samples of `lanes` lanes side by side (in and out are n × lanes floats), lanes 8, 16,
-// 24 or 32: out = the blur of in along the samples, zero beyond both ends.
-void recursiveLineAvx2(const Recursive &f, const float *in, float *out, int n, int lanes);
-
 // Four rows of w RGBA pixels (rows[0..3], a row of zeros for those beyond the picture) blurred
 // along x into their 8.8 fixed-point results (out[0..3], each w × 4 values). sums is working memory
 // of w × 16 floats.
