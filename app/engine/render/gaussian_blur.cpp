@@ -300,6 +300,8 @@ void gaussianBlur(QImage &buffer, double sigma)
 QImage blurredCopy(const QImage &source, double sigma)
 {
     const QImage pixels = source.format() == Image::kFormat ? source : source.convertToFormat(Image::kFormat);
+    if (pixels.isNull() && !source.isNull())
+        throw std::bad_alloc(); // the conversion found no memory
     if (!(sigma > 0) || pixels.isNull())
         return workingCopy(pixels);
     QImage target = pooledImage(pixels.width(), pixels.height(), Image::kFormat);

@@ -126,6 +126,20 @@ Px at(const QImage &image, int x, int y = 0)
     return {p[0], p[1], p[2], p[3]};
 }
 
+// Random premultiplied pixels.
+QImage randomImage(int w, int h, unsigned seed)
+{
+    QImage image(w, h, Image::kFormat);
+    std::mt19937 rng(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Px p = premultiplied(int(rng() % 256), int(rng() % 256), int(rng() % 256), int(rng() % 256));
+            for (int c = 0; c < 4; ++c)
+                image.scanLine(y)[x * 4 + c] = uchar(p[size_t(c)]);
+        }
+    return image;
+}
+
 } // namespace
 
 // Every mode on every pair, at full and half opacity, within one level of the formula. The row is
@@ -157,17 +171,6 @@ TEST(Compositor, BlendModesFollowTheW3CFormulas)
 TEST(Compositor, LargeBuffersSplitAcrossThreadsStayExact)
 {
     const int w = 700, h = 420;
-    auto randomImage = [](int w, int h, unsigned seed) {
-        QImage image(w, h, Image::kFormat);
-        std::mt19937 rng(seed);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Px p = premultiplied(int(rng() % 256), int(rng() % 256), int(rng() % 256), int(rng() % 256));
-                for (int c = 0; c < 4; ++c)
-                    image.scanLine(y)[x * 4 + c] = uchar(p[size_t(c)]);
-            }
-        return image;
-    };
     const QImage before = randomImage(w, h, 2);
     const QPoint offset(13, -7);
     // Plain source-over has a row of its own, in integers that round its two terms apart (within
@@ -200,17 +203,6 @@ TEST(Compositor, LargeBuffersSplitAcrossThreadsStayExact)
 // places, modes and clip.
 TEST(Compositor, StackDrawsAsThePicturesOneAfterTheOther)
 {
-    auto randomImage = [](int w, int h, unsigned seed) {
-        QImage image(w, h, Image::kFormat);
-        std::mt19937 rng(seed);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Px p = premultiplied(int(rng() % 256), int(rng() % 256), int(rng() % 256), int(rng() % 256));
-                for (int c = 0; c < 4; ++c)
-                    image.scanLine(y)[x * 4 + c] = uchar(p[size_t(c)]);
-            }
-        return image;
-    };
     const QImage base = randomImage(640, 480, 7);
     const QImage a = randomImage(500, 300, 8), b = randomImage(200, 700, 9), c = randomImage(640, 480, 10);
     const std::vector<Placed> stack = {{&a, QPoint(-30, 17), CompositeOp::normal, 0.9},
