@@ -13,8 +13,8 @@
 #include "render/simd.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace lumetra {

@@ -5,15 +5,13 @@
 #include "render/parallel.h"
 #include "render/recursive_gaussian.h"
 #include "render/recursive_gaussian_avx2.h"
-#include "support/pixel_memory.h"
 #include "render/short_kernel_blur.h"
 #include "render/simd.h"
 #include "render/working_copy.h"
+#include "support/pixel_memory.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -81,8 +79,8 @@ LUMETRA_INLINE void recursiveLine(const Recursive &f, const float *__restrict in
     }
 }
 
-// The two working lines of one chunk of rows or strips, from the pool: a fresh megabyte per chunk
-// would be paid again in page faults.
+// The two working lines of one chunk of rows, from the pool: a fresh megabyte per chunk would be
+// paid again in page faults.
 struct Lines {
     PixelMemory memory;
     float *in, *out;

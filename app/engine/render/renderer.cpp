@@ -11,9 +11,9 @@
 
 #include <QPaintDevice>
 #include <algorithm>
-#include <optional>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace lumetra {
 
@@ -120,11 +120,11 @@ void drawInto(QImage &buffer, const QRect &region, const QTransform &localToDevi
     draw(p);
 }
 
-// Where an image drawn by an integer translation lands: its pixels then go straight onto the
-// target, with nothing to filter. Nullopt for any other transform.
-std::optional<QPoint> wholePixelPlace(const ImageLayer &layer, const QTransform &toDevice)
+// Where an image layer lands when its pixels go straight onto the target: no blur or colour
+// adjustment, drawn by an integer translation. Nullopt when they need filtering first.
+std::optional<QPoint> placeAsItIs(const ImageLayer &layer, const QTransform &toDevice)
 {
-    if (toDevice.type() > QTransform::TxTranslate)
+    if (layer.adjust.blur > 0 || !layer.adjust.neutral() || toDevice.type() > QTransform::TxTranslate)
         return std::nullopt;
     const double left = toDevice.dx() - layer.image.width() / 2.0;
     const double top = toDevice.dy() - layer.image.height() / 2.0;
@@ -135,20 +135,20 @@ std::optional<QPoint> wholePixelPlace(const ImageLayer &layer, const QTransform 
 
 bool compositeDirectly(Target &t, const ImageLayer &layer, const QTransform &toDevice)
 {
-    const std::optional<QPoint> at = wholePixelPlace(layer, toDevice);
+    const std::optional<QPoint> at = placeAsItIs(layer, toDevice);
     if (at)
         composite(t.pixels, layer.image.qimage(), *at, compositeOpFor(layer.blend), layer.opacity, t.clip);
     return at.has_value();
 }
 
-// A layer whose image goes onto the target as it is (no shadow, blur or colour adjustment, placed
-// on whole pixels), as one picture of a stack; nullopt for any other layer.
+// A layer whose image goes onto the target as it is, without a shadow, as one picture of a stack;
+// nullopt for any other layer.
 std::optional<Placed> placedAsItIs(const Target &t, const Layer &layer)
 {
     const ImageLayer *image = layer.asImage();
-    if (!image || image->image.isNull() || layer.shadowColor || image->adjust.blur > 0 || !image->adjust.neutral())
+    if (!image || image->image.isNull() || layer.shadowColor)
         return std::nullopt;
-    const std::optional<QPoint> at = wholePixelPlace(*image, layerTransform(layer) * t.toDevice);
+    const std::optional<QPoint> at = placeAsItIs(*image, layerTransform(layer) * t.toDevice);
     if (!at)
         return std::nullopt;
     return Placed{&image->image.qimage(), *at, compositeOpFor(layer.blend), layer.opacity};
@@ -170,7 +170,7 @@ void paintImage(Target &t, const ImageLayer &layer, const DrawnImage *drawn = nu
     const QTransform toDevice = layerTransform(layer) * t.toDevice;
     const double blur = layer.adjust.blur > 0 ? layer.adjust.blur : 0;
     const bool adjusted = !layer.adjust.neutral();
-    if (blur == 0 && !adjusted && compositeDirectly(t, layer, toDevice))
+    if (compositeDirectly(t, layer, toDevice))
         return;
 
     const double sigma = deviceSigma(blur * lengthScale(toDevice));

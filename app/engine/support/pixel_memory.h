@@ -76,7 +76,6 @@ QImage pooledScreenImage(int width, int height, QImage::Format format);
 // buffers or where the system has no such advice.
 void adviseHugePages(void *data, std::size_t size);
 
-
 // Gives every kept block back to the system now.
 void releaseIdlePixelMemory();
 
