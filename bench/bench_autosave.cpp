@@ -6,8 +6,8 @@
 // only that layer is encoded again (counter "encoded"), against a write with no cache (the peer).
 
 #include "controller/editor_controller.h"
-#include "services/project/project_file.h"
-#include "services/recovery/autosave.h"
+#include "project/project_file.h"
+#include "recovery/autosave.h"
 #include "support/bench_images.h"
 
 #include <QCoreApplication>

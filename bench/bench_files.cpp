@@ -6,7 +6,7 @@
 #include <magick/api.h>
 
 #include "render/renderer.h"
-#include "services/image_encoder.h"
+#include "codecs/image_encoder.h"
 #include "support/bench_images.h"
 
 #include <benchmark/benchmark.h>

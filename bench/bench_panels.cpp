@@ -6,7 +6,7 @@
 #include "controller/editor_controller.h"
 #include "models/text_presets.h"
 #include "render/color_matrix.h"
-#include "services/font_registry.h"
+#include "resources/font_registry.h"
 #include "support/bench_images.h"
 #include "support/time_collector.h"
 #include "ui/editor/panels/font_gallery.h"

@@ -4,10 +4,10 @@
 // project encoding against the export's (zlib level 6).
 
 #include "models/document.h"
-#include "services/file_export.h"
-#include "services/image_encoder.h"
-#include "services/project/project_file.h"
-#include "services/project/project_png.h"
+#include "files/file_export.h"
+#include "codecs/image_encoder.h"
+#include "project/project_file.h"
+#include "project/project_png.h"
 #include "support/bench_images.h"
 #include "support/time_collector.h"
 

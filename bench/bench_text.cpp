@@ -9,7 +9,7 @@
 #include "render/text/text_layout.h"
 #include "render/text/text_painter.h"
 #include "render/text/text_style.h"
-#include "services/font_registry.h"
+#include "resources/font_registry.h"
 
 #include <QFont>
 #include <QGuiApplication>

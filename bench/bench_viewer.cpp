@@ -4,7 +4,7 @@
 // 200 photos. Each is reported with the ratio to full-size decodes of the same files in the same
 // run (decodeFile, what the viewer did before it decoded for the screen).
 
-#include "services/image_decoder.h"
+#include "codecs/image_decoder.h"
 #include "support/bench_images.h"
 #include "support/time_collector.h"
 #include "ui/viewer/display_cache.h"

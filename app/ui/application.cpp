@@ -1,9 +1,9 @@
 #include "ui/application.h"
 
 #include "platform/window_theme.h"
-#include "services/assets.h"
-#include "services/font_registry.h"
-#include "services/settings.h"
+#include "resources/assets.h"
+#include "resources/font_registry.h"
+#include "settings/settings.h"
 #include "ui/editor/editor_page.h"
 #include "ui/shell/initial_path.h"
 #include "ui/shell/lumetra_app.h"

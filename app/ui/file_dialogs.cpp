@@ -1,7 +1,7 @@
 #include "ui/file_dialogs.h"
 
-#include "services/image_types.h"
-#include "services/settings.h"
+#include "codecs/image_types.h"
+#include "settings/localized.h"
 
 #include <QDialog>
 #include <QDir>

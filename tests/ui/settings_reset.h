@@ -1,7 +1,7 @@
 #pragma once
 // Puts the shared settings back to a known state before a widget test.
 
-#include "services/settings.h"
+#include "settings/settings.h"
 
 namespace lumetra::test {
 

@@ -1,6 +1,6 @@
 #include "cli/cli_args.h"
 
-#include "services/image_decoder.h"
+#include "codecs/image_decoder.h"
 
 #include <cmath>
 

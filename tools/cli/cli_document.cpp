@@ -1,7 +1,7 @@
 #include "cli/cli_document.h"
 
-#include "services/document_json.h"
-#include "services/project/project_file.h"
+#include "files/document_json.h"
+#include "project/project_file.h"
 
 namespace lumetra::cli {
 

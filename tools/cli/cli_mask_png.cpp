@@ -1,7 +1,7 @@
 #include "cli/cli_mask_png.h"
 
-#include "services/atomic_write.h"
-#include "services/image_encoder.h"
+#include "files/atomic_write.h"
+#include "codecs/image_encoder.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -6,8 +6,8 @@
 #include "render/filters/filter_registry.h"
 #include "render/filters/fresh_buffer.h"
 #include "support/pixel_memory.h"
-#include "services/atomic_write.h"
-#include "services/image_encoder.h"
+#include "files/atomic_write.h"
+#include "codecs/image_encoder.h"
 
 namespace lumetra::cli {
 

@@ -1,7 +1,7 @@
 // lumetra-cli COMMAND ARGS...: runs one engine operation on files.
 
 #include "cli/command.h"
-#include "services/font_registry.h"
+#include "resources/font_registry.h"
 
 #include <QGuiApplication>
 #include <cstdio>

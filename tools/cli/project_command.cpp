@@ -4,7 +4,7 @@
 #include "cli/cli_args.h"
 #include "cli/cli_document.h"
 #include "cli/command.h"
-#include "services/project/project_file.h"
+#include "project/project_file.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include "cli/cli_args.h"
 #include "cli/command.h"
 #include "cli/cli_document.h"
-#include "services/file_export.h"
+#include "files/file_export.h"
 
 #include <cstdio>
 

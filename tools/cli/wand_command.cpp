@@ -6,7 +6,7 @@
 #include "cli/cli_mask_png.h"
 #include "cli/command.h"
 #include "render/wand.h"
-#include "services/atomic_write.h"
+#include "files/atomic_write.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "ui/canvas/overlays.h"
 
 #include "render/gaussian_blur.h"
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "ui/canvas/canvas_colors.h"
 #include "ui/canvas/transform_handles.h"
 

@@ -1,7 +1,8 @@
 #include "ui/editor/color_wells.h"
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/editor/glyph_action.h"
 #include "ui/widgets/color_button.h"
 

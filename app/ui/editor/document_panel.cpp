@@ -1,7 +1,7 @@
 #include "ui/editor/document_panel.h"
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
+#include "settings/localized.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/color_button.h"
 #include "ui/widgets/section.h"

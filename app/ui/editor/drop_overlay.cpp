@@ -1,6 +1,6 @@
 #include "ui/editor/drop_overlay.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
 #include "ui/theme/theme.h"
 
 #include <QPainter>

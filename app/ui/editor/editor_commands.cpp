@@ -1,7 +1,8 @@
 #include "ui/editor/editor_commands.h"
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/editor/canvas_link.h"
 #include "ui/editor/file_flows.h"
 #include "ui/editor/filter_labels.h"

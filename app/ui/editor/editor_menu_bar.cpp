@@ -1,6 +1,7 @@
 #include "ui/editor/editor_menu_bar.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/editor/editor_commands.h"
 #include "ui/editor/filter_labels.h"
 #include "ui/theme/theme.h"

@@ -1,6 +1,7 @@
 #include "ui/editor/editor_page.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/editor/canvas_area.h"
 #include "ui/editor/canvas_link.h"
 #include "ui/editor/context_menu.h"

@@ -1,6 +1,6 @@
 #include "ui/editor/filter_labels.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "ui/editor/page_operations.h"
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
+#include "settings/localized.h"
 #include "support/when_finished.h"
 #include "ui/editor/canvas_link.h"
 #include "ui/editor/file_flows.h"

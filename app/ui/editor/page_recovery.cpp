@@ -1,9 +1,10 @@
 #include "ui/editor/page_recovery.h"
 
 #include "controller/editor_controller.h"
-#include "services/file_tasks.h"
-#include "services/project/project_file.h"
-#include "services/settings.h"
+#include "files/file_tasks.h"
+#include "project/project_file.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "support/failure_text.h"
 #include "support/when_finished.h"
 #include "ui/wait_at_quit.h"

@@ -4,8 +4,8 @@
 // the file when the user ends the work on purpose.
 
 #include "models/document.h"
-#include "services/recovery/autosave.h"
-#include "services/recovery/recovery_folder.h"
+#include "recovery/autosave.h"
+#include "recovery/recovery_folder.h"
 #include "ui/editor/dialogs/restore_work_dialog.h"
 
 #include <QObject>

@@ -1,7 +1,8 @@
 #include "ui/editor/swatches.h"
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/widgets/swatch_colors.h"
 #include "ui/widgets/swatch_square.h"
 

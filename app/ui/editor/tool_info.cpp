@@ -1,6 +1,6 @@
 #include "ui/editor/tool_info.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
 
 namespace lumetra {
 

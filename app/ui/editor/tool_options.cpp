@@ -1,7 +1,8 @@
 #include "ui/editor/tool_options.h"
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/editor/busy_indicator.h"
 #include "ui/editor/tool_info.h"
 #include "ui/theme/theme.h"

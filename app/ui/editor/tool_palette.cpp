@@ -1,7 +1,7 @@
 #include "ui/editor/tool_palette.h"
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "ui/editor/color_wells.h"
 #include "ui/editor/swatches.h"
 #include "ui/editor/tool_info.h"

@@ -1,6 +1,6 @@
 #include "ui/orvel_apps/app_icon.h"
 
-#include "services/assets.h"
+#include "resources/assets.h"
 
 #include <QImage>
 #include <QPainter>

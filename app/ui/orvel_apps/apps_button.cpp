@@ -1,6 +1,6 @@
 #include "ui/orvel_apps/apps_button.h"
 
-#include "services/assets.h"
+#include "resources/assets.h"
 #include "ui/orvel_apps/apps_page.h"
 #include "ui/orvel_apps/soft_shadow.h"
 

@@ -1,7 +1,7 @@
 #include "ui/orvel_apps/apps_page.h"
 
-#include "services/assets.h"
-#include "services/settings.h"
+#include "resources/assets.h"
+#include "settings/settings.h"
 #include "ui/orvel_apps/app_icon.h"
 #include "ui/orvel_apps/store_page.h"
 #include "ui/theme/icons.h"

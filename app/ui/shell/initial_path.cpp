@@ -1,7 +1,7 @@
 #include "ui/shell/initial_path.h"
 
-#include "services/image_types.h"
-#include "services/project/project_file.h"
+#include "codecs/image_types.h"
+#include "project/project_file.h"
 
 #include <QFileInfo>
 

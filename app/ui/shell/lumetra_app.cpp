@@ -1,6 +1,6 @@
 #include "ui/shell/lumetra_app.h"
 
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/theme_animator.h"
 

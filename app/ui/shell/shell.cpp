@@ -1,6 +1,6 @@
 #include "ui/shell/shell.h"
 
-#include "services/project/project_file.h"
+#include "project/project_file.h"
 #include "ui/shell/open_request.h"
 #include "ui/title_bar/settings_dialog.h"
 #include "ui/viewer/viewer_page.h"

@@ -1,6 +1,6 @@
 #include "ui/theme/icons.h"
 
-#include "services/assets.h"
+#include "resources/assets.h"
 
 #include <QFontDatabase>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/theme/shown_theme.h"
 
-#include "services/settings.h"
+#include "settings/settings.h"
 
 namespace lumetra {
 

@@ -1,6 +1,6 @@
 #include "ui/theme/theme.h"
 
-#include "services/settings.h"
+#include "settings/settings.h"
 
 #include <QColor>
 #include <map>

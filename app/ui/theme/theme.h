@@ -4,8 +4,8 @@
 // screen uses. The screens read the current one while they paint, so a settings change shows at
 // the next repaint.
 
-#include "services/accent.h"
-#include "services/tonal_palette.h"
+#include "palette/accent.h"
+#include "palette/tonal_palette.h"
 
 #include <QPalette>
 #include <QString>

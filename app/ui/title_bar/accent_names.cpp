@@ -1,6 +1,6 @@
 #include "ui/title_bar/accent_names.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
 
 namespace lumetra {
 

@@ -1,6 +1,5 @@
 #include "ui/title_bar/color_menu.h"
 
-#include "services/settings.h"
 #include "ui/theme/shown_theme.h"
 #include "ui/title_bar/accent_swatches.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The single-field settings changes the title bar and the settings dialog make.
 
-#include "services/settings.h"
+#include "settings/settings.h"
 
 namespace lumetra {
 

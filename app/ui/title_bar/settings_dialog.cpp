@@ -1,7 +1,8 @@
 #include "ui/title_bar/settings_dialog.h"
 #include "ui/title_bar/settings_actions.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/theme/shown_theme.h"
 #include "ui/title_bar/swatch_grid.h"
 

@@ -1,7 +1,7 @@
 #include "ui/title_bar/swatch_grid.h"
 #include "ui/title_bar/settings_actions.h"
 
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/shown_theme.h"
 #include "ui/title_bar/accent_names.h"

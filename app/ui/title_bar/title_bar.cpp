@@ -1,8 +1,9 @@
 #include "ui/title_bar/title_bar.h"
 #include "ui/title_bar/settings_actions.h"
 
-#include "services/assets.h"
-#include "services/settings.h"
+#include "resources/assets.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/shown_theme.h"
 #include "ui/theme/theme.h"

@@ -1,6 +1,7 @@
 #include "ui/title_bar/window_buttons.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/title_bar/caption_button.h"
 #include "ui/window/window_service.h"
 

@@ -1,7 +1,7 @@
 #include "ui/update/orvel_update_check.h"
 
 #include "platform/version_info.h"
-#include "services/update_check.h"
+#include "update/update_check.h"
 #include "ui/update/orvel_apps_table.h"
 #include "ui/update/update_dialog.h"
 #include "support/when_finished.h"

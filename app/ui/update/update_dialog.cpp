@@ -1,6 +1,6 @@
 #include "ui/update/update_dialog.h"
 
-#include "services/update_check.h"
+#include "update/update_check.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

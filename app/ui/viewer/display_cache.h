@@ -6,7 +6,7 @@
 // The decoder runs on a worker and may finish after the cache is gone: it must not refer to
 // anything shorter-lived than itself.
 
-#include "services/display_decode.h"
+#include "codecs/display_decode.h"
 
 #include <QHash>
 #include <QObject>

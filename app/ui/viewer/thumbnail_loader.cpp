@@ -1,6 +1,6 @@
 #include "ui/viewer/thumbnail_loader.h"
 
-#include "services/display_decode.h"
+#include "codecs/display_decode.h"
 #include "ui/wait_at_quit.h"
 #include "support/when_finished.h"
 

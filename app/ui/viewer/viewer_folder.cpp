@@ -1,6 +1,6 @@
 #include "ui/viewer/viewer_folder.h"
 
-#include "services/image_types.h"
+#include "codecs/image_types.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,8 +5,9 @@
 #include "support/when_finished.h"
 #include "ui/window/window_service.h"
 
-#include "services/image_decoder.h"
-#include "services/settings.h"
+#include "codecs/image_decoder.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/shown_theme.h"
 #include "ui/viewer/elided_label.h"

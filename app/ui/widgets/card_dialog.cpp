@@ -1,6 +1,6 @@
 #include "ui/widgets/card_dialog.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

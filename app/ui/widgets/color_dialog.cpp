@@ -1,6 +1,6 @@
 #include "ui/widgets/color_dialog.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/slider_scale.h"
 #include "ui/widgets/swatch_colors.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/section.h"
 
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "ui/theme/theme.h"
 
 #include <QLabel>

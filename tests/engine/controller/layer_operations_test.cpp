@@ -1,7 +1,7 @@
 #include "controller_fixtures.h"
 #include "render/raster.h"
 #include "render/render_error.h"
-#include "services/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -8,7 +8,7 @@
 #include <random>
 
 using namespace lumetra;
-using namespace lumetra::testing;
+using namespace lumetra::test;
 
 namespace {
 

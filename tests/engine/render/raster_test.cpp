@@ -9,7 +9,7 @@
 #include <cmath>
 
 using namespace lumetra;
-using namespace lumetra::testing;
+using namespace lumetra::test;
 
 TEST(Raster, RgbaRoundTripAndSizeCheck)
 {

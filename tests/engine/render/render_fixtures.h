@@ -9,7 +9,7 @@
 #include <memory>
 #include <random>
 
-namespace lumetra::testing {
+namespace lumetra::test {
 
 using Px = std::array<int, 4>; // premultiplied R, G, B, A bytes
 
@@ -66,4 +66,4 @@ inline int maxChannelDifference(const Image &a, const Image &b)
     return worst;
 }
 
-} // namespace lumetra::testing
+} // namespace lumetra::test

@@ -5,14 +5,14 @@
 #include "render/renderer.h"
 #include "render/text/text_painter.h"
 #include "render_fixtures.h"
-#include "services/font_registry.h"
+#include "resources/font_registry.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
 using namespace lumetra;
-using namespace lumetra::testing;
+using namespace lumetra::test;
 
 namespace {
 

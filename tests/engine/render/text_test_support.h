@@ -4,7 +4,7 @@
 #include "models/layers.h"
 #include "render/renderer.h"
 #include "render/text/text_painter.h"
-#include "services/font_registry.h"
+#include "resources/font_registry.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "ui/settings_reset.h"
 #include "ui/title_bar/accent_swatches.h"
 #include "ui/title_bar/chip.h"

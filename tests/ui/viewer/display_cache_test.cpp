@@ -1,6 +1,6 @@
 #include "ui/viewer/display_cache.h"
 
-#include "services/image_decoder.h"
+#include "codecs/image_decoder.h"
 
 #include <QMutex>
 #include <QSemaphore>

@@ -1,6 +1,6 @@
 #include "ui/viewer/thumbnail_loader.h"
 
-#include "services/image_decoder.h"
+#include "codecs/image_decoder.h"
 
 #include <QFile>
 #include <QMutex>

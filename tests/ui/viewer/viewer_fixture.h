@@ -1,7 +1,7 @@
 #pragma once
 // A temporary folder of small pictures and a viewer page opened in it.
 
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "ui/viewer/image_view.h"
 #include "ui/viewer/viewer_page.h"
 

@@ -1,7 +1,7 @@
 #include "viewer_fixture.h"
 
-#include "services/display_decode.h"
-#include "services/image_decoder.h"
+#include "codecs/display_decode.h"
+#include "codecs/image_decoder.h"
 #include "ui/viewer/image_view.h"
 #include "ui/viewer/info_line.h"
 #include "ui/window/window_service.h"

@@ -1,7 +1,7 @@
 #include "viewer_fixture.h"
 
-#include "services/display_decode.h"
-#include "services/image_decoder.h"
+#include "codecs/display_decode.h"
+#include "codecs/image_decoder.h"
 #include "ui/viewer/thumbnail_strip.h"
 
 #include <QMutex>

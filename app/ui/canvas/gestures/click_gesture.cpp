@@ -1,7 +1,7 @@
 #include "ui/canvas/gestures/click_gesture.h"
 
 #include "controller/paint_ops.h"
-#include "services/settings.h"
+#include "settings/localized.h"
 
 namespace lumetra {
 

@@ -1,7 +1,7 @@
 #include "ui/editor/dialogs/document_background_dialog.h"
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
+#include "settings/localized.h"
 #include "ui/widgets/color_button.h"
 
 #include <QHBoxLayout>

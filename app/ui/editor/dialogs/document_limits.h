@@ -2,7 +2,7 @@
 // The sides a dialog may give a document: the largest stays below the largest picture the file
 // service opens, so whatever the editor makes it can also read back.
 
-#include "services/image_decoder.h"
+#include "codecs/image_decoder.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ui/editor/dialogs/edit_text_dialog.h"
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
+#include "settings/localized.h"
 
 #include <QFontMetricsF>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "ui/editor/dialogs/frame_dialog.h"
 
-#include "services/image_decoder.h"
-#include "services/settings.h"
+#include "codecs/image_decoder.h"
+#include "settings/localized.h"
 #include "ui/widgets/color_button.h"
 #include "ui/widgets/labeled_slider.h"
 #include "ui/widgets/muted_label.h"

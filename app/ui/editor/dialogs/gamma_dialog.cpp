@@ -1,6 +1,6 @@
 #include "ui/editor/dialogs/gamma_dialog.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
 #include "ui/widgets/labeled_slider.h"
 
 #include <QLabel>

@@ -2,7 +2,8 @@
 
 #include "controller/editor_controller.h"
 #include "models/blend_modes.h"
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/color_button.h"
 #include "ui/widgets/labeled_slider.h"

@@ -1,6 +1,6 @@
 #include "ui/editor/dialogs/new_document_dialog.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
 #include "ui/editor/dialogs/decimal_text.h"
 #include "ui/editor/dialogs/document_limits.h"
 #include "ui/editor/dialogs/number_field.h"

@@ -1,7 +1,7 @@
 #include "ui/editor/dialogs/rename_dialog.h"
 
 #include "controller/editor_controller.h"
-#include "services/settings.h"
+#include "settings/localized.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "ui/editor/dialogs/restore_work_dialog.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
 #include "ui/widgets/card_dialog.h"
 #include "ui/widgets/muted_label.h"
 

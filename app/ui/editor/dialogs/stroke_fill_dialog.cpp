@@ -1,6 +1,6 @@
 #include "ui/editor/dialogs/stroke_fill_dialog.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
 #include "ui/widgets/color_button.h"
 #include "ui/widgets/labeled_slider.h"
 

@@ -1,6 +1,7 @@
 #include "ui/editor/panels/fold_strip.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/theme/icons.h"
 
 #include <QMouseEvent>

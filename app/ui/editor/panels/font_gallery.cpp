@@ -1,7 +1,7 @@
 #include "ui/editor/panels/font_gallery.h"
 
-#include "services/font_registry.h"
-#include "services/settings.h"
+#include "resources/font_registry.h"
+#include "settings/localized.h"
 #include "ui/editor/panels/font_sample.h"
 #include "ui/editor/panels/preview_grid.h"
 #include "ui/editor/panels/shared_previews.h"

@@ -1,6 +1,7 @@
 #include "ui/editor/panels/image_panel.h"
 
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/editor/panels/filter_previews.h"
 #include "ui/editor/panels/flow_layout.h"
 #include "ui/editor/panels/panel_buttons.h"

@@ -1,7 +1,8 @@
 #include "ui/editor/panels/layers_panel.h"
 
 #include "models/blend_modes.h"
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/editor/panels/layer_rows.h"
 #include "ui/editor/panels/panel_buttons.h"
 #include "ui/editor/panels/preview_cache.h"

@@ -1,6 +1,6 @@
 #include "ui/editor/panels/side_bar.h"
 
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "ui/editor/panels/side_picture.h"
 #include "ui/orvel_apps/apps_button.h"
 

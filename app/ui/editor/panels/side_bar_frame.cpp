@@ -1,6 +1,6 @@
 #include "ui/editor/panels/side_bar_frame.h"
 
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "ui/editor/panels/fold_strip.h"
 #include "ui/editor/panels/side_bar.h"
 

@@ -1,6 +1,6 @@
 #include "ui/editor/panels/side_picture.h"
 
-#include "services/assets.h"
+#include "resources/assets.h"
 #include "ui/orvel_apps/soft_shadow.h"
 
 #include <QPainter>

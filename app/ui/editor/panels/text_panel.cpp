@@ -1,7 +1,8 @@
 #include "ui/editor/panels/text_panel.h"
 
 #include "models/text_presets.h"
-#include "services/settings.h"
+#include "settings/localized.h"
+#include "settings/settings.h"
 #include "ui/editor/panels/font_button.h"
 #include "ui/editor/panels/font_gallery.h"
 #include "ui/editor/panels/panel_buttons.h"

@@ -1,6 +1,6 @@
 #include "page_fixture.h"
 
-#include "services/project/project_file.h"
+#include "project/project_file.h"
 #include "ui/title_bar/title_bar.h"
 
 #include <QFileInfo>

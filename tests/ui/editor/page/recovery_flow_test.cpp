@@ -3,7 +3,7 @@
 
 #include "page_fixture.h"
 
-#include "services/document_json.h"
+#include "files/document_json.h"
 #include "support/left_behind.h"
 #include "ui/editor/page_recovery.h"
 

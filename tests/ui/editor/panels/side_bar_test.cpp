@@ -1,4 +1,4 @@
-#include "services/settings.h"
+#include "settings/settings.h"
 #include "ui/editor/panels/fold_strip.h"
 #include "ui/editor/panels/side_bar.h"
 #include "ui/editor/panels/side_bar_frame.h"

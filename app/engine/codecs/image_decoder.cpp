@@ -1,0 +1,95 @@
+#include "codecs/image_decoder.h"
+
+#include "codecs/file_integrity.h"
+#include "files/file_read.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+
+namespace lumetra {
+
+namespace {
+
+// Qt refuses images above 128 MB by default, less than one 40-megapixel photo. Allow the largest
+// picture we accept (4 bytes a pixel) plus room for the decoder's own conversions.
+void raiseAllocationLimit()
+{
+    static const bool done = [] {
+        QImageReader::setAllocationLimit(int((qint64(kMaxImageSide) * kMaxImageSide * 4) / (1024 * 1024) * 2));
+        return true;
+    }();
+    (void)done;
+}
+
+// Some codecs fill what is missing of a truncated file with grey or leave rows blank and only warn;
+// refuse such files before decoding them.
+void checkComplete(const QByteArray &format, const QByteArray &bytes)
+{
+    bool complete = true;
+    if (format == "jpeg" || format == "jpg")
+        complete = jpegIsComplete(bytes) && jpegScansAreComplete(bytes);
+    else if (format == "bmp")
+        complete = bmpIsComplete(bytes);
+    else if (format == "png")
+        complete = pngIsComplete(bytes);
+    else if (format == "gif")
+        complete = gifFirstFrameIsComplete(bytes);
+    if (!complete)
+        throw DecodeError("the file is truncated or damaged (" + format.toUpper().toStdString() + ")");
+}
+
+Image decode(const QByteArray &bytes, QSize bound)
+{
+    if (bytes.isEmpty())
+        throw DecodeError("the file is empty");
+    raiseAllocationLimit();
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        throw DecodeError("not a picture in a known format");
+    const QByteArray format = reader.format();
+    const QSize announced = reader.size();
+    if (announced.isValid() && (announced.width() > kMaxImageSide || announced.height() > kMaxImageSide))
+        throw DecodeError(QStringLiteral("the picture is too large (%1 × %2; at most %3 × %3)")
+                              .arg(announced.width())
+                              .arg(announced.height())
+                              .arg(kMaxImageSide)
+                              .toStdString());
+    checkComplete(format, bytes);
+    if (bound.isValid() && announced.isValid() &&
+        (announced.width() > bound.width() || announced.height() > bound.height()))
+        reader.setScaledSize(announced.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+
+    QImage frame = reader.read();
+    if (frame.isNull())
+        throw DecodeError("the picture cannot be decoded: " + reader.errorString().toStdString());
+    if (frame.colorSpace().isValid() && frame.colorSpace() != QColorSpace::SRgb)
+        frame.convertToColorSpace(QColorSpace::SRgb);
+    if (bound.isValid() && (frame.width() > bound.width() || frame.height() > bound.height()))
+        frame = frame.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return Image(frame);
+}
+
+QByteArray readAll(const QString &path)
+{
+    try {
+        return readRegularFile(path, kMaxPictureFileBytes);
+    } catch (const FileReadError &error) {
+        throw DecodeError(error.what());
+    }
+}
+
+} // namespace
+
+Image decodeFile(const QString &path) { return decode(readAll(path), QSize()); }
+
+Image decodeThumbnail(const QString &path, QSize bound) { return decode(readAll(path), bound); }
+
+Image decodeBytes(const QByteArray &bytes) { return decode(bytes, QSize()); }
+
+} // namespace lumetra

@@ -1,0 +1,149 @@
+#include "project/layer_stack.h"
+
+#include "project/project_error.h"
+#include "project/project_limits.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <cmath>
+
+namespace lumetra {
+
+namespace {
+
+const QString kOwnPrefix = QStringLiteral("lumetra");
+
+QString number(double value) { return QString::number(value, 'g', 17); }
+
+double numberOr(const QXmlStreamAttributes &attributes, const char *name, double fallback)
+{
+    bool ok = false;
+    const double value = attributes.value(QLatin1String(name)).toDouble(&ok);
+    return ok && std::isfinite(value) ? value : fallback;
+}
+
+// What a stack passes down to the layers inside it.
+struct Frame {
+    double x = 0;
+    double y = 0;
+    double opacity = 1;
+    bool visible = true;
+};
+
+Frame enter(const Frame &outer, const QXmlStreamAttributes &a)
+{
+    return {outer.x + numberOr(a, "x", 0), outer.y + numberOr(a, "y", 0),
+            outer.opacity * std::clamp(numberOr(a, "opacity", 1), 0.0, 1.0),
+            outer.visible && a.value(QLatin1String("visibility")) != QLatin1String("hidden")};
+}
+
+OwnAttributes ownOf(const QXmlStreamAttributes &attributes)
+{
+    OwnAttributes own;
+    for (const QXmlStreamAttribute &a : attributes)
+        if (a.namespaceUri() == kOwnNamespace)
+            own.append({a.name().toString(), a.value().toString()});
+    return own;
+}
+
+} // namespace
+
+std::optional<QString> ownAttribute(const OwnAttributes &attributes, const QString &name)
+{
+    for (const auto &[key, value] : attributes)
+        if (key == name)
+            return value;
+    return std::nullopt;
+}
+
+QByteArray writeLayerStack(const LayerStack &stack)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeNamespace(kOwnNamespace, kOwnPrefix);
+    xml.writeStartElement(QStringLiteral("image"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("0.0.6"));
+    xml.writeAttribute(QStringLiteral("w"), QString::number(stack.width));
+    xml.writeAttribute(QStringLiteral("h"), QString::number(stack.height));
+    for (const auto &[name, value] : stack.own)
+        xml.writeAttribute(kOwnNamespace, name, value);
+    xml.writeStartElement(QStringLiteral("stack"));
+    // The file lists the top layer first.
+    for (auto layer = stack.layers.rbegin(); layer != stack.layers.rend(); ++layer) {
+        xml.writeEmptyElement(QStringLiteral("layer"));
+        xml.writeAttribute(QStringLiteral("src"), layer->src);
+        xml.writeAttribute(QStringLiteral("name"), layer->name);
+        xml.writeAttribute(QStringLiteral("x"), number(layer->x));
+        xml.writeAttribute(QStringLiteral("y"), number(layer->y));
+        xml.writeAttribute(QStringLiteral("opacity"), number(layer->opacity));
+        xml.writeAttribute(QStringLiteral("visibility"),
+                           layer->visible ? QStringLiteral("visible") : QStringLiteral("hidden"));
+        xml.writeAttribute(QStringLiteral("composite-op"), layer->compositeOp);
+        if (layer->selected)
+            xml.writeAttribute(QStringLiteral("selected"), QStringLiteral("true"));
+        for (const auto &[name, value] : layer->own)
+            xml.writeAttribute(kOwnNamespace, name, value);
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+LayerStack readLayerStack(const QByteArray &bytes)
+{
+    LayerStack stack;
+    QXmlStreamReader xml(bytes);
+    std::vector<Frame> frames; // one per open stack
+    std::vector<StackLayer> topFirst;
+    bool sawImage = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::DTD)
+            failProject(QStringLiteral("stack.xml declares a document type, which a layer stack never needs"));
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("stack") && !frames.empty())
+            frames.pop_back();
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const auto name = xml.name();
+        if (name == QLatin1String("image") && !sawImage) {
+            sawImage = true;
+            stack.width = int(std::clamp(numberOr(a, "w", 0), 0.0, 1e9));
+            stack.height = int(std::clamp(numberOr(a, "h", 0), 0.0, 1e9));
+            stack.own = ownOf(a);
+        } else if (name == QLatin1String("stack")) {
+            if (frames.size() >= size_t(kMaxStackDepth))
+                failProject(QStringLiteral("stack.xml nests stacks more than %1 deep").arg(kMaxStackDepth));
+            frames.push_back(enter(frames.empty() ? Frame{} : frames.back(), a));
+        } else if (name == QLatin1String("layer") && !frames.empty()) {
+            if (topFirst.size() >= size_t(kMaxProjectLayers))
+                failProject(QStringLiteral("stack.xml has more than %1 layers").arg(kMaxProjectLayers));
+            const Frame f = enter(frames.back(), a);
+            StackLayer layer;
+            layer.src = a.value(QLatin1String("src")).toString();
+            layer.name = a.value(QLatin1String("name")).toString();
+            layer.x = f.x;
+            layer.y = f.y;
+            layer.opacity = f.opacity;
+            layer.visible = f.visible;
+            if (a.hasAttribute(QLatin1String("composite-op")))
+                layer.compositeOp = a.value(QLatin1String("composite-op")).toString();
+            layer.selected = a.value(QLatin1String("selected")) == QLatin1String("true");
+            layer.own = ownOf(a);
+            topFirst.push_back(std::move(layer));
+        }
+    }
+    if (xml.hasError())
+        failProject(QStringLiteral("stack.xml is not valid XML (%1 at line %2)")
+                        .arg(xml.errorString())
+                        .arg(xml.lineNumber()));
+    if (!sawImage)
+        failProject(QStringLiteral("stack.xml has no image element"));
+    stack.layers.assign(std::make_move_iterator(topFirst.rbegin()), std::make_move_iterator(topFirst.rend()));
+    return stack;
+}
+
+} // namespace lumetra

@@ -1,0 +1,66 @@
+#pragma once
+// Layered project files (".ora", OpenRaster): a zip whose first entry is the uncompressed
+// "mimetype" ("image/openraster"), then stack.xml, one PNG per layer under data/,
+// Thumbnails/thumbnail.png (at most 256 px) and mergedimage.png (always our exact rendering).
+// The layer stack carries OpenRaster's own attributes (name, visibility, opacity, x, y,
+// composite-op) so that other editors show the document as we draw it; every field of ours that
+// OpenRaster has no attribute for is an attribute of our own namespace, so the file reopens here
+// exactly: text layers still text, adjustments still adjustable. How each layer looks elsewhere is
+// told in layer_views.h. A document background becomes a bottom layer of that colour for other
+// editors, marked ours and skipped on reading. The selection is not kept.
+
+#include "models/document.h"
+#include "project/project_error.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QPoint>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+namespace lumetra {
+
+// ".ora", in any case.
+bool isProjectPath(const QString &path);
+
+// Keeps the encoded PNG of each picture of a project (keyed by the image's pixel storage, or by
+// what a rendering depends on) so that a later write of the same picture reuses it. Thread-safe;
+// prune(document) forgets the pictures the document no longer uses.
+class ProjectEncodeCache {
+public:
+    struct Picture {
+        QByteArray png;
+        QPoint offset;
+    };
+    void prune(const Document &document);
+    std::optional<Picture> find(const QString &key) const;
+    void store(const QString &key, Picture picture);
+    qsizetype size() const;
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QString, Picture> m_pictures;
+};
+
+struct ProjectWriteStats {
+    int layersEncoded = 0;
+    int layersReused = 0;
+};
+
+// How large mergedimage.png is drawn. A saved project holds the whole rendering, as other editors
+// expect; a recovery copy, read only by us, holds it at thumbnail size, so a write after a stroke
+// costs the changed layer rather than a full render and its encoding.
+enum class MergedPicture { full, preview };
+
+// Writes atomically (a temporary file in the same folder, every step checked, then renamed over
+// path); the layers are encoded in parallel. Throws WriteError (or RenderError) and leaves an
+// existing file untouched.
+ProjectWriteStats writeProjectFile(const Document &document, const QString &path,
+                                   ProjectEncodeCache *cache = nullptr, MergedPicture merged = MergedPicture::full);
+
+// Layers get identifiers 1, 2, 3… in order, with the layer selected when saved selected again; text
+// layers are measured. Throws ProjectFormatError naming what failed.
+Document readProjectFile(const QString &path);
+
+} // namespace lumetra

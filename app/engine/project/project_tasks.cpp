@@ -1,0 +1,24 @@
+#include "project/project_tasks.h"
+
+#include "files/file_tasks.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace lumetra {
+
+QFuture<Document> readProjectTask(const QString &path)
+{
+    return QtConcurrent::run(&fileTaskPool(), [path] { return readProjectFile(path); });
+}
+
+QFuture<QString> writeProjectTask(Document document, const QString &path, std::shared_ptr<ProjectEncodeCache> cache)
+{
+    return QtConcurrent::run(&fileTaskPool(), [document = std::move(document), path, cache] {
+        writeProjectFile(document, path, cache.get());
+        if (cache)
+            cache->prune(document);
+        return path;
+    });
+}
+
+} // namespace lumetra

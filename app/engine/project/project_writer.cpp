@@ -1,0 +1,149 @@
+#include "project/project_file.h"
+
+#include "render/parallel.h"
+#include "render/render_error.h"
+#include "render/renderer.h"
+#include "files/atomic_write.h"
+#include "codecs/image_encoder.h"
+#include "project/project_limits.h"
+#include "project/project_plan.h"
+#include "project/project_png.h"
+#include "project/zip_writer.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QThread>
+#include <atomic>
+#include <exception>
+#include <mutex>
+
+namespace lumetra {
+
+namespace {
+
+constexpr int kThumbnailSide = 256;
+
+// Runs every task on one worker per core, each taking the next task when it is free (their sizes
+// differ widely), and throws the first failure once all have ended.
+void runAll(std::vector<std::function<void()>> &tasks)
+{
+    std::vector<std::exception_ptr> failures(tasks.size());
+    std::atomic<size_t> next = 0;
+    const int workers = std::min(int(tasks.size()), std::max(1, QThread::idealThreadCount()));
+    parallelFor(workers, 1, [&](int begin, int end) {
+        for (int w = begin; w < end; ++w)
+            for (size_t i = next++; i < tasks.size(); i = next++) {
+                try {
+                    tasks[i]();
+                } catch (...) {
+                    failures[i] = std::current_exception();
+                }
+            }
+    });
+    for (const std::exception_ptr &failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+// Refuses what readProjectFile would refuse, before anything is written.
+void checkLimits(const Document &document)
+{
+    if (document.layers.size() >= size_t(kMaxProjectLayers))
+        throw WriteError(QStringLiteral("a project file holds at most %1 layers").arg(kMaxProjectLayers - 1).toStdString());
+    qint64 pixels = 0;
+    for (const LayerPtr &layer : document.layers)
+        if (const ImageLayer *image = layer->asImage())
+            pixels += qint64(image->image.width()) * image->image.height();
+    if (pixels > kMaxProjectPixels)
+        throw WriteError(QStringLiteral("the layers hold more than %1 pixels together, more than a project file keeps")
+                             .arg(kMaxProjectPixels)
+                             .toStdString());
+}
+
+// The document drawn straight at thumbnail size, without a full-size rendering first.
+Image renderPreview(const Document &document)
+{
+    const QSize side = document.docSize.toSize().scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio);
+    const QSize size = side.boundedTo(document.docSize.toSize()).expandedTo(QSize(1, 1));
+    QImage pixels = Image::newPixels(size.width(), size.height());
+    if (pixels.isNull())
+        throw RenderError(QStringLiteral("no memory for the project's preview"));
+    QPainter p(&pixels);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(size.width() / document.docSize.width(), size.height() / document.docSize.height());
+    paintDocument(p, document.background, document.layers, document.docSize);
+    p.end();
+    return Image(pixels);
+}
+
+} // namespace
+
+bool isProjectPath(const QString &path) { return path.endsWith(QLatin1String(".ora"), Qt::CaseInsensitive); }
+
+ProjectWriteStats writeProjectFile(const Document &document, const QString &path, ProjectEncodeCache *cache,
+                                   MergedPicture mergedSize)
+{
+    checkLimits(document);
+    ProjectPlan plan = planProject(document);
+    std::vector<ProjectEncodeCache::Picture> pictures(plan.pictures.size());
+    ProjectWriteStats stats;
+    std::mutex statsMutex;
+    QByteArray merged, thumbnail;
+
+    std::vector<std::function<void()>> tasks;
+    // The merged picture first: the largest single task, started while the layers share the rest.
+    tasks.push_back([&] {
+        if (mergedSize == MergedPicture::preview) {
+            thumbnail = merged = encodeProjectPng(renderPreview(document));
+            return;
+        }
+        const Image render = renderToImage(document.background, document.layers, document.docSize);
+        merged = encodeProjectPng(render);
+        thumbnail = encodeProjectPng(Image(render.qimage().scaled(
+            QSize(kThumbnailSide, kThumbnailSide).boundedTo(render.size()), Qt::KeepAspectRatio,
+            Qt::SmoothTransformation)));
+    });
+    for (size_t i = 0; i < plan.pictures.size(); ++i)
+        tasks.push_back([&, i] {
+            const PictureJob &job = plan.pictures[i];
+            if (cache)
+                if (auto found = cache->find(job.key)) {
+                    pictures[i] = *found;
+                    const std::lock_guard lock(statsMutex);
+                    ++stats.layersReused;
+                    return;
+                }
+            const LayerView view = job.picture();
+            pictures[i] = {encodeProjectPng(view.image), view.offset};
+            if (cache)
+                cache->store(job.key, pictures[i]);
+            const std::lock_guard lock(statsMutex);
+            ++stats.layersEncoded;
+        });
+    runAll(tasks);
+
+    for (size_t i = 0; i < plan.pictures.size(); ++i)
+        if (const int placed = plan.pictures[i].placesLayer; placed >= 0) {
+            plan.stack.layers[size_t(placed)].x = pictures[i].offset.x();
+            plan.stack.layers[size_t(placed)].y = pictures[i].offset.y();
+        }
+
+    ZipWriter zip;
+    // First and stored, so the type can be read at a fixed offset.
+    zip.add(QStringLiteral("mimetype"), QByteArrayLiteral("image/openraster"), ZipWriter::Method::stored);
+    zip.add(QStringLiteral("stack.xml"), writeLayerStack(plan.stack), ZipWriter::Method::deflate);
+    QSet<QString> written;
+    for (size_t i = 0; i < plan.pictures.size(); ++i) {
+        // The same picture may serve two layers; the archive holds it once.
+        if (written.contains(plan.pictures[i].path))
+            continue;
+        written.insert(plan.pictures[i].path);
+        zip.add(plan.pictures[i].path, pictures[i].png, ZipWriter::Method::stored);
+    }
+    zip.add(QStringLiteral("Thumbnails/thumbnail.png"), thumbnail, ZipWriter::Method::stored);
+    zip.add(QStringLiteral("mergedimage.png"), merged, ZipWriter::Method::stored);
+    writeFileAtomically(path, zip.finish());
+    return stats;
+}
+
+} // namespace lumetra

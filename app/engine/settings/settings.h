@@ -1,0 +1,76 @@
+#pragma once
+// The user's four preferences (language, accent colour, dark theme, side bar), and the memory the
+// undo history may keep, loaded once at start and written back on every change. Observable:
+// changed() fires once per update.
+
+#include "models/color.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace lumetra {
+
+struct AccentEntry {
+    QString name;
+    Color color;
+};
+
+// The accent palette, in the order the settings dialog shows it.
+const std::vector<AccentEntry> &accentPalette();
+
+// "fr" when the locale name starts with "fr", else "en".
+QString defaultLanguage(const QString &localeName);
+
+// The settings file: APPDATA/ORVEL LUMETRA/settings.json when APPDATA is set; otherwise the temporary
+// folder on Windows and the XDG configuration folder elsewhere (the temporary folder is emptied at
+// reboot there).
+QString defaultSettingsFile();
+
+struct SettingsUpdate {
+    std::optional<QString> accent;
+    std::optional<bool> dark;
+    std::optional<QString> lang;
+    std::optional<bool> sidebar;
+};
+
+class Settings : public QObject {
+    Q_OBJECT
+public:
+    // The one shared instance, created on first use with the default file.
+    static Settings &instance();
+
+    explicit Settings(QString file, QString localeName = QString());
+
+    // Reads the file; whatever is missing or invalid keeps its current value. Does not notify.
+    void load();
+    // Replaces the given fields, notifies, then writes the file (failures are ignored).
+    void update(const SettingsUpdate &changes);
+
+    // The palette colour of accent, or violet's when accent is not a palette name.
+    Color color() const;
+    // The exact bytes written to the file.
+    QByteArray toJson() const;
+    const QString &file() const { return m_file; }
+
+    QString lang;
+    QString accent = QStringLiteral("violet");
+    bool sidebar = true;
+    bool dark = true;
+    // MiB of undo history kept in memory before the oldest steps go to disk; 0 keeps it all in
+    // memory. Unset (the default, and the files written before it existed): a quarter of the
+    // machine's memory. Written to the file only when set.
+    std::optional<qint64> historyMemoryMB;
+    // The history's budget in bytes, from historyMemoryMB.
+    qint64 historyBudget() const;
+
+signals:
+    void changed();
+
+private:
+    void save() const;
+    QString m_file;
+};
+
+} // namespace lumetra
