@@ -1,12 +1,14 @@
 #pragma once
 // A label, a continuous slider and its value on one line. The start callback runs once before the
-// first change of each drag, so a caller that records an undo step there gets one step per drag.
+// first change of each drag or run of wheel notches, so a caller that records an undo step there
+// gets one step per gesture. A wheel over an unfocused slider scrolls the panel around it.
 
 #include <QWidget>
 #include <functional>
 
 class QLabel;
 class QSlider;
+class QTimer;
 
 namespace lumetra {
 
@@ -46,6 +48,7 @@ private:
     Format m_format;
     bool m_pressed = false;
     bool m_dragStarted = false;
+    QTimer *m_wheelRun; // running while a run of wheel notches goes on
     QLabel *m_label;
     QSlider *m_slider;
     QLabel *m_valueText;

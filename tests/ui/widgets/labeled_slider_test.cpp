@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -81,6 +82,47 @@ TEST(LabeledSlider, ADragIsOneUndoStepRecordedBeforeItsFirstChange)
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Right);
     EXPECT_EQ(starts, 2);
+}
+
+// Wheel notches over the slider; true when the last one was accepted (an ignored wheel is handed
+// on to the widgets around it: the scroll area of the panel).
+bool turnWheel(QSlider *slider, int notches)
+{
+    const QPointF centre = slider->rect().center();
+    bool accepted = false;
+    for (int i = 0; i < notches; ++i) {
+        QWheelEvent wheel(centre, slider->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(slider, &wheel);
+        accepted = wheel.isAccepted();
+    }
+    return accepted;
+}
+
+TEST(LabeledSlider, AWheelGoesToThePanelUnlessTheSliderHasTheFocusAndThenARunOfNotchesIsOneStep)
+{
+    int starts = 0;
+    int changes = 0;
+    LabeledSlider row(
+        QStringLiteral("Taille"), 50, 0, 100, [&](double) { ++changes; }, [&] { ++starts; });
+    row.resize(400, 30);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    row.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&row));
+    row.slider()->clearFocus(); // the only control of the window took the focus when it came up
+
+    EXPECT_FALSE(turnWheel(row.slider(), 2)) << "left for the panel to scroll";
+    EXPECT_EQ(changes, 0);
+    EXPECT_DOUBLE_EQ(row.value(), 50);
+    EXPECT_FALSE(row.slider()->hasFocus()) << "the wheel does not give the focus";
+
+    row.slider()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.slider()->hasFocus(); }, 2000));
+    EXPECT_TRUE(turnWheel(row.slider(), 3));
+    EXPECT_EQ(changes, 3);
+    EXPECT_LT(row.value(), 50);
+    EXPECT_EQ(starts, 1) << "three notches in a row are one gesture";
 }
 
 TEST(LabeledSlider, ShowsTheFormattedOrRoundedValueAndClampsOnlyTheSlider)

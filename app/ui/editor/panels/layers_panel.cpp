@@ -9,6 +9,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/labeled_slider.h"
 #include "ui/widgets/muted_label.h"
+#include "ui/widgets/wheel_guard.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -95,6 +96,7 @@ LayersPanel::LayersPanel(EditorController &controller, QWidget *parent)
     m_blendLabel->setFixedWidth(96);
     blendRow->addWidget(m_blendLabel);
     m_blend = new QComboBox(m_block);
+    takeWheelOnlyWithFocus(m_blend);
     for (BlendMode mode : blendModes())
         m_blend->addItem(QString(), blendKey(mode));
     blendRow->addWidget(m_blend, 1);
