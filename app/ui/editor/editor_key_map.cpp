@@ -2,6 +2,8 @@
 
 #include "ui/editor/editor_commands.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QWidget>
 
@@ -9,11 +11,13 @@ namespace lumetra {
 
 namespace {
 
-// Keys whose keypad twin would otherwise reach the same binding: the shortcut map retries a
-// keypad key without its keypad flag when nothing matches it.
-bool hasKeypadTwin(Qt::Key key)
+// Keys whose keypad twin is not bound. Shortcut matching cannot keep them apart: it retries a
+// keypad key without its keypad flag, and the X11 key mapper offers the plain key among a keypad
+// key's possible keys.
+bool hasKeypadTwin(int key)
 {
-    return key == Qt::Key_Delete || key == Qt::Key_Equal || key == Qt::Key_Minus || (key >= Qt::Key_0 && key <= Qt::Key_9);
+    return key == Qt::Key_Delete || key == Qt::Key_Enter || key == Qt::Key_Equal || key == Qt::Key_Minus ||
+           (key >= Qt::Key_0 && key <= Qt::Key_9);
 }
 
 QShortcut *shortcut(const QKeySequence &key, QWidget *page)
@@ -26,27 +30,29 @@ QShortcut *shortcut(const QKeySequence &key, QWidget *page)
 
 } // namespace
 
-EditorKeyMap::EditorKeyMap(const EditorCommands &commands, QWidget *page) : QObject(page)
+EditorKeyMap::EditorKeyMap(const EditorCommands &commands, QWidget *page) : QObject(page), m_page(page)
 {
     for (const EditorCommand &command : commands.all()) {
         if (command.key.isEmpty())
             continue;
-        QShortcut *s = shortcut(command.key, page);
-        connect(s, &QShortcut::activated, this, [&command] { command.action(); });
-        m_bound.push_back(s);
-        const QKeyCombination combination = command.key[0];
-        if (hasKeypadTwin(combination.key()))
-            shortcut(QKeySequence(QKeyCombination(combination.keyboardModifiers() | Qt::KeypadModifier, combination.key())),
-                     page);
+        connect(shortcut(command.key, page), &QShortcut::activated, this, [&command] { command.action(); });
     }
+    // Before any shortcut is matched, the focused widget is asked whether it takes the key itself.
+    qApp->installEventFilter(this);
 }
 
-std::vector<QKeySequence> EditorKeyMap::boundKeys() const
+bool EditorKeyMap::eventFilter(QObject *watched, QEvent *event)
 {
-    std::vector<QKeySequence> keys;
-    for (const QShortcut *s : m_bound)
-        keys.push_back(s->key());
-    return keys;
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if ((key->modifiers() & Qt::KeypadModifier) && hasKeypadTwin(key->key()) && widget &&
+            (widget == m_page || m_page->isAncestorOf(widget))) {
+            event->accept(); // the widget's own key: no shortcut fires
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace lumetra

@@ -3,13 +3,10 @@
 // menus' enabled states (the operations do nothing where they cannot apply), only with exactly
 // their modifiers, again on auto-repeat, and only while the focus is inside the page; a focused
 // text field keeps the keys it types and edits with. Keypad Enter, Delete, digits, = and - are
-// not the keys bound: they are claimed and do nothing.
+// not the keys bound: they reach the focused widget as plain key presses and fire nothing.
 
-#include <QKeySequence>
 #include <QObject>
-#include <vector>
 
-class QShortcut;
 class QWidget;
 
 namespace lumetra {
@@ -21,11 +18,11 @@ class EditorKeyMap : public QObject {
 public:
     EditorKeyMap(const EditorCommands &commands, QWidget *page);
 
-    // Every key bound to a command, in table order.
-    std::vector<QKeySequence> boundKeys() const;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::vector<QShortcut *> m_bound;
+    QWidget *m_page;
 };
 
 } // namespace lumetra
