@@ -2,11 +2,10 @@
 
 #include "codecs/image_types.h"
 #include "settings/localized.h"
+#include "ui/widgets/card_dialog.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,26 +69,38 @@ public:
 
     bool confirm(QWidget *parent, const QString &message) override
     {
-        QDialog dialog(parent);
-        dialog.setWindowTitle(QString());
-        auto *column = new QVBoxLayout(&dialog);
-        column->setContentsMargins(24, 22, 24, 16);
-        column->setSpacing(18);
+        return ask(parent, message, false) == CloseAnswer::close;
+    }
+
+    CloseAnswer confirmOrSaveProject(QWidget *parent, const QString &message) override
+    {
+        return ask(parent, message, true);
+    }
+
+private:
+    // The program's card without a title: the message, then "Annuler", the project save when
+    // offered, and "Oui", which Enter gives; Escape and a click outside cancel.
+    static CloseAnswer ask(QWidget *parent, const QString &message, bool offerProjectSave)
+    {
+        CardDialog dialog(QString(), 360, parent);
         auto *text = new QLabel(message, &dialog);
         text->setWordWrap(true);
-        text->setMinimumWidth(320);
-        column->addWidget(text);
-        auto *row = new QHBoxLayout;
-        row->addStretch(1);
-        auto *cancel = new QPushButton(localized("Annuler", "Cancel"), &dialog);
-        auto *yes = new QPushButton(localized("Oui", "Yes"), &dialog);
-        yes->setDefault(true);
-        row->addWidget(cancel);
-        row->addWidget(yes);
-        column->addLayout(row);
-        QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-        QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
-        return dialog.exec() == QDialog::Accepted;
+        dialog.content()->addWidget(text);
+        dialog.addCancelAction();
+        CloseAnswer answer = CloseAnswer::cancel;
+        if (offerProjectSave) {
+            QPushButton *save = dialog.addAction(localized("Enregistrer le projet", "Save project"));
+            QObject::connect(save, &QPushButton::clicked, &dialog, [&] {
+                answer = CloseAnswer::saveProject;
+                dialog.accept();
+            });
+        }
+        QPushButton *yes = dialog.addAction(localized("Oui", "Yes"), true, true);
+        QObject::connect(yes, &QPushButton::clicked, &dialog, [&] {
+            answer = CloseAnswer::close;
+            dialog.accept();
+        });
+        return dialog.run() ? answer : CloseAnswer::cancel;
     }
 };
 

@@ -17,6 +17,9 @@ QString openDocumentFilter(); // the pictures and ".ora" projects
 QString projectFilter();      // "OpenRaster (*.ora)"
 QStringList exportFilters(); // "PNG (*.png)", "JPEG (*.jpg *.jpeg)"
 
+// The answers to a question that can also save the project first.
+enum class CloseAnswer { cancel, close, saveProject };
+
 class FilePrompts {
 public:
     virtual ~FilePrompts() = default;
@@ -32,9 +35,11 @@ public:
     // A modal question without title: true for "Oui" / "Yes"; "Annuler" / "Cancel" and any other
     // way of closing it give false.
     virtual bool confirm(QWidget *parent, const QString &message) = 0;
+    // The same question with a third answer, "Enregistrer le projet" / "Save project".
+    virtual CloseAnswer confirmOrSaveProject(QWidget *parent, const QString &message) = 0;
 };
 
-// The native file dialogs and the program's confirmation dialog.
+// The native file dialogs and the program's confirmation cards.
 std::shared_ptr<FilePrompts> nativeFilePrompts();
 
 } // namespace lumetra

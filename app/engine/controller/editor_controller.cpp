@@ -1,4 +1,6 @@
 #include "controller/editor_controller.h"
+
+#include "files/layered_work.h"
 #include "support/when_finished.h"
 
 #include <QPromise>
@@ -65,6 +67,7 @@ void EditorController::resetDocument(QSizeF size, OptColor bg)
     doc.selection.reset();
     path.reset();
     projectPath.reset();
+    savedProject.reset();
     m_history.clear();
     modified = false;
     options.tool = Tool::move;
@@ -81,7 +84,8 @@ void EditorController::openImage(const Image &image, const QString &name, const 
     notify(allChanges);
 }
 
-void EditorController::openDocument(Document document, std::optional<QString> project, bool isModified)
+void EditorController::openDocument(Document document, std::optional<QString> project, bool isModified,
+                                    std::optional<QString> picturePath)
 {
     resetDocument(document.docSize, document.background);
     for (const LayerPtr &layer : document.layers) {
@@ -92,8 +96,16 @@ void EditorController::openDocument(Document document, std::optional<QString> pr
         doc.layers.push_back(std::move(own));
     }
     projectPath = std::move(project);
+    path = std::move(picturePath);
     modified = isModified;
+    if (projectPath && !modified)
+        savedProject = doc.copy();
     notify(allChanges);
+}
+
+bool EditorController::layersUnsaved() const
+{
+    return !exportKeepsEverything(doc) && !(savedProject && sameWork(doc, *savedProject));
 }
 
 void EditorController::setTool(Tool t)

@@ -39,6 +39,9 @@ public:
     std::optional<QString> path;
     // The project file the document was opened from or last saved to.
     std::optional<QString> projectPath;
+    // The work as that project file holds it (a copy), when it is known: an export clears
+    // modified, but only a project keeps layers.
+    std::optional<Document> savedProject;
     bool modified = false;
     bool busy = false;
 
@@ -58,6 +61,11 @@ public:
     int takeId() { return nextId++; }
 
     LayerPtr selected() const { return doc.selected(); }
+    // The document holds what an exported picture cannot give back (more than one layer, text,
+    // an adjustment, a transform, a shadow…) and no project file holds it as it is.
+    bool layersUnsaved() const;
+    // Work that would be lost if the program ended now: what the recovery copy must keep.
+    bool workAtRisk() const { return modified || layersUnsaved(); }
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const History &history() const { return m_history; }
@@ -72,8 +80,10 @@ public:
     void newDocument(QSizeF size, OptColor background);
     void openImage(const Image &image, const QString &name, const QString &path);
     // Replaces the document with a whole one (a project file, recovered work): history cleared,
-    // fresh identifiers from nextId, the selected layer kept; the selection is not kept.
-    void openDocument(Document document, std::optional<QString> projectPath, bool modified);
+    // fresh identifiers from nextId, the selected layer kept; the selection is not kept. Recovered
+    // work also gives back the picture path it had.
+    void openDocument(Document document, std::optional<QString> projectPath, bool modified,
+                      std::optional<QString> picturePath = std::nullopt);
     void setTool(Tool tool);
     void swapColors();
 

@@ -11,6 +11,7 @@
 
 #include "models/document.h"
 #include "project/project_error.h"
+#include "project/work_origin.h"
 
 #include <QHash>
 #include <QMutex>
@@ -55,12 +56,14 @@ enum class MergedPicture { full, preview };
 
 // Writes atomically (a temporary file in the same folder, every step checked, then renamed over
 // path); the layers are encoded in parallel. Throws WriteError (or RenderError) and leaves an
-// existing file untouched.
+// existing file untouched. origin, for a recovery copy: the files its work came from.
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path,
-                                   ProjectEncodeCache *cache = nullptr, MergedPicture merged = MergedPicture::full);
+                                   ProjectEncodeCache *cache = nullptr, MergedPicture merged = MergedPicture::full,
+                                   const WorkOrigin *origin = nullptr);
 
 // Layers get identifiers 1, 2, 3… in order, with the layer selected when saved selected again; text
-// layers are measured. Throws ProjectFormatError naming what failed.
-Document readProjectFile(const QString &path);
+// layers are measured. Throws ProjectFormatError naming what failed. origin, when given, receives
+// the files a recovery copy's work came from (nothing for other files).
+Document readProjectFile(const QString &path, WorkOrigin *origin = nullptr);
 
 } // namespace lumetra

@@ -140,7 +140,7 @@ QJsonObject layerJson(const StackLayer &layer, const QString &where, const QHash
     return json;
 }
 
-Document readProject(const QString &path)
+Document readProject(const QString &path, WorkOrigin *origin)
 {
     QByteArray bytes;
     try {
@@ -155,6 +155,9 @@ Document readProject(const QString &path)
     if (!zip.contains(QStringLiteral("stack.xml")))
         failProject(QStringLiteral("not an OpenRaster file (there is no stack.xml)"));
     const LayerStack stack = readLayerStack(zip.read(QStringLiteral("stack.xml"), kMaxStackXmlBytes));
+    if (origin)
+        *origin = zip.contains(kWorkOriginEntry) ? workOriginFromJson(zip.read(kWorkOriginEntry, kMaxWorkOriginBytes))
+                                                 : WorkOrigin{};
     const bool ourFile = ownAttribute(stack.own, QStringLiteral("width")).has_value();
 
     std::vector<const StackLayer *> layers;
@@ -199,11 +202,11 @@ Document readProject(const QString &path)
 
 } // namespace
 
-Document readProjectFile(const QString &path)
+Document readProjectFile(const QString &path, WorkOrigin *origin)
 {
     const QString file = QFileInfo(path).fileName();
     try {
-        return readProject(path);
+        return readProject(path, origin);
     } catch (const ZipError &error) {
         failProject(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(error.what())));
     } catch (const DocumentFormatError &error) {

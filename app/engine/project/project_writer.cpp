@@ -81,7 +81,7 @@ Image renderPreview(const Document &document)
 bool isProjectPath(const QString &path) { return path.endsWith(QLatin1String(".ora"), Qt::CaseInsensitive); }
 
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path, ProjectEncodeCache *cache,
-                                   MergedPicture mergedSize)
+                                   MergedPicture mergedSize, const WorkOrigin *origin)
 {
     checkLimits(document);
     ProjectPlan plan = planProject(document);
@@ -142,6 +142,8 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
     }
     zip.add(QStringLiteral("Thumbnails/thumbnail.png"), thumbnail, ZipWriter::Method::stored);
     zip.add(QStringLiteral("mergedimage.png"), merged, ZipWriter::Method::stored);
+    if (origin)
+        zip.add(kWorkOriginEntry, workOriginJson(*origin), ZipWriter::Method::deflate);
     writeFileAtomically(path, zip.finish());
     return stats;
 }

@@ -29,7 +29,7 @@ void Autosave::controllerChanged(bool documentOrHistory)
 {
     if (!documentOrHistory)
         return;
-    if (!m_controller.modified) {
+    if (!m_controller.workAtRisk()) {
         // Saved, or replaced by another document: there is nothing left to recover.
         if (m_mayBeOnDisk || m_writing || m_timer.isActive())
             discard();
@@ -60,9 +60,9 @@ void Autosave::write()
     m_again = false;
     m_removeAfterWrite = false;
     m_mayBeOnDisk = true;
-    m_write = QtConcurrent::run(&m_pool, [writer = m_writer, document = m_controller.doc.copy(), path = m_path] {
-        writer(document, path);
-    });
+    m_write = QtConcurrent::run(&m_pool, [writer = m_writer, document = m_controller.doc.copy(),
+                                          origin = WorkOrigin{m_controller.path, m_controller.projectPath},
+                                          path = m_path] { writer(document, origin, path); });
     const int number = ++m_writeNumber;
     whenSettled(this, m_write, [this, number](const QFuture<void> &done) { writeSettled(number, done); });
 }
@@ -81,7 +81,7 @@ void Autosave::writeSettled(int number, const QFuture<void> &done)
         removeFile();
     else if (!failure)
         emit written();
-    if (m_again && m_controller.modified)
+    if (m_again && m_controller.workAtRisk())
         due();
 }
 

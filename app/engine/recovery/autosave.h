@@ -1,11 +1,13 @@
 #pragma once
-// Keeps a recovery copy of the editor's document on disk while it holds modified work. Shortly
+// Keeps a recovery copy of the editor's document on disk while it holds work at risk (modified,
+// or layers no project file holds: an export clears modified but keeps no layer). Shortly
 // after a change (bursts of changes make one write), never while a stroke or a drag is under way,
 // the document is copied (the images are shared, so no pixel is copied here) and written on a
 // worker. One write at a time: a change made during a write is written once that one ends. A
 // failed write is logged in one line and tried again at the next change; nothing is shown.
 
 #include "models/document.h"
+#include "project/work_origin.h"
 
 #include <QFuture>
 #include <QObject>
@@ -22,8 +24,9 @@ class EditorController;
 class Autosave : public QObject {
     Q_OBJECT
 public:
-    // Writes the document to path, whole or not at all; throws on failure. Runs on the worker.
-    using Writer = std::function<void(const Document &document, const QString &path)>;
+    // Writes the document, with the files its work came from, to path, whole or not at all;
+    // throws on failure. Runs on the worker.
+    using Writer = std::function<void(const Document &document, const WorkOrigin &origin, const QString &path)>;
 
     static constexpr int kSettleMs = 1000; // from the first change of a burst to its write
     static constexpr int kHeldRetryMs = 150;

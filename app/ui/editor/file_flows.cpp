@@ -99,16 +99,43 @@ void FileFlows::decode(const QString &path, std::function<void(const Image &)> o
     });
 }
 
+void FileFlows::closeWork(const QString &question, const QString &layersQuestion, std::function<void()> proceed)
+{
+    EditorController &c = m_host.controller;
+    if (c.modified) {
+        if (m_host.prompts->confirm(m_host.page, question))
+            proceed();
+        return;
+    }
+    if (!c.layersUnsaved())
+        return proceed();
+    // Exported, but the picture keeps neither the layers, the text nor the adjustments.
+    switch (m_host.prompts->confirmOrSaveProject(m_host.page, layersQuestion)) {
+    case CloseAnswer::close:
+        return proceed();
+    case CloseAnswer::saveProject:
+        return saveProject(std::move(proceed));
+    case CloseAnswer::cancel:
+        return;
+    }
+}
+
+void FileFlows::closeWork(const QString &question, std::function<void()> proceed)
+{
+    closeWork(question,
+              localized(QStringLiteral("Les calques ne sont pas enregistrés dans un projet. Fermer le travail quand même ?"),
+                        QStringLiteral("Your layers are not saved in a project. Close the work anyway?")),
+              std::move(proceed));
+}
+
 void FileFlows::openRequested(OpenRequest &request)
 {
     const std::optional<QString> path = request.take(); // consumed whatever the answer
     if (!path)
         return;
-    if (m_host.controller.modified &&
-        !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Ouvrir cette image et fermer le travail en cours ?"),
-                                                        QStringLiteral("Open this image and close the current work?"))))
-        return;
-    openPath(*path);
+    closeWork(localized(QStringLiteral("Ouvrir cette image et fermer le travail en cours ?"),
+                        QStringLiteral("Open this image and close the current work?")),
+              [this, path = *path] { openPath(path); });
 }
 
 void FileFlows::openPath(const QString &path)
@@ -133,22 +160,22 @@ void FileFlows::openProject(const QString &path)
 
 void FileFlows::open()
 {
-    if (m_host.controller.modified &&
-        !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Ouvrir une image et fermer le travail en cours ?"),
-                                                        QStringLiteral("Open an image and close the current work?"))))
-        return;
-    if (const std::optional<QString> path = m_host.prompts->openDocumentPath(m_host.page))
-        openPath(*path);
+    closeWork(localized(QStringLiteral("Ouvrir une image et fermer le travail en cours ?"),
+                        QStringLiteral("Open an image and close the current work?")),
+              [this] {
+                  if (const std::optional<QString> path = m_host.prompts->openDocumentPath(m_host.page))
+                      openPath(*path);
+              });
 }
 
 void FileFlows::newDoc()
 {
-    if (m_host.controller.modified &&
-        !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Créer un document et fermer le travail en cours ?"),
-                                                        QStringLiteral("Create a document and close the current work?"))))
-        return;
-    if (const std::optional<NewDocumentResult> answer = m_host.newDocumentDialog(m_host.page))
-        m_host.controller.newDocument(answer->size, answer->background);
+    closeWork(localized(QStringLiteral("Créer un document et fermer le travail en cours ?"),
+                        QStringLiteral("Create a document and close the current work?")),
+              [this] {
+                  if (const std::optional<NewDocumentResult> answer = m_host.newDocumentDialog(m_host.page))
+                      m_host.controller.newDocument(answer->size, answer->background);
+              });
 }
 
 void FileFlows::addImage()
@@ -169,8 +196,10 @@ void FileFlows::openInViewer()
 void FileFlows::save()
 {
     EditorController &c = m_host.controller;
-    const QString folder = c.path ? QFileInfo(*c.path).absolutePath() : QString();
-    const std::optional<QString> chosen = m_host.prompts->exportPath(m_host.page, suggestedExportName(c.path), folder);
+    // A document opened from a project is named after it and exported beside it.
+    const std::optional<QString> basis = c.path ? c.path : c.projectPath;
+    const QString folder = basis ? QFileInfo(*basis).absolutePath() : QString();
+    const std::optional<QString> chosen = m_host.prompts->exportPath(m_host.page, suggestedExportName(basis), folder);
     if (!chosen)
         return;
     Document exported = c.doc.copy();
@@ -194,7 +223,7 @@ void FileFlows::save()
     });
 }
 
-void FileFlows::saveProject()
+void FileFlows::saveProject(std::function<void()> afterSaved)
 {
     EditorController &c = m_host.controller;
     std::optional<QString> target = c.projectPath;
@@ -209,7 +238,7 @@ void FileFlows::saveProject()
     Document saved = c.doc.copy();
     started();
     whenSettled(this, writeProjectTask(saved, *target, m_projectCache),
-                [this, saved, target = *target](QFuture<QString> done) {
+                [this, saved, target = *target, afterSaved = std::move(afterSaved)](QFuture<QString> done) {
                     settled();
                     if (!succeeded(done)) {
                         m_host.toast(couldNotSaveProject(target)); // modified stays as it was
@@ -219,12 +248,15 @@ void FileFlows::saveProject()
                         return; // dropped at quit
                     EditorController &c = m_host.controller;
                     c.projectPath = target;
+                    c.savedProject = saved;
                     // Edits made while the file was written are not in it: they stay unsaved.
                     if (c.doc.sameAs(saved))
                         c.modified = false;
                     c.notify(Change::history);
                     m_host.toast(localized(QStringLiteral("Projet enregistré : "), QStringLiteral("Project saved: ")) +
                                  target);
+                    if (afterSaved)
+                        afterSaved();
                 });
 }
 
@@ -233,12 +265,9 @@ void FileFlows::drop(const QStringList &paths)
     // A project replaces the document: the first one dropped is opened, like "Ouvrir…".
     for (const QString &path : paths)
         if (isProjectPath(path)) {
-            if (m_host.controller.modified &&
-                !m_host.prompts->confirm(m_host.page,
-                                         localized(QStringLiteral("Ouvrir ce projet et fermer le travail en cours ?"),
-                                                   QStringLiteral("Open this project and close the current work?"))))
-                return;
-            openProject(path);
+            closeWork(localized(QStringLiteral("Ouvrir ce projet et fermer le travail en cours ?"),
+                                QStringLiteral("Open this project and close the current work?")),
+                      [this, path] { openProject(path); });
             return;
         }
     QStringList images;
@@ -267,14 +296,15 @@ void FileFlows::dropFrom(QStringList paths)
 
 void FileFlows::windowClose()
 {
-    if (m_host.controller.modified &&
-        !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Quitter sans enregistrer ?"),
-                                                        QStringLiteral("Quit without saving?"))))
-        return;
-    if (m_host.discardRecovery)
-        m_host.discardRecovery();
-    WindowService::instance().hide();
-    m_host.quit();
+    closeWork(localized(QStringLiteral("Quitter sans enregistrer ?"), QStringLiteral("Quit without saving?")),
+              localized(QStringLiteral("Les calques ne sont pas enregistrés dans un projet. Quitter quand même ?"),
+                        QStringLiteral("Your layers are not saved in a project. Quit anyway?")),
+              [this] {
+                  if (m_host.discardRecovery)
+                      m_host.discardRecovery();
+                  WindowService::instance().hide();
+                  m_host.quit();
+              });
 }
 
 } // namespace lumetra

@@ -2,7 +2,8 @@
 // How files come into the editor and go out: open, new, add as layer, open in the viewer, save
 // (the export), save project, drops, the open request from the viewer and the window's close
 // request. Pictures and project files (".ora") open alike wherever a file comes in. Work
-// already done is never discarded without a yes to the confirmation. Decoding and exporting run
+// already done is never discarded without a yes to the confirmation, nor layers that only an
+// export holds (the question then offers to save the project first). Decoding and exporting run
 // on the file pool; their results come back through watchers, and the controller is read again
 // when they do.
 
@@ -55,7 +56,8 @@ public:
     void openInViewer();
     void save();
     // Saves to the project the document came from or was last saved to; asks where the first time.
-    void saveProject();
+    // afterSaved runs once the project is written (not when the save is cancelled or fails).
+    void saveProject(std::function<void()> afterSaved = {});
     void drop(const QStringList &paths);
     void windowClose();
 
@@ -70,6 +72,11 @@ private:
     void openPath(const QString &path);
     void openProject(const QString &path);
     void dropFrom(QStringList paths);
+    // Runs proceed once the current work may go: at once when nothing would be lost; after a yes
+    // to question when it is modified; when only its layers are at risk (an export cleared the
+    // modified mark), after a yes to layersQuestion or once the project offered there is saved.
+    void closeWork(const QString &question, const QString &layersQuestion, std::function<void()> proceed);
+    void closeWork(const QString &question, std::function<void()> proceed);
     void started();
     void settled();
 

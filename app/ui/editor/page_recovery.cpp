@@ -33,11 +33,16 @@ RecoveryOptions programRecovery()
     options.folder = recoveryFolderBeside(Settings::instance().file());
     // Each picture is encoded once while the document uses it: a write after a stroke on one
     // layer encodes that layer alone.
-    options.write = [cache = std::make_shared<ProjectEncodeCache>()](const Document &document, const QString &path) {
-        writeProjectFile(document, path, cache.get(), MergedPicture::preview);
+    options.write = [cache = std::make_shared<ProjectEncodeCache>()](const Document &document,
+                                                                      const WorkOrigin &origin, const QString &path) {
+        writeProjectFile(document, path, cache.get(), MergedPicture::preview, &origin);
         cache->prune(document);
     };
-    options.read = readProjectFile;
+    options.read = [](const QString &path) {
+        RecoveredWork work;
+        work.document = readProjectFile(path, &work.origin);
+        return work;
+    };
     return options;
 }
 
@@ -79,7 +84,7 @@ void PageRecovery::restore(OrphanRecovery orphan, std::function<void()> then)
 {
     const QString path = orphan.path;
     auto reading = QtConcurrent::run(&fileTaskPool(), [read = m_options.read, path] { return read(path); });
-    whenSettled(this, reading, [this, orphan = std::move(orphan), then](QFuture<Document> done) mutable {
+    whenSettled(this, reading, [this, orphan = std::move(orphan), then](QFuture<RecoveredWork> done) mutable {
         const auto opened = qScopeGuard(then);
         if (const std::optional<QString> reason = failureOf(done)) {
             m_folder.setAside(orphan);
@@ -95,7 +100,9 @@ void PageRecovery::restore(OrphanRecovery orphan, std::function<void()> then)
                               QStringLiteral("The unsaved work will be offered at the next start.")));
             return;
         }
-        m_controller.openDocument(done.result(), std::nullopt, true);
+        // Still modified, and still tied to the files it came from: saving goes where it went before.
+        const RecoveredWork work = done.result();
+        m_controller.openDocument(work.document, work.origin.projectPath, true, work.origin.picturePath);
         // It is this run's copy now, until the next autosave replaces it. Without autosave, or
         // when it cannot be moved, it stays where it is and is offered again at the next start.
         if (m_autosave)

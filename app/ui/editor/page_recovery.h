@@ -18,10 +18,16 @@ namespace lumetra {
 
 class EditorController;
 
+// What a recovery file gives back: the work and the files it came from.
+struct RecoveredWork {
+    Document document;
+    WorkOrigin origin;
+};
+
 struct RecoveryOptions {
     QString folder;
-    Autosave::Writer write;                               // runs on the autosave worker; throws
-    std::function<Document(const QString &path)> read;    // runs on the file pool; throws
+    Autosave::Writer write;                                 // runs on the autosave worker; throws
+    std::function<RecoveredWork(const QString &path)> read; // runs on the file pool; throws
     std::function<RestoreAnswer(QWidget *parent)> ask;   // default: the card dialog
     std::function<bool()> held;                           // a gesture in progress
 };

@@ -58,6 +58,7 @@ CardDialog::CardDialog(const QString &title, int contentWidth, QWidget *parent)
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
+    m_title->setVisible(!title.isEmpty()); // a confirmation has no title
     column->addWidget(m_title);
 
     auto *body = new QWidget(this);

@@ -1,5 +1,6 @@
 #pragma once
-// The editor's dialog frame: a title, content of fixed width and actions at the bottom right.
+// The editor's dialog frame: a title (none when empty), content of fixed width and actions at the
+// bottom right.
 // run() waits for it to close; Escape and a click anywhere outside it close it without an answer.
 
 #include <QDialog>

@@ -196,3 +196,28 @@ TEST(ProjectFile, ARecoveryCopyKeepsOnlyAPreviewOfTheMergedPictureAndReopensTheS
     for (int i : {0, 1})
         EXPECT_EQ(back.layers[size_t(i)]->asImage()->image.rgbaBytes(), doc.layers[size_t(i)]->asImage()->image.rgbaBytes());
 }
+
+TEST(ProjectFile, ARecoveryCopySaysWhereItsWorkCameFromAndASavedProjectSaysNothing)
+{
+    QTemporaryDir dir;
+    const QString recovery = dir.filePath(QStringLiteral("recovery.ora"));
+    const QString saved = dir.filePath(QStringLiteral("saved.ora"));
+    const Document doc = everyField();
+    const std::vector<WorkOrigin> origins{
+        {QStringLiteral("/pictures/photo é.jpg"), QStringLiteral("/projets/carte.ora")},
+        {std::nullopt, QStringLiteral("/projets/carte.ora")},
+        {QStringLiteral("/pictures/photo.jpg"), std::nullopt},
+        {},
+    };
+    for (const WorkOrigin &origin : origins) {
+        writeProjectFile(doc, recovery, nullptr, MergedPicture::preview, &origin);
+        WorkOrigin back{QStringLiteral("stale"), QStringLiteral("stale")};
+        readProjectFile(recovery, &back);
+        EXPECT_EQ(back, origin) << origin.picturePath.value_or(QStringLiteral("-")).toStdString();
+    }
+    writeProjectFile(doc, saved);
+    EXPECT_FALSE(ZipReader(readRegularFile(saved, 1 << 28)).contains(kWorkOriginEntry));
+    WorkOrigin back{QStringLiteral("stale"), std::nullopt};
+    readProjectFile(saved, &back);
+    EXPECT_EQ(back, WorkOrigin{});
+}

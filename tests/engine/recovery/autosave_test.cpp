@@ -24,6 +24,7 @@ namespace {
 struct FakeWriter {
     std::mutex mutex;
     std::vector<int> layerCounts; // one per finished write, in order
+    std::vector<WorkOrigin> origins;
     std::atomic<int> running{0};
     std::atomic<int> mostAtOnce{0};
     std::atomic<bool> failNext{false};
@@ -31,7 +32,7 @@ struct FakeWriter {
     std::counting_semaphore<16> go{0};
     std::counting_semaphore<16> entered{0};
 
-    void write(const Document &document, const QString &path)
+    void write(const Document &document, const WorkOrigin &origin, const QString &path)
     {
         const int now = ++running;
         mostAtOnce = std::max(mostAtOnce.load(), now);
@@ -47,6 +48,7 @@ struct FakeWriter {
         out.write(QByteArray::number(qsizetype(document.layers.size())));
         std::lock_guard lock(mutex);
         layerCounts.push_back(int(document.layers.size()));
+        origins.push_back(origin);
     }
     std::vector<int> counts()
     {
@@ -82,7 +84,8 @@ protected:
     QThreadPool pool;
     EditorController c;
     std::shared_ptr<FakeWriter> writer = std::make_shared<FakeWriter>();
-    Autosave autosave{c, path, [w = writer](const Document &d, const QString &p) { w->write(d, p); }, pool};
+    Autosave autosave{c, path, [w = writer](const Document &d, const WorkOrigin &o, const QString &p) { w->write(d, o, p); },
+                      pool};
 };
 
 TEST_F(AutosaveTest, BurstOfChangesMakesOneWriteOfTheLastState)
@@ -147,7 +150,11 @@ TEST_F(AutosaveTest, FailureIsReportedOnceAndRetriedAtTheNextChange)
 TEST_F(AutosaveTest, FileGoesWhenTheWorkIsSavedReplacedOrDiscarded)
 {
     const std::vector<std::pair<const char *, std::function<void()>>> endings{
-        {"saved", [&] { c.modified = false; c.notify(Change::history); }},
+        {"saved as a project", [&] {
+             c.modified = false;
+             c.savedProject = c.doc.copy();
+             c.notify(Change::history);
+         }},
         {"new document", [&] { c.newDocument(QSizeF(10, 10), std::nullopt); }},
         {"discarded", [&] { autosave.discard(); }},
     };
@@ -159,6 +166,28 @@ TEST_F(AutosaveTest, FileGoesWhenTheWorkIsSavedReplacedOrDiscarded)
         QTest::qWait(80);
         EXPECT_FALSE(QFile::exists(path)) << name << ": nothing written after";
     }
+}
+
+TEST_F(AutosaveTest, AnExportKeepsTheCopyOfLayeredWorkAndTheCopySaysWhereTheWorkCameFrom)
+{
+    c.openImage(Image(QImage(40, 30, QImage::Format_ARGB32)), QStringLiteral("photo"), QStringLiteral("/pictures/photo.png"));
+    c.projectPath = QStringLiteral("/work/photo.ora");
+    change();
+    ASSERT_TRUE(waitForWrites(1));
+    EXPECT_EQ(writer->origins.back(),
+              (WorkOrigin{QStringLiteral("/pictures/photo.png"), QStringLiteral("/work/photo.ora")}));
+
+    // Exported: modified is cleared, but the picture keeps neither the text nor the two layers.
+    c.modified = false;
+    c.notify(Change::history);
+    QTest::qWait(80);
+    EXPECT_TRUE(QFile::exists(path));
+
+    // A lone picture covering the page is all an export needs to give the work back.
+    c.deleteSelected();
+    c.modified = false;
+    c.notify(Change::history);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(AutosaveTest, DiscardDuringAWriteRemovesTheFileOnceTheWriteEnds)

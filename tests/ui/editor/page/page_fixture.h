@@ -32,8 +32,11 @@ struct FakePrompts : FilePrompts {
     std::optional<QString> exportAnswer;
     std::optional<QString> projectAnswer;
     bool confirmAnswer = false;
+    CloseAnswer closeAnswer = CloseAnswer::cancel;
+    QString exportFolder; // where the last export was proposed
 
-    // What was asked, in order: "confirm:<message>", "open", "export:<name>", "project:<name>".
+    // What was asked, in order: "confirm:<message>", "confirmOrSaveProject:<message>", "open",
+    // "export:<name>", "project:<name>".
     QStringList asked;
 
     std::optional<QString> openDocumentPath(QWidget *parent) override { return openImagePath(parent); }
@@ -51,15 +54,21 @@ struct FakePrompts : FilePrompts {
         openAnswers.pop_front();
         return answer;
     }
-    std::optional<QString> exportPath(QWidget *, const QString &suggestedName, const QString &) override
+    std::optional<QString> exportPath(QWidget *, const QString &suggestedName, const QString &folder) override
     {
         asked << QStringLiteral("export:") + suggestedName;
+        exportFolder = folder;
         return exportAnswer;
     }
     bool confirm(QWidget *, const QString &message) override
     {
         asked << QStringLiteral("confirm:") + message;
         return confirmAnswer;
+    }
+    CloseAnswer confirmOrSaveProject(QWidget *, const QString &message) override
+    {
+        asked << QStringLiteral("confirmOrSaveProject:") + message;
+        return closeAnswer;
     }
 };
 

@@ -84,6 +84,94 @@ TEST_F(ProjectFlowsTest, ProjectsOpenFromEveryDoorWithTheirLayersEditable)
     }
 }
 
+TEST_F(ProjectFlowsTest, AnExportOfAReopenedProjectIsNamedAfterItAndProposedBesideIt)
+{
+    Document doc;
+    doc.docSize = QSizeF(64, 48);
+    doc.layers.push_back(std::make_shared<TextLayer>(1, QStringLiteral("Titre"), QStringLiteral("Salut")));
+    const QString path = dir.filePath(QStringLiteral("proj.ora"));
+    writeProjectFile(doc, path);
+    request.set(path);
+    settle();
+    page->files().save();
+    EXPECT_EQ(prompts->asked.last(), QStringLiteral("export:proj-lumetra.png"));
+    EXPECT_EQ(prompts->exportFolder, QFileInfo(path).absolutePath());
+}
+
+// Ctrl+S exports a flat picture and clears the modified mark; the layers are then kept nowhere.
+class ExportThenQuit : public PageTest {
+protected:
+    void exportLayeredWork()
+    {
+        prompts->openAnswers = {picture(QStringLiteral("photo.png"))};
+        page->files().open();
+        settle();
+        c().addText(QStringLiteral("Bonjour"));
+        prompts->exportAnswer = dir.filePath(QStringLiteral("photo-lumetra.png"));
+        page->files().save();
+        settle();
+        ASSERT_FALSE(c().modified);
+        prompts->asked.clear();
+    }
+    const QString layersQuestion =
+        QStringLiteral("confirmOrSaveProject:Les calques ne sont pas enregistrés dans un projet. Quitter quand même ?");
+};
+
+TEST_F(ExportThenQuit, LayersKeptOnlyByAnExportAreAskedForEachWay)
+{
+    exportLayeredWork();
+    prompts->closeAnswer = CloseAnswer::cancel;
+    page->onWindowClose();
+    EXPECT_EQ(prompts->asked, QStringList{layersQuestion});
+    EXPECT_EQ(quits, 0);
+
+    // Saving the project from the question writes it, then quits.
+    prompts->closeAnswer = CloseAnswer::saveProject;
+    prompts->projectAnswer = dir.filePath(QStringLiteral("photo.ora"));
+    page->onWindowClose();
+    settle();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(readProjectFile(dir.filePath(QStringLiteral("photo.ora"))).layers.size(), 2u);
+    EXPECT_FALSE(c().layersUnsaved());
+
+    // Once a project holds them, quitting asks nothing; an edit makes the work modified again.
+    prompts->asked.clear();
+    page->onWindowClose();
+    EXPECT_TRUE(prompts->asked.isEmpty());
+    EXPECT_EQ(quits, 2);
+}
+
+TEST_F(ExportThenQuit, AYesQuitsAndAPictureAloneIsNotAsked)
+{
+    exportLayeredWork();
+    prompts->closeAnswer = CloseAnswer::close;
+    page->onWindowClose();
+    EXPECT_EQ(quits, 1);
+
+    // A lone picture covering the page: the export holds all of it.
+    c().deleteSelected();
+    page->files().save();
+    settle();
+    prompts->asked.clear();
+    page->onWindowClose();
+    EXPECT_TRUE(prompts->asked.isEmpty());
+    EXPECT_EQ(quits, 2);
+}
+
+TEST_F(ExportThenQuit, OpeningAnotherPictureAsksTooAndACancelledProjectSaveKeepsTheWork)
+{
+    exportLayeredWork();
+    prompts->closeAnswer = CloseAnswer::saveProject;
+    prompts->projectAnswer.reset(); // the project dialog is cancelled
+    prompts->openAnswers = {picture(QStringLiteral("other.png"))};
+    page->files().open();
+    settle();
+    EXPECT_EQ(prompts->asked.first(),
+              QStringLiteral("confirmOrSaveProject:Les calques ne sont pas enregistrés dans un projet. Fermer le travail quand même ?"));
+    EXPECT_EQ(c().doc.layers.size(), 2u) << "the work stays";
+    EXPECT_EQ(c().path, dir.filePath(QStringLiteral("photo-lumetra.png")));
+}
+
 TEST_F(ProjectFlowsTest, ABrokenProjectLeavesTheDocumentUntouched)
 {
     modify();

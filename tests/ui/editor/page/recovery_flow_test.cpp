@@ -14,7 +14,8 @@
 namespace lumetra::test {
 namespace {
 
-// Recovery files hold a layer count ("3"); "bad" cannot be read.
+// Recovery files hold a layer count and the files the work came from, one per line ("3\n\n"); "bad"
+// cannot be read.
 class RecoveryFlowTest : public PageTest {
 protected:
     void SetUp() override
@@ -28,21 +29,30 @@ protected:
     {
         RecoveryOptions recovery;
         recovery.folder = folder;
-        recovery.write = [](const Document &document, const QString &path) {
+        recovery.write = [](const Document &document, const WorkOrigin &origin, const QString &path) {
             QFile out(path);
             if (!out.open(QIODevice::WriteOnly))
                 throw std::runtime_error("cannot write");
-            out.write(QByteArray::number(qsizetype(document.layers.size())));
+            out.write(QByteArray::number(qsizetype(document.layers.size())) + '\n' +
+                      origin.picturePath.value_or(QString()).toUtf8() + '\n' +
+                      origin.projectPath.value_or(QString()).toUtf8());
         };
         recovery.read = [](const QString &path) {
             QFile in(path);
             const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
             if (bytes == "bad")
                 throw DocumentFormatError("not a project file");
-            Document document;
-            for (int id = 1; id <= bytes.toInt(); ++id)
-                document.layers.push_back(std::make_shared<TextLayer>(id, QStringLiteral("T"), QStringLiteral("t"), 10, 10));
-            return document;
+            const QList<QByteArray> lines = bytes.split('\n');
+            RecoveredWork work;
+            for (int id = 1; id <= lines.value(0).toInt(); ++id)
+                work.document.layers.push_back(
+                    std::make_shared<TextLayer>(id, QStringLiteral("T"), QStringLiteral("t"), 10, 10));
+            const auto pathAt = [&](int line) {
+                const QString text = QString::fromUtf8(lines.value(line));
+                return text.isEmpty() ? std::nullopt : std::optional(text);
+            };
+            work.origin = {pathAt(1), pathAt(2)};
+            return work;
         };
         recovery.ask = [this](QWidget *) {
             ++asked;
@@ -62,8 +72,25 @@ protected:
 
 class LeftWork : public RecoveryFlowTest {
 protected:
-    LeftWork() { leftContent = "3"; }
+    LeftWork() { leftContent = "3\n\n"; }
 };
+
+class LeftWorkWithItsFiles : public RecoveryFlowTest {
+protected:
+    LeftWorkWithItsFiles() { leftContent = "2\n/pictures/photo.jpg\n/pictures/proj.ora"; }
+};
+
+TEST_F(LeftWorkWithItsFiles, RestoredWorkKeepsItsPictureAndProjectAndIsStillModified)
+{
+    waitForTheOffer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().doc.layers.size() == 2; }, 5000));
+    EXPECT_EQ(c().path, QStringLiteral("/pictures/photo.jpg"));
+    EXPECT_EQ(c().projectPath, QStringLiteral("/pictures/proj.ora"));
+    EXPECT_TRUE(c().modified);
+    EXPECT_TRUE(c().layersUnsaved()) << "what the project file holds is not known";
+    page->files().save();
+    EXPECT_EQ(prompts->asked.last(), QStringLiteral("export:photo-lumetra.png"));
+}
 
 TEST_F(LeftWork, RestoredAsModifiedWorkThatBecomesThisRunsCopy)
 {
@@ -72,6 +99,7 @@ TEST_F(LeftWork, RestoredAsModifiedWorkThatBecomesThisRunsCopy)
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(c().modified);
     EXPECT_FALSE(c().path);
+    EXPECT_FALSE(c().projectPath);
     EXPECT_TRUE(page->title().endsWith(QStringLiteral(" •")));
     EXPECT_FALSE(QFile::exists(orphan));
     EXPECT_TRUE(QFile::exists(ownPath()));
@@ -87,7 +115,7 @@ class LeftWorkDiscarded : public RecoveryFlowTest {
 protected:
     LeftWorkDiscarded()
     {
-        leftContent = "3";
+        leftContent = "3\n\n";
         answer = RestoreAnswer::discard;
     }
 };
@@ -100,7 +128,7 @@ TEST_F(LeftWorkDiscarded, RemovedAndClosingTheOfferKeepsItForTheNextStart)
     EXPECT_FALSE(c().modified);
 
     answer = RestoreAnswer::later;
-    const QString kept = leaveRecoveryFile(folder, QStringLiteral("2-2"), "2");
+    const QString kept = leaveRecoveryFile(folder, QStringLiteral("2-2"), "2\n\n");
     page->recovery()->offer();
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(QFile::exists(kept));
