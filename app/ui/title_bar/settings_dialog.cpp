@@ -14,12 +14,21 @@
 
 namespace lumetra {
 
-SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
+SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    // One of the program's cards, as every other dialog: its title inside, no window frame.
     setModal(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(8);
+
+    m_title = new QLabel(this);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(20);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    column->addWidget(m_title);
+    column->addSpacing(8);
 
     m_languageHeading = new QLabel(this);
     column->addWidget(m_languageHeading);
@@ -66,6 +75,7 @@ void SettingsDialog::rebuild()
 {
     const Settings &settings = Settings::instance();
     setWindowTitle(lumetra::localized(QStringLiteral("Langue et couleur"), QStringLiteral("Language and color")));
+    m_title->setText(windowTitle());
     m_languageHeading->setText(lumetra::localized(QStringLiteral("Langue"), QStringLiteral("Language")));
     m_colorHeading->setText(lumetra::localized(QStringLiteral("Couleur du logiciel"), QStringLiteral("App color")));
     m_fr->setChecked(settings.lang == QLatin1String("fr"));
@@ -80,6 +90,7 @@ void SettingsDialog::applyColors()
     m_languageHeading->setStyleSheet(heading);
     m_colorHeading->setStyleSheet(heading);
     const QString text = toQColor(accent.text).name(QColor::HexArgb);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(text));
     const QString line = toQColor(accent.line).name(QColor::HexArgb);
     const QString selected = toQColor(accent.accentSoft).name(QColor::HexArgb);
     const QString segment = QStringLiteral("QPushButton { color: %4; border: 1px solid %1; padding: 6px 12px; background: transparent; %2 }"
@@ -97,7 +108,10 @@ void SettingsDialog::paintEvent(QPaintEvent *)
 {
     // Painted rather than set as a palette, which a change of the application's style sheet
     // would put back to an earlier colour.
-    QPainter(this).fillRect(rect(), toQColor(shownAccent().panel));
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(shownAccent().panel));
+    painter.setPen(toQColor(shownAccent().line));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void SettingsDialog::showModal(QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
-// The modal "Language and color" dialog: a language selector, the application colours and OK.
-// It follows every settings change while it is open.
+// The modal "Language and color" dialog, a card like the program's other dialogs: a language
+// selector, the application colours and OK. It follows every settings change while it is open.
 
 #include <QDialog>
 
@@ -20,6 +20,7 @@ public:
     QPushButton *englishButton() const { return m_en; }
     SwatchGrid *swatches() const { return m_swatches; }
     QPushButton *okButton() const { return m_ok; }
+    QLabel *titleLabel() const { return m_title; }
 
     // Shows the dialog modally over the parent and returns when it is closed.
     static void showModal(QWidget *parent);
@@ -31,6 +32,7 @@ private:
     void rebuild();
     void applyColors();
 
+    QLabel *m_title;
     QLabel *m_languageHeading;
     QLabel *m_colorHeading;
     QPushButton *m_fr;

@@ -4,6 +4,7 @@
 #include "ui/title_bar/settings_dialog.h"
 #include "ui/title_bar/swatch_grid.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,11 +19,15 @@ TEST(SettingsDialog, ChangesLanguageAndColourAndFollowsTheSettings)
     SettingsDialog dialog;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Langue et couleur"));
+    // A card: no window frame, its title inside.
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("Langue et couleur"));
     EXPECT_TRUE(dialog.frenchButton()->isChecked());
 
     QTest::mouseClick(dialog.englishButton(), Qt::LeftButton);
     EXPECT_EQ(Settings::instance().lang, QStringLiteral("en"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Language and color"));
+    EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("Language and color"));
     EXPECT_TRUE(dialog.englishButton()->isChecked());
     EXPECT_FALSE(dialog.frenchButton()->isChecked());
 
