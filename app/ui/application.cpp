@@ -10,6 +10,7 @@
 #include "ui/shell/shell.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lumetra_style.h"
+#include "ui/toolkit_translation.h"
 #include "ui/update/orvel_update_check.h"
 #include "ui/viewer/viewer_page.h"
 #include "ui/window/window_service.h"
@@ -59,8 +60,8 @@ QStringList applicationArguments(const QStringList &withProgramPath)
 
 int runApplication(const QStringList &arguments)
 {
-    // The toolkit: our style, our icon font, US English for the toolkit's own texts (ours go
-    // through tr).
+    // The toolkit: our style, our icon font, US English formats (the toolkit's own texts follow
+    // the interface language, ours go through localized).
     QApplication::setStyle(new LumetraStyle);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     icons::registerIconFont();
@@ -68,6 +69,7 @@ int runApplication(const QStringList &arguments)
     QApplication::setWindowIcon(QIcon(assetPath(QStringLiteral("assets/logo.png"))));
 
     Settings::instance().load();
+    followInterfaceLanguage(qApp);
 
     QWidget window;
     WindowService &service = WindowService::instance();
