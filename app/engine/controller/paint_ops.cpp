@@ -123,17 +123,18 @@ QFuture<void> commitWand(EditorController &c, QPointF point, bool add, bool subt
     if (!image)
         return QtFuture::makeReadyFuture();
     c.busy = true;
-    c.notify();
+    c.notify(Change::busy);
     try {
         // Combined with the selection on the pixel grid, not by outline booleans (far too slow on
         // large noisy regions); the result replaces the selection.
         const QPainterPath region =
             wandSelection(*image, image->toPixel(point), c.options.tolerance, c.doc.selection, add, subtract);
         c.busy = false;
-        c.addSelection(region, false, false); // notifies
+        c.addSelection(region, false, false); // notifies the selection
+        c.notify(Change::busy);
     } catch (...) {
         c.busy = false;
-        c.notify();
+        c.notify(Change::busy);
         return QtFuture::makeExceptionalFuture(std::current_exception());
     }
     return QtFuture::makeReadyFuture();

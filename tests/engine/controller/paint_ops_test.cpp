@@ -209,7 +209,14 @@ TEST(paintops, BucketAndWandWorkOnTheSelectedLayer)
     EXPECT_EQ(pixelAt(imageOf(c), 60, 10), qRgba(0, 0, 0, 255));
     EXPECT_EQ(c.history().undoStack().size(), 1u);
 
+    // The busy sign is told both when it starts and when it ends.
+    std::vector<bool> busyTold;
+    QObject::connect(&c, &EditorController::changed, [&](Changes what) {
+        if (what.testFlag(Change::busy))
+            busyTold.push_back(c.busy);
+    });
     paintops::commitWand(c, {75, 50}, false, false).waitForFinished();
+    EXPECT_EQ(busyTold, (std::vector<bool>{true, false}));
     ASSERT_TRUE(c.doc.selection.has_value());
     EXPECT_TRUE(c.doc.selection->contains(QPointF(75, 50)));
     EXPECT_FALSE(c.doc.selection->contains(QPointF(25, 50)));
