@@ -53,11 +53,17 @@ CardDialog::CardDialog(const QString &title, int contentWidth, QWidget *parent)
     column->setSpacing(16);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_title = new QLabel(title, this);
+    m_title = new QLabel(this);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
+    // On one line within the content's width: a long layer name in it must not widen the card.
+    QString oneLine = title;
+    oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_title->setText(QFontMetrics(titleFont).elidedText(oneLine, Qt::ElideRight, contentWidth));
+    if (m_title->text() != oneLine)
+        m_title->setToolTip(oneLine);
     m_title->setVisible(!title.isEmpty()); // a confirmation has no title
     column->addWidget(m_title);
 

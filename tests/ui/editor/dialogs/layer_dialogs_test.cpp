@@ -65,6 +65,18 @@ TEST_F(LayerDialogs, LayerOptionsWithoutChangesStillRecordOneStep)
     EXPECT_DOUBLE_EQ(text->opacity, 0.5);
 }
 
+TEST_F(LayerDialogs, ALongLayerNameNeitherWidensTheCardNorHidesItsButton)
+{
+    int shortWidth = 0;
+    withLayerOptions([&](LayerOptionsDialog *dialog) { shortWidth = dialog->width(); });
+    text->name = QString(240, QLatin1Char('W'));
+    withLayerOptions([&](LayerOptionsDialog *dialog) {
+        EXPECT_EQ(dialog->width(), shortWidth);
+        EXPECT_TRUE(dialog->rect().contains(dialog->okButton()->geometry()));
+        EXPECT_TRUE(dialog->windowTitle().endsWith(text->name)) << "the whole name stays in the window's title";
+    });
+}
+
 TEST_F(LayerDialogs, EditsAreLiveAndOneUndoRestoresTheLayer)
 {
     int notified = 0;
