@@ -142,7 +142,7 @@ void CanvasView::mouseMoveEvent(QMouseEvent *event)
         s.setHover(e.doc);
         return;
     }
-    s.hoverDoc = e.doc;
+    s.placeHover(e.doc);
     if (QLineF(e.screen, s.downScreen).length() > kClickSlop)
         s.moved = true;
     const QPointF previous = s.lastDoc;

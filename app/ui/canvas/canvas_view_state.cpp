@@ -11,6 +11,7 @@ void CanvasViewState::zoomTo(double z, std::optional<QPointF> around)
     zoom = std::clamp(z, kMinZoom, kMaxZoom);
     origin = at - d * zoom;
     fitted = false;
+    viewMoved();
     emit changed();
 }
 
@@ -30,6 +31,7 @@ void CanvasViewState::fit()
     origin = QPointF((vw - dw * zoom) / 2, (vh - dh * zoom) / 2);
     lastDocSize = docSize;
     fitted = true;
+    viewMoved();
     emit changed();
 }
 
@@ -48,15 +50,28 @@ void CanvasViewState::layout(QSizeF newViewSize, QSizeF newDocSize)
 
 void CanvasViewState::setHover(std::optional<QPointF> doc)
 {
-    hoverDoc = doc;
+    placeHover(doc);
     emit changed();
+}
+
+void CanvasViewState::placeHover(std::optional<QPointF> doc)
+{
+    hoverDoc = doc;
+    m_hoverScreen = doc ? std::optional(toScreen(*doc)) : std::nullopt;
 }
 
 void CanvasViewState::setOrigin(QPointF o)
 {
     origin = o;
     fitted = false;
+    viewMoved();
     emit changed();
+}
+
+void CanvasViewState::viewMoved()
+{
+    if (m_hoverScreen)
+        hoverDoc = toDoc(*m_hoverScreen);
 }
 
 } // namespace lumetra

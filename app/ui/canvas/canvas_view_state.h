@@ -48,6 +48,8 @@ public:
 
     // Sets the pointer's document position (none when it left the canvas) and tells listeners.
     void setHover(std::optional<QPointF> doc);
+    // The same without telling listeners (the gesture under way tells them once).
+    void placeHover(std::optional<QPointF> doc);
     // Origin moved by a pan.
     void setOrigin(QPointF o);
 
@@ -65,7 +67,7 @@ public:
     QPointF downScreen;
     QPointF downDoc;
     QPointF lastDoc;
-    std::optional<QPointF> hoverDoc;
+    std::optional<QPointF> hoverDoc; // follows the view: always the point under the pointer
     double startScale = 1;
     double startDistance = 1;
     QPointF startOffset;
@@ -79,6 +81,12 @@ public:
 
 signals:
     void changed();
+
+private:
+    // The view moved under a pointer that stayed still: the point under it is another one.
+    void viewMoved();
+
+    std::optional<QPointF> m_hoverScreen; // where the pointer is, in canvas pixels
 };
 
 } // namespace lumetra

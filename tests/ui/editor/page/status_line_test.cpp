@@ -6,6 +6,7 @@
 #include "ui/editor/drop_overlay.h"
 #include "ui/editor/status_line.h"
 
+#include <QLineF>
 #include <QMimeData>
 
 namespace lumetra::test {
@@ -51,6 +52,14 @@ TEST_F(StatusLineTest, FollowsThePointerAndTheDocument)
     EXPECT_TRUE(status->text().endsWith(QStringLiteral("   ·   x %1  y %2").arg(std::lround(doc.x())).arg(std::lround(doc.y()))))
         << status->text().toStdString();
     EXPECT_TRUE(status->text().contains(QStringLiteral(" %1 %").arg(std::lround(state.zoom * 100))));
+
+    // A keyboard zoom moves the view under a pointer that stays still: the point shown follows.
+    QTest::keyClick(page, Qt::Key_1, Qt::ControlModifier);
+    const QPointF zoomed = state.toDoc(at);
+    ASSERT_GT(QLineF(zoomed, doc).length(), 2);
+    EXPECT_TRUE(status->text().endsWith(
+        QStringLiteral("   ·   x %1  y %2").arg(std::lround(zoomed.x())).arg(std::lround(zoomed.y()))))
+        << status->text().toStdString();
 
     state.setHover(std::nullopt); // the pointer left the canvas
     EXPECT_TRUE(status->text().endsWith(QStringLiteral(" %")));
