@@ -1,7 +1,6 @@
 #include "ui/widgets/section.h"
 
-#include "settings/settings.h"
-#include "ui/theme/theme.h"
+#include "ui/theme/shown_theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,7 +25,8 @@ Section::Section(const QString &title, QWidget *parent) : QWidget(parent)
     column->addLayout(m_body);
     setTitle(title);
     applyColors();
-    connect(&Settings::instance(), &Settings::changed, this, &Section::applyColors);
+    // The colours on screen, which follow every settings change (a new accent, a new theme).
+    connect(&ShownTheme::instance(), &ShownTheme::changed, this, &Section::applyColors);
 }
 
 void Section::setTitle(const QString &title)
@@ -43,7 +43,7 @@ void Section::addWidget(QWidget *child)
 void Section::applyColors()
 {
     QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, toQColor(currentAccent().accent));
+    palette.setColor(QPalette::WindowText, toQColor(shownAccent().accent));
     m_titleLabel->setPalette(palette);
 }
 

@@ -2,6 +2,8 @@
 #include "ui/widgets/section.h"
 
 #include "controller/editor_controller.h"
+#include "ui/settings_reset.h"
+#include "ui/theme/shown_theme.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -158,6 +160,23 @@ TEST(Section, ShowsItsTitleInUpperCaseAboveItsChildren)
     EXPECT_EQ(child->parentWidget(), &section);
     section.setTitle(QStringLiteral("Text"));
     EXPECT_EQ(section.titleLabel()->text(), QStringLiteral("TEXT"));
+}
+
+TEST(Section, ItsTitleTakesANewAccentAtOnce)
+{
+    test::resetSettings();
+    ShownTheme::instance().finish();
+    Section section(QStringLiteral("Calques"));
+    const QColor violet = section.titleLabel()->palette().color(QPalette::WindowText);
+    SettingsUpdate accent;
+    accent.accent = QStringLiteral("caramel");
+    Settings::instance().update(accent);
+    ShownTheme::instance().finish();
+    const QColor shown = section.titleLabel()->palette().color(QPalette::WindowText);
+    EXPECT_NE(shown, violet);
+    EXPECT_EQ(shown, toQColor(ShownTheme::instance().accent().accent));
+    test::resetSettings();
+    ShownTheme::instance().finish();
 }
 
 } // namespace
