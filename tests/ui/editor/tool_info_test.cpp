@@ -43,8 +43,9 @@ TEST(ToolInfo, EveryRowIsComplete)
         EXPECT_FALSE(info.english.isEmpty()) << int(info.tool);
         EXPECT_TRUE(info.letter >= u'A' && info.letter <= u'Z') << int(info.tool) << " has no shortcut letter";
         // The outline is drawn at the brush size: a tool that shows it lets the user set that size.
-        if (info.showsBrushOutline())
+        if (info.showsBrushOutline()) {
             EXPECT_TRUE(info.controls.testFlag(ToolControl::size)) << int(info.tool);
+        }
     }
 }
 
