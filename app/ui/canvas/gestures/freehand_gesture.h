@@ -1,7 +1,7 @@
 #pragma once
 // Freehand point collection: the painting tools (brush, airbrush, eraser, blur, clone stamp; Alt
-// with the clone stamp sets its source, which its preview marks with a cross) and the lasso. Points closer than kPointSpacing canvas
-// pixels to the last kept one are dropped.
+// with the clone stamp sets its source, which the preview marks with a cross) and the lasso.
+// Points closer than kPointSpacing canvas pixels to the last kept one are dropped.
 
 #include "ui/canvas/gestures/gesture.h"
 
