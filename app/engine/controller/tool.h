@@ -1,5 +1,6 @@
 #pragma once
-// The editor's 21 tools.
+// The editor's 21 tools, in the palette's order. How the screens show and treat each one is the
+// UI's tool table, one row per tool.
 
 namespace lumetra {
 
@@ -24,10 +25,10 @@ enum class Tool {
     clone,
     blur,
     text,
-    zoom,
+    zoom, // the last: kToolCount counts from it
 };
 
-constexpr int kToolCount = 21;
+constexpr int kToolCount = int(Tool::zoom) + 1;
 
 constexpr bool isSelectionTool(Tool tool)
 {

@@ -5,6 +5,7 @@
 #include "ui/canvas/gestures/preview_pen.h"
 #include "ui/canvas/overlays.h"
 #include "ui/canvas/tool_gestures.h"
+#include "ui/editor/tool_info.h"
 
 #include <QLineF>
 #include <cmath>
@@ -85,13 +86,6 @@ void CanvasPainter::paintPreview(QPainter &p, double dpr, bool shift)
         for (const QPointF &vertex : m_s.polygon)
             p.drawEllipse(vertex, r, r);
     }
-    if (m_c.options.tool == Tool::clone && m_c.cloneSource) {
-        const QPointF c = *m_c.cloneSource;
-        const double reach = 8 / m_s.zoom;
-        p.setPen(previewPen());
-        p.drawLine(c - QPointF(reach, 0), c + QPointF(reach, 0));
-        p.drawLine(c - QPointF(0, reach), c + QPointF(0, reach));
-    }
     p.restore();
 }
 
@@ -138,12 +132,8 @@ void CanvasPainter::paint(QPainter &p, QSize size, double dpr, bool shift)
     overlays::guides(p, doc, m_s.snapX, m_s.snapY);
     if (m_c.doc.selection)
         paintAnts(p, size, dpr);
-    const LayerPtr selected = m_c.selected();
-    if (selected && m_c.options.tool == Tool::move && selected->visible)
-        overlays::layerHandles(p, *selected, m_s);
-    if (m_c.options.tool == Tool::crop && m_c.cropRect)
-        overlays::cropFrame(p, doc, QRectF(m_s.toScreen(m_c.cropRect->topLeft()), m_s.toScreen(m_c.cropRect->bottomRight())));
-    if (m_s.hoverDoc && showsBrushOutline(m_c.options.tool))
+    gestureFor(m_c.options.tool).paintOverlay(p, m_c, m_s, doc);
+    if (m_s.hoverDoc && toolInfo(m_c.options.tool).showsBrushOutline())
         overlays::brushOutline(p, m_s.toScreen(*m_s.hoverDoc), m_c.options.brushSize * m_s.zoom / 2);
 }
 

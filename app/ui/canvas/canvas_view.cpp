@@ -5,6 +5,7 @@
 #include "controller/paint_ops.h"
 #include "ui/canvas/key_state.h"
 #include "ui/canvas/tool_gestures.h"
+#include "ui/editor/tool_info.h"
 
 #include <QGuiApplication>
 #include <QLineF>
@@ -103,7 +104,8 @@ void CanvasView::down(const QMouseEvent &event)
     s.moved = false;
     GestureContext g{m_c, s, callbacks};
     const Qt::MouseButtons buttons = event.buttons();
-    if (buttons == Qt::MiddleButton || KeyState::instance().spaceHeld() || m_c.options.tool == Tool::hand) {
+    const bool panTool = toolInfo(m_c.options.tool).gesture == ToolGesture::pan;
+    if (buttons == Qt::MiddleButton || KeyState::instance().spaceHeld() || panTool) {
         panGesture().press(g, e);
         refreshCursor();
     } else if (buttons == Qt::RightButton) {
@@ -166,14 +168,8 @@ void CanvasView::up(const QMouseEvent &event)
     GestureContext g{m_c, s, callbacks};
     if (s.rightDown) {
         s.rightDown = false;
-        if (!s.moved) {
-            if (m_c.options.tool == Tool::pipette)
-                paintops::pipette(m_c, s.downDoc, true);
-            else if (m_c.options.tool == Tool::zoom)
-                s.zoomBy(2.0 / 3, e.screen);
-            else if (callbacks.onContextMenu)
-                callbacks.onContextMenu(e.global);
-        }
+        if (!s.moved)
+            secondaryClick(e);
     } else {
         QPointF end = s.lastDoc;
         if (e.shift && (s.drag == Drag::shape || s.drag == Drag::rect))
@@ -185,6 +181,22 @@ void CanvasView::up(const QMouseEvent &event)
     s.snapX = s.snapY = false;
     refreshCursor();
     s.notify();
+}
+
+void CanvasView::secondaryClick(const PointerEvent &e)
+{
+    switch (toolInfo(m_c.options.tool).secondaryClick) {
+    case SecondaryClick::pickBackground:
+        paintops::pipette(m_c, m_state.downDoc, true);
+        break;
+    case SecondaryClick::zoomOut:
+        m_state.zoomBy(2.0 / 3, e.screen);
+        break;
+    case SecondaryClick::contextMenu:
+        if (callbacks.onContextMenu)
+            callbacks.onContextMenu(e.global);
+        break;
+    }
 }
 
 void CanvasView::wheelEvent(QWheelEvent *event)

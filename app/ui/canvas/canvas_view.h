@@ -44,6 +44,8 @@ private:
     PointerEvent pointer(const QMouseEvent &event) const;
     void down(const QMouseEvent &event);
     void up(const QMouseEvent &event);
+    // The secondary button released where it went down: what the tool table says for the tool.
+    void secondaryClick(const PointerEvent &e);
     void controllerChanged(Changes what);
     void refreshCursor();
     const Gesture &currentGesture() const;

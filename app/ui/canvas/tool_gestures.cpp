@@ -7,6 +7,7 @@
 #include "ui/canvas/gestures/polygon_gesture.h"
 #include "ui/canvas/gestures/shape_gesture.h"
 #include "ui/canvas/gestures/transform_gesture.h"
+#include "ui/editor/tool_info.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -47,59 +48,45 @@ const Gesture &panGesture() { return pan; }
 
 const Gesture &gestureFor(Tool tool)
 {
-    switch (tool) {
-    case Tool::move:
-        return transform;
-    case Tool::hand:
+    switch (toolInfo(tool).gesture) {
+    case ToolGesture::pan:
         return pan;
-    case Tool::selRect:
-    case Tool::selEllipse:
-    case Tool::crop:
+    case ToolGesture::transform:
+        return transform;
+    case ToolGesture::marquee:
         return marquee;
-    case Tool::selLasso:
-    case Tool::brush:
-    case Tool::airbrush:
-    case Tool::eraser:
-    case Tool::blur:
-    case Tool::clone:
+    case ToolGesture::freehand:
         return freehand;
-    case Tool::selPolygon:
+    case ToolGesture::polygon:
         return polygon;
-    case Tool::line:
-    case Tool::rect:
-    case Tool::ellipse:
-    case Tool::gradient:
+    case ToolGesture::shape:
         return shape;
-    case Tool::wand:
-    case Tool::pipette:
-    case Tool::bucket:
-    case Tool::text:
-    case Tool::zoom:
+    case ToolGesture::click:
         return click;
     }
     return click;
 }
 
-bool showsBrushOutline(Tool tool)
-{
-    return tool == Tool::brush || tool == Tool::airbrush || tool == Tool::eraser || tool == Tool::blur ||
-           tool == Tool::clone;
-}
-
 QCursor cursorFor(Tool tool, bool panning)
 {
-    if (panning || tool == Tool::hand)
+    if (panning)
         return Qt::OpenHandCursor;
-    if (tool == Tool::move)
+    switch (toolInfo(tool).cursor) {
+    case ToolCursor::cross:
+        return Qt::CrossCursor;
+    case ToolCursor::sizeAll:
         return Qt::SizeAllCursor;
-    if (tool == Tool::text)
+    case ToolCursor::openHand:
+        return Qt::OpenHandCursor;
+    case ToolCursor::textBeam:
         return Qt::IBeamCursor;
-    if (tool == Tool::zoom) {
+    case ToolCursor::zoomIn: {
         static const QCursor zoom = zoomInCursor();
         return zoom;
     }
-    if (showsBrushOutline(tool))
+    case ToolCursor::brushOutline:
         return Qt::BlankCursor;
+    }
     return Qt::CrossCursor;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Which gesture family each tool uses, and its mouse cursor over the canvas.
+// The gesture and the mouse cursor the tool table gives each tool on the canvas.
 
 #include "controller/tool.h"
 
@@ -12,10 +12,7 @@ class Gesture;
 const Gesture &gestureFor(Tool tool);
 const Gesture &panGesture();
 
-// Tools whose cursor is hidden: the canvas draws the brush outline instead.
-bool showsBrushOutline(Tool tool);
-
-// The cursor over the canvas; `panning` while a pan is in progress.
+// The cursor over the canvas; `panning` while a pan is in progress or the space bar is held.
 QCursor cursorFor(Tool tool, bool panning);
 
 } // namespace lumetra

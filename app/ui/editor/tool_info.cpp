@@ -17,39 +17,74 @@ QString ToolInfo::tooltip() const
 const std::array<ToolInfo, kToolCount> &toolInfos()
 {
     using I = EditorIcon;
-    static const std::array<ToolInfo, kToolCount> table{{
-        {Tool::move, I::moveArrows, QStringLiteral("Déplacer / transformer"), QStringLiteral("Move / transform"), u'V'},
-        {Tool::hand, I::hand, QStringLiteral("Main"), QStringLiteral("Hand"), u'H'},
-        {Tool::selRect, I::square, QStringLiteral("Sélection rectangle"), QStringLiteral("Rectangle selection"), u'M'},
-        {Tool::selEllipse, I::circleOutline, QStringLiteral("Sélection ellipse"), QStringLiteral("Ellipse selection"), u'E'},
-        {Tool::selLasso, I::freehandLoop, QStringLiteral("Lasso"), QStringLiteral("Lasso"), u'L'},
-        {Tool::selPolygon, I::polyline, QStringLiteral("Sélection polygone"), QStringLiteral("Polygon selection"), u'P'},
-        {Tool::wand, I::magicWand, QStringLiteral("Baguette magique"), QStringLiteral("Magic wand"), u'W'},
-        {Tool::crop, I::crop, QStringLiteral("Recadrer"), QStringLiteral("Crop"), u'C'},
-        {Tool::pipette, I::eyedropper, QStringLiteral("Pipette"), QStringLiteral("Eyedropper"), u'I'},
-        {Tool::brush, I::brush, QStringLiteral("Pinceau"), QStringLiteral("Brush"), u'B'},
-        {Tool::airbrush, I::softDots, QStringLiteral("Aérographe"), QStringLiteral("Airbrush"), u'A'},
-        {Tool::eraser, I::plainWand, QStringLiteral("Gomme"), QStringLiteral("Eraser"), u'X'},
-        {Tool::bucket, I::paintBucket, QStringLiteral("Pot de peinture"), QStringLiteral("Paint bucket"), u'G'},
-        {Tool::gradient, I::gradient, QStringLiteral("Dégradé"), QStringLiteral("Gradient"), u'D'},
-        {Tool::line, I::horizontalRule, QStringLiteral("Ligne"), QStringLiteral("Line"), u'N'},
-        {Tool::rect, I::rectangleOutline, QStringLiteral("Rectangle"), QStringLiteral("Rectangle"), u'R'},
-        {Tool::ellipse, I::ring, QStringLiteral("Ellipse"), QStringLiteral("Ellipse"), u'O'},
-        {Tool::clone, I::stamp, QStringLiteral("Tampon de clonage (Alt+clic = source)"),
-         QStringLiteral("Clone stamp (Alt+click = source)"), u'S'},
-        {Tool::blur, I::waterDrop, QStringLiteral("Flou (goutte)"), QStringLiteral("Blur (drop)"), u'U'},
-        {Tool::text, I::textFields, QStringLiteral("Texte"), QStringLiteral("Text"), u'T'},
-        {Tool::zoom, I::zoom, QStringLiteral("Loupe (Alt = arrière)"), QStringLiteral("Zoom (Alt = out)"), u'Z'},
-    }};
+    using G = ToolGesture;
+    using C = ToolCursor;
+    using K = ToolControl;
+    using H = ToolHint;
+    using S = SecondaryClick;
+    // A row left out changes the array's size and stops the build.
+    static const auto table = std::to_array<ToolInfo>({
+        {.tool = Tool::move, .icon = I::moveArrows, .french = QStringLiteral("Déplacer / transformer"),
+         .english = QStringLiteral("Move / transform"), .letter = u'V', .gesture = G::transform, .cursor = C::sizeAll},
+        {.tool = Tool::hand, .icon = I::hand, .french = QStringLiteral("Main"), .english = QStringLiteral("Hand"),
+         .letter = u'H', .gesture = G::pan, .cursor = C::openHand},
+        {.tool = Tool::selRect, .icon = I::square, .french = QStringLiteral("Sélection rectangle"),
+         .english = QStringLiteral("Rectangle selection"), .letter = u'M', .gesture = G::marquee},
+        {.tool = Tool::selEllipse, .icon = I::circleOutline, .french = QStringLiteral("Sélection ellipse"),
+         .english = QStringLiteral("Ellipse selection"), .letter = u'E', .gesture = G::marquee},
+        {.tool = Tool::selLasso, .icon = I::freehandLoop, .french = QStringLiteral("Lasso"),
+         .english = QStringLiteral("Lasso"), .letter = u'L', .gesture = G::freehand},
+        {.tool = Tool::selPolygon, .icon = I::polyline, .french = QStringLiteral("Sélection polygone"),
+         .english = QStringLiteral("Polygon selection"), .letter = u'P', .gesture = G::polygon,
+         .hints = H::closePolygon},
+        {.tool = Tool::wand, .icon = I::magicWand, .french = QStringLiteral("Baguette magique"),
+         .english = QStringLiteral("Magic wand"), .letter = u'W', .gesture = G::click, .controls = K::tolerance},
+        {.tool = Tool::crop, .icon = I::crop, .french = QStringLiteral("Recadrer"), .english = QStringLiteral("Crop"),
+         .letter = u'C', .gesture = G::marquee, .controls = K::cropButtons},
+        {.tool = Tool::pipette, .icon = I::eyedropper, .french = QStringLiteral("Pipette"),
+         .english = QStringLiteral("Eyedropper"), .letter = u'I', .gesture = G::click,
+         .secondaryClick = S::pickBackground, .hints = H::pickColors},
+        {.tool = Tool::brush, .icon = I::brush, .french = QStringLiteral("Pinceau"), .english = QStringLiteral("Brush"),
+         .letter = u'B', .gesture = G::freehand, .cursor = C::brushOutline,
+         .controls = K::size | K::opacity | K::hardness},
+        {.tool = Tool::airbrush, .icon = I::softDots, .french = QStringLiteral("Aérographe"),
+         .english = QStringLiteral("Airbrush"), .letter = u'A', .gesture = G::freehand, .cursor = C::brushOutline,
+         .controls = K::size | K::opacity},
+        {.tool = Tool::eraser, .icon = I::plainWand, .french = QStringLiteral("Gomme"), .english = QStringLiteral("Eraser"),
+         .letter = u'X', .gesture = G::freehand, .cursor = C::brushOutline,
+         .controls = K::size | K::opacity | K::hardness},
+        {.tool = Tool::bucket, .icon = I::paintBucket, .french = QStringLiteral("Pot de peinture"),
+         .english = QStringLiteral("Paint bucket"), .letter = u'G', .gesture = G::click,
+         .controls = K::opacity | K::tolerance},
+        {.tool = Tool::gradient, .icon = I::gradient, .french = QStringLiteral("Dégradé"),
+         .english = QStringLiteral("Gradient"), .letter = u'D', .gesture = G::shape, .controls = K::opacity | K::radial,
+         .hints = H::straighten},
+        {.tool = Tool::line, .icon = I::horizontalRule, .french = QStringLiteral("Ligne"), .english = QStringLiteral("Line"),
+         .letter = u'N', .gesture = G::shape, .controls = K::size | K::opacity, .hints = H::straighten},
+        {.tool = Tool::rect, .icon = I::rectangleOutline, .french = QStringLiteral("Rectangle"),
+         .english = QStringLiteral("Rectangle"), .letter = u'R', .gesture = G::shape,
+         .controls = K::size | K::opacity | K::shapeChecks, .hints = H::straighten},
+        {.tool = Tool::ellipse, .icon = I::ring, .french = QStringLiteral("Ellipse"), .english = QStringLiteral("Ellipse"),
+         .letter = u'O', .gesture = G::shape, .controls = K::size | K::opacity | K::shapeChecks,
+         .hints = H::straighten},
+        {.tool = Tool::clone, .icon = I::stamp, .french = QStringLiteral("Tampon de clonage (Alt+clic = source)"),
+         .english = QStringLiteral("Clone stamp (Alt+click = source)"), .letter = u'S', .gesture = G::freehand,
+         .cursor = C::brushOutline, .controls = K::size, .hints = H::cloneSource},
+        {.tool = Tool::blur, .icon = I::waterDrop, .french = QStringLiteral("Flou (goutte)"),
+         .english = QStringLiteral("Blur (drop)"), .letter = u'U', .gesture = G::freehand, .cursor = C::brushOutline,
+         .controls = K::size},
+        {.tool = Tool::text, .icon = I::textFields, .french = QStringLiteral("Texte"), .english = QStringLiteral("Text"),
+         .letter = u'T', .gesture = G::click, .cursor = C::textBeam},
+        {.tool = Tool::zoom, .icon = I::zoom, .french = QStringLiteral("Loupe (Alt = arrière)"),
+         .english = QStringLiteral("Zoom (Alt = out)"), .letter = u'Z', .gesture = G::click, .cursor = C::zoomIn,
+         .secondaryClick = S::zoomOut},
+    });
     return table;
 }
 
 const ToolInfo &toolInfo(Tool tool)
 {
-    for (const ToolInfo &info : toolInfos())
-        if (info.tool == tool)
-            return info;
-    return toolInfos().front();
+    return toolInfos()[size_t(tool)];
 }
 
 } // namespace lumetra

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <initializer_list>
 
 namespace lumetra {
 
@@ -35,25 +34,6 @@ void showWithGap(QWidget *control, bool visible)
     control->parentWidget()->setVisible(visible);
 }
 
-bool isOneOf(Tool tool, std::initializer_list<Tool> tools)
-{
-    return std::find(tools.begin(), tools.end(), tool) != tools.end();
-}
-
-bool hasSize(Tool t)
-{
-    using enum Tool;
-    return isOneOf(t, {brush, airbrush, eraser, blur, clone, line, rect, ellipse});
-}
-bool hasOpacity(Tool t)
-{
-    using enum Tool;
-    return isOneOf(t, {brush, airbrush, eraser, bucket, line, rect, ellipse, gradient});
-}
-bool hasHardness(Tool t) { return isOneOf(t, {Tool::brush, Tool::eraser}); }
-bool hasTolerance(Tool t) { return isOneOf(t, {Tool::bucket, Tool::wand}); }
-bool hasShapeChecks(Tool t) { return isOneOf(t, {Tool::rect, Tool::ellipse}); }
-
 } // namespace
 
 QString pct(double value)
@@ -63,19 +43,20 @@ QString pct(double value)
 
 QString toolHints(Tool tool, bool cloneSourceSet)
 {
+    const ToolHints shown = toolInfo(tool).hints;
     QString hints;
     if (isSelectionTool(tool))
         hints += localized(QStringLiteral("Maj : ajouter   ·   Alt : retirer   ·   Échap : désélectionner"),
                            QStringLiteral("Shift: add   ·   Alt: subtract   ·   Esc: deselect"));
-    if (tool == Tool::selPolygon)
+    if (shown.testFlag(ToolHint::closePolygon))
         hints += localized(QStringLiteral("   ·   double-clic : fermer"), QStringLiteral("   ·   double-click: close"));
-    if (tool == Tool::clone)
+    if (shown.testFlag(ToolHint::cloneSource))
         hints += cloneSourceSet ? localized(QStringLiteral("Source définie"), QStringLiteral("Source set"))
                                 : localized(QStringLiteral("Alt+clic pour choisir la source"),
                                             QStringLiteral("Alt+click to pick the source"));
-    if (isOneOf(tool, {Tool::line, Tool::rect, Tool::ellipse, Tool::gradient}))
+    if (shown.testFlag(ToolHint::straighten))
         hints += localized(QStringLiteral("   Maj : droit / carré"), QStringLiteral("   Shift: straight / square"));
-    if (tool == Tool::pipette)
+    if (shown.testFlag(ToolHint::pickColors))
         hints += localized(QStringLiteral("Clic : avant-plan   ·   clic droit : arrière-plan"),
                            QStringLiteral("Click: foreground   ·   right-click: background"));
     return hints;
@@ -207,18 +188,18 @@ void ToolOptionsBar::retranslate()
 void ToolOptionsBar::showTool()
 {
     const ToolOptions &o = m_controller.options;
-    const Tool t = o.tool;
-    const ToolInfo &info = toolInfo(t);
+    const ToolInfo &info = toolInfo(o.tool);
     m_icon->setPixmap(editorIcon(info.icon, toQColor(currentAccent().accent), 18).pixmap(18, 18));
     m_name->setText(info.label());
 
-    showWithGap(m_size, hasSize(t));
+    const ToolControls shown = info.controls;
+    showWithGap(m_size, shown.testFlag(ToolControl::size));
     m_size->setValue(o.brushSize);
-    showWithGap(m_opacity, hasOpacity(t));
+    showWithGap(m_opacity, shown.testFlag(ToolControl::opacity));
     m_opacity->setValue(o.opacity);
-    showWithGap(m_hardness, hasHardness(t));
+    showWithGap(m_hardness, shown.testFlag(ToolControl::hardness));
     m_hardness->setValue(o.hardness);
-    showWithGap(m_tolerance, hasTolerance(t));
+    showWithGap(m_tolerance, shown.testFlag(ToolControl::tolerance));
     m_tolerance->setValue(o.tolerance);
 
     const std::pair<QCheckBox *, bool> checks[] = {{m_outline, o.strokeShapes}, {m_fill, o.fillShapes}, {m_radial, o.radialGradient}};
@@ -226,16 +207,16 @@ void ToolOptionsBar::showTool()
         const QSignalBlocker blocker(box);
         box->setChecked(on);
     }
-    showWithGap(m_outline, hasShapeChecks(t));
-    showWithGap(m_fill, hasShapeChecks(t));
-    showWithGap(m_radial, t == Tool::gradient);
+    showWithGap(m_outline, shown.testFlag(ToolControl::shapeChecks));
+    showWithGap(m_fill, shown.testFlag(ToolControl::shapeChecks));
+    showWithGap(m_radial, shown.testFlag(ToolControl::radial));
 
-    const QString hints = toolHints(t, m_controller.cloneSource.has_value());
+    const QString hints = toolHints(o.tool, m_controller.cloneSource.has_value());
     m_hints->setText(hints);
     m_hints->setVisible(!hints.isEmpty());
 
-    showWithGap(m_applyCrop, t == Tool::crop);
-    m_cancelCrop->setVisible(t == Tool::crop);
+    showWithGap(m_applyCrop, shown.testFlag(ToolControl::cropButtons));
+    m_cancelCrop->setVisible(shown.testFlag(ToolControl::cropButtons));
     m_busy->setVisible(m_controller.busy);
 }
 

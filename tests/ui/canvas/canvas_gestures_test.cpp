@@ -310,4 +310,42 @@ TEST_F(CanvasGestures, LassoSelectsItsPolygon)
     EXPECT_TRUE(state().points.empty());
 }
 
+TEST_F(CanvasGestures, EachToolHasItsCursorAndOnlyTheBrushesDrawTheirOutline)
+{
+    document(QSize(400, 300), QColor(128, 128, 128));
+    c.options.brushSize = 40;
+    struct Case {
+        Tool tool;
+        Qt::CursorShape cursor;
+    };
+    using enum Tool;
+    const Case cases[] = {
+        {move, Qt::SizeAllCursor},  {hand, Qt::OpenHandCursor}, {selRect, Qt::CrossCursor},
+        {selEllipse, Qt::CrossCursor}, {selLasso, Qt::CrossCursor}, {selPolygon, Qt::CrossCursor},
+        {wand, Qt::CrossCursor},    {crop, Qt::CrossCursor},    {pipette, Qt::CrossCursor},
+        {brush, Qt::BlankCursor},   {airbrush, Qt::BlankCursor}, {eraser, Qt::BlankCursor},
+        {bucket, Qt::CrossCursor},  {gradient, Qt::CrossCursor}, {line, Qt::CrossCursor},
+        {rect, Qt::CrossCursor},    {ellipse, Qt::CrossCursor}, {clone, Qt::BlankCursor},
+        {blur, Qt::BlankCursor},    {text, Qt::IBeamCursor},    {zoom, Qt::BitmapCursor},
+    };
+    ASSERT_EQ(std::size(cases), size_t(kToolCount));
+    // The outline's ring crosses the row of the pointer half a brush size to its right: the pixel
+    // there changes when the pointer comes near.
+    const QPointF hover(100, 100);
+    const QPoint ring = at(hover + QPointF(20, 0));
+    for (const Case &k : cases) {
+        c.setTool(k.tool);
+        EXPECT_EQ(view->cursor().shape(), k.cursor) << int(k.tool);
+        moveTo(QPointF(300, 250));
+        const QRgb away = view->grab().toImage().pixel(ring);
+        moveTo(hover);
+        const QRgb near = view->grab().toImage().pixel(ring);
+        EXPECT_EQ(near != away, k.cursor == Qt::BlankCursor) << int(k.tool);
+    }
+    QTest::keyPress(view.get(), Qt::Key_Space);
+    EXPECT_EQ(view->cursor().shape(), Qt::OpenHandCursor) << "the space bar pans with any tool";
+    QTest::keyRelease(view.get(), Qt::Key_Space);
+    EXPECT_EQ(view->cursor().shape(), Qt::BitmapCursor);
+}
+
 } // namespace

@@ -434,6 +434,21 @@ TEST_F(CanvasFrames, GradientPreviewStaysInsideTheSelectionAndTheDocument)
     EXPECT_EQ(clipped.pixel(120, 120), 0xFF808080u);
 }
 
+TEST_F(CanvasFrames, CloneSourceCrossOnlyWithTheCloneStamp)
+{
+    c.newDocument(QSizeF(100, 100), 0xFF808080);
+    c.cloneSource = QPointF(50, 50);
+    s.zoom = 1;
+    s.origin = QPointF(50, 50);
+    c.setTool(Tool::clone);
+    const QImage shown = frame(QSize(250, 250));
+    EXPECT_NE(shown.pixel(106, 100), 0xFF808080u);
+    EXPECT_NE(shown.pixel(100, 94), 0xFF808080u);
+    EXPECT_EQ(shown.pixel(112, 100), 0xFF808080u); // 8 canvas pixels either side
+    c.setTool(Tool::brush);
+    EXPECT_EQ(frame(QSize(250, 250)).pixel(106, 100), 0xFF808080u);
+}
+
 TEST_F(CanvasFrames, HandlesOnlyWithTheMoveToolOnAVisibleLayer)
 {
     c.newDocument(QSizeF(100, 100), 0xFF808080);

@@ -36,6 +36,19 @@ TEST(ToolInfo, TwentyOneToolsInPaletteOrderWithDistinctLettersAndIcons)
     EXPECT_EQ(glyphs.size(), kToolCount);
 }
 
+TEST(ToolInfo, EveryRowIsComplete)
+{
+    for (const ToolInfo &info : toolInfos()) {
+        EXPECT_FALSE(info.french.isEmpty()) << int(info.tool);
+        EXPECT_FALSE(info.english.isEmpty()) << int(info.tool);
+        EXPECT_TRUE(info.letter >= u'A' && info.letter <= u'Z') << int(info.tool) << " has no shortcut letter";
+        // The outline is drawn at the brush size: a tool that shows it lets the user set that size.
+        if (info.showsBrushOutline()) {
+            EXPECT_TRUE(info.controls.testFlag(ToolControl::size)) << int(info.tool);
+        }
+    }
+}
+
 TEST(ToolInfo, LabelsAndTooltipsFollowTheLanguage)
 {
     struct Case {

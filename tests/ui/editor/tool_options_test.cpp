@@ -65,6 +65,8 @@ TEST_F(OptionsBar, ShowsTheOptionsThatApplyToEachTool)
         {Tool::bucket, "OT", ""},
         {Tool::wand, "T", "Maj : ajouter   ·   Alt : retirer   ·   Échap : désélectionner"},
         {Tool::selRect, "", "Maj : ajouter   ·   Alt : retirer   ·   Échap : désélectionner"},
+        {Tool::selEllipse, "", "Maj : ajouter   ·   Alt : retirer   ·   Échap : désélectionner"},
+        {Tool::selLasso, "", "Maj : ajouter   ·   Alt : retirer   ·   Échap : désélectionner"},
         {Tool::selPolygon, "",
          "Maj : ajouter   ·   Alt : retirer   ·   Échap : désélectionner   ·   double-clic : fermer"},
         {Tool::line, "SO", "   Maj : droit / carré"},
@@ -74,6 +76,7 @@ TEST_F(OptionsBar, ShowsTheOptionsThatApplyToEachTool)
         {Tool::pipette, "", "Clic : avant-plan   ·   clic droit : arrière-plan"},
         {Tool::crop, "B", ""},
     };
+    ASSERT_EQ(std::size(cases), size_t(kToolCount));
     for (const Case &c : cases) {
         controller.setTool(c.tool);
         EXPECT_EQ(shown(), QString::fromLatin1(c.controls)) << int(c.tool);

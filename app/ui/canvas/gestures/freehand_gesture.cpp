@@ -48,6 +48,19 @@ void FreehandGesture::release(GestureContext &g, const PointerEvent &e, QPointF)
 void FreehandGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool,
                                    StrokePreview &stroke) const
 {
+    paintPoints(p, c, s, stroke);
+    if (c.options.tool == Tool::clone && c.cloneSource) {
+        const QPointF source = *c.cloneSource;
+        const double reach = kSourceReach / s.zoom;
+        p.setPen(previewPen());
+        p.drawLine(source - QPointF(reach, 0), source + QPointF(reach, 0));
+        p.drawLine(source - QPointF(0, reach), source + QPointF(0, reach));
+    }
+}
+
+void FreehandGesture::paintPoints(QPainter &p, const EditorController &c, const CanvasViewState &s,
+                                  StrokePreview &stroke)
+{
     if (s.points.empty())
         return;
     if (s.drag == Drag::lasso) {

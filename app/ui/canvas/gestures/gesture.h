@@ -71,6 +71,9 @@ public:
     // rendering between frames.
     virtual void paintPreview(QPainter &, const EditorController &, const CanvasViewState &, bool /*shift*/,
                               StrokePreview &) const {}
+    // What the tool shows over the selection outline, in canvas space; docRect is the document's
+    // rectangle on the canvas.
+    virtual void paintOverlay(QPainter &, const EditorController &, const CanvasViewState &, QRectF /*docRect*/) const {}
 };
 
 } // namespace lumetra

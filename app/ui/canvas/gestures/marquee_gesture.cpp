@@ -2,6 +2,7 @@
 
 #include "controller/paint_ops.h"
 #include "ui/canvas/gestures/preview_pen.h"
+#include "ui/canvas/overlays.h"
 
 namespace lumetra {
 
@@ -65,6 +66,12 @@ void MarqueeGesture::paintPreview(QPainter &p, const EditorController &c, const 
         p.drawEllipse(rect);
     else
         p.drawRect(rect);
+}
+
+void MarqueeGesture::paintOverlay(QPainter &p, const EditorController &c, const CanvasViewState &s, QRectF docRect) const
+{
+    if (c.options.tool == Tool::crop && c.cropRect)
+        overlays::cropFrame(p, docRect, QRectF(s.toScreen(c.cropRect->topLeft()), s.toScreen(c.cropRect->bottomRight())));
 }
 
 } // namespace lumetra

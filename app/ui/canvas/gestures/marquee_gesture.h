@@ -16,6 +16,8 @@ public:
     void release(GestureContext &g, const PointerEvent &e, QPointF end) const override;
     void paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift,
                       StrokePreview &stroke) const override;
+    // The crop frame, once there is one.
+    void paintOverlay(QPainter &p, const EditorController &c, const CanvasViewState &s, QRectF docRect) const override;
 };
 
 } // namespace lumetra

@@ -1,5 +1,6 @@
 #include "ui/canvas/gestures/transform_gesture.h"
 
+#include "ui/canvas/overlays.h"
 #include "ui/canvas/transform_handles.h"
 
 #include <QLineF>
@@ -66,6 +67,13 @@ void TransformGesture::doubleClick(GestureContext &g, const PointerEvent &e) con
     const LayerPtr hit = g.c.hitTest(e.doc);
     if (hit && hit->asText() && g.callbacks.onEditText)
         g.callbacks.onEditText(std::static_pointer_cast<TextLayer>(hit));
+}
+
+void TransformGesture::paintOverlay(QPainter &p, const EditorController &c, const CanvasViewState &s, QRectF) const
+{
+    const LayerPtr selected = c.selected();
+    if (selected && selected->visible)
+        overlays::layerHandles(p, *selected, s);
 }
 
 } // namespace lumetra

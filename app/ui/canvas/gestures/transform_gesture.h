@@ -12,6 +12,8 @@ public:
     void press(GestureContext &g, const PointerEvent &e) const override;
     void move(GestureContext &g, const PointerEvent &e, QPointF previous) const override;
     void doubleClick(GestureContext &g, const PointerEvent &e) const override;
+    // The selected layer's frame and handles, while it is visible.
+    void paintOverlay(QPainter &p, const EditorController &c, const CanvasViewState &s, QRectF docRect) const override;
 };
 
 } // namespace lumetra
