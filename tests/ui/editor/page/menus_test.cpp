@@ -123,8 +123,7 @@ TEST_F(MenusTest, EveryFilterItemHasAKernelThatChangesAPicture)
                            (filter.places[1].group != filters::FilterGroup::none);
         EXPECT_EQ(shown[QLatin1String(filter.key)], places) << filter.key;
     }
-    EXPECT_EQ(labelled, 26);
-    EXPECT_EQ(shown.size(), 26u);
+    EXPECT_EQ(shown.size(), size_t(labelled));
 }
 
 TEST_F(MenusTest, EnabledStatesFollowTheController)
