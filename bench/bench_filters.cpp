@@ -319,7 +319,7 @@ int main(int argc, char **argv)
     for (const auto &entry : filters::filterTable()) {
         const std::string key = entry.key;
         const QString qkey = QString::fromLatin1(entry.key);
-        const double value = key == "gamma" ? 2.2 : 1.0;
+        const double value = entry.takesValue ? 2.2 : 1.0; // the gamma of a common display
         add("ours/" + key, [qkey, value](benchmark::State &s) { ours(s, qkey, value); });
         if (const auto it = vipsOps().find(key); it != vipsOps().end())
             add("vips/" + key, [op = it->second](benchmark::State &s) { runVips(s, op); });

@@ -77,6 +77,8 @@ TEST(LumetraCli, FailuresPrintOneLineAndExitNonZero)
         {{"flood", dir.filePath("gone.png"), "1", "1", "0.1", out}, "gone.png"},
         {{"wand", kHostile + "/cut_scan_with_eoi.jpg", "1", "1", "0.1", out}, "cut_scan_with_eoi.jpg: "},
         {{"filter", "negatif", "/dev/zero", out}, "not a regular file"},
+        {{"filter", "floo", kData + "/sample.png", out}, "unknown filter \"floo\" (the filters are flou, flou+,"},
+        {{"filter", "negatif", "2", kData + "/sample.png", out}, "the filter \"negatif\" takes no VALUE"},
         {{"render", "/dev/zero", out}, "not a regular file"},
         {{"render", kHostile + "/layer_picture_hostile.json", out}, "layer 1: \"rle8_16000.bmp\": "},
         {{"render", kHostile + "/document_30000.json", out}, "\"width\" must be from 1 to 16384, not 30000"},

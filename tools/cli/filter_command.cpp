@@ -13,15 +13,24 @@ namespace lumetra::cli {
 
 namespace {
 
-bool isKnownKey(const QString &key) { return filters::findKernel(key) != nullptr; }
+QString knownKeys()
+{
+    QStringList keys;
+    for (const filters::FilterEntry &filter : filters::filterTable())
+        keys << QLatin1String(filter.key);
+    return keys.join(QStringLiteral(", "));
+}
 
 int runFilterCommand(const QStringList &args)
 {
     if (args.size() != 3 && args.size() != 4)
         throw CliError(QStringLiteral("expected KEY [VALUE] IN OUT"));
     const QString key = args[0];
-    if (!isKnownKey(key))
-        throw CliError(QStringLiteral("unknown filter \"%1\"").arg(key));
+    const filters::FilterEntry *filter = filters::findFilter(key);
+    if (!filter)
+        throw CliError(QStringLiteral("unknown filter \"%1\" (the filters are %2)").arg(key, knownKeys()));
+    if (args.size() == 4 && !filter->takesValue)
+        throw CliError(QStringLiteral("the filter \"%1\" takes no VALUE").arg(key));
     const double value = args.size() == 4 ? numberArgument(args[1], QStringLiteral("VALUE")) : 1.0;
     const QString in = args[args.size() - 2], out = args[args.size() - 1];
 

@@ -3,6 +3,7 @@
 
 #include "controller/editor_controller.h"
 #include "render/filter_runner.h"
+#include "render/filters/filter_registry.h"
 #include "render/raster.h"
 
 #include <cmath>
@@ -117,6 +118,9 @@ void EditorController::outerFrame(double width, OptColor color)
 
 QFuture<void> EditorController::runFilter(const QString &key, double value)
 {
+    // Refused before anything is recorded: an unknown key would take an undo step that changes no pixel.
+    if (!filters::findFilter(key))
+        return QtFuture::makeExceptionalFuture(std::make_exception_ptr(UnknownFilterError(key)));
     const LayerPtr layer = selected();
     if (!layer || !layer->asImage())
         return QtFuture::makeReadyFuture();

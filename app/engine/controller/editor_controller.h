@@ -123,8 +123,9 @@ public:
     void flipDocument(bool horizontal);
     void rotateDocument(int quarterTurns);
     void outerFrame(double width, OptColor color);
-    // Runs a pixel filter on the selected image layer, limited to the selection; value is the
-    // exponent of "gamma". Does nothing on a text layer or without a layer.
+    // Runs a pixel filter on the selected image layer, limited to the selection; value goes to the
+    // filters that take one (the exponent of "gamma"). Does nothing on a text layer or without a
+    // layer. An unknown key fails with UnknownFilterError, with nothing recorded or changed.
     QFuture<void> runFilter(const QString &key, double value = 1);
 
     // Selection and clipboard (selection_operations.cpp, clipboard_operations.cpp).

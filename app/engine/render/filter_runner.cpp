@@ -7,15 +7,20 @@
 
 namespace lumetra {
 
+UnknownFilterError::UnknownFilterError(const QString &key)
+    : RenderError(QStringLiteral("unknown filter \u201c%1\u201d").arg(key))
+{
+}
+
 RgbaBuffer runFilterKernel(FilterWork work)
 {
     const qsizetype expected = static_cast<qsizetype>(work.width) * work.height * 4;
     if (work.width <= 0 || work.height <= 0 || work.bytes.size() != expected)
         return work.bytes;
-    const filters::Kernel kernel = filters::findKernel(work.key);
-    if (!kernel)
+    const filters::FilterEntry *filter = filters::findFilter(work.key);
+    if (!filter)
         return work.bytes;
-    return kernel(std::move(work.bytes), work.width, work.height, work.value);
+    return filter->kernel(std::move(work.bytes), work.width, work.height, work.value);
 }
 
 RgbaBuffer filterImage(Image image, const QString &key, double value)
@@ -23,8 +28,9 @@ RgbaBuffer filterImage(Image image, const QString &key, double value)
     const int width = image.width(), height = image.height();
     if (image.isNull())
         return {};
-    if (const filters::SourceKernel fromSource = filters::findSourceKernel(key))
-        return fromSource(image.constBits(), image.bytesPerLine(), width, height, value);
+    const filters::FilterEntry *filter = filters::findFilter(key);
+    if (filter && filter->fromSource)
+        return filter->fromSource(image.constBits(), image.bytesPerLine(), width, height, value);
     RgbaBuffer bytes = filters::copyPixels(image);
     image = Image();
     return runFilterKernel({std::move(bytes), width, height, key, value});
@@ -37,6 +43,8 @@ QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key, const st
     // thread does not stall on copying a large picture; the image is immutable and safe to read there.
     // The continuation only builds images from values it owns (a copy of the layer record shares
     // the old pixels), so it may run wherever the worker finishes.
+    if (!filters::findFilter(key))
+        return QtFuture::makeExceptionalFuture<Image>(std::make_exception_ptr(UnknownFilterError(key)));
     const std::shared_ptr<ImageLayer> before = layer.clone();
     return QtConcurrent::run([before, key, value] {
                const Image &image = before->image;

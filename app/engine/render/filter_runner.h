@@ -4,6 +4,7 @@
 
 #include "models/layers.h"
 #include "render/raster.h"
+#include "render/render_error.h"
 
 #include <QFuture>
 #include <QPainterPath>
@@ -11,6 +12,13 @@
 #include <optional>
 
 namespace lumetra {
+
+// A filter key that no filter has (the filters are listed in render/filters/filter_registry.h).
+// It is refused before any work: running it would change no pixel.
+class UnknownFilterError : public RenderError {
+public:
+    explicit UnknownFilterError(const QString &key);
+};
 
 // What the worker receives: its own copy of the bytes and nothing else.
 struct FilterWork {
@@ -22,7 +30,8 @@ struct FilterWork {
 };
 
 // The filter of work.key over work.bytes: new bytes of the same size. An unknown key gives the
-// bytes unchanged. Touches nothing but its input; safe on any thread.
+// bytes unchanged (the operations above it refuse one first). Touches nothing but its input; safe
+// on any thread.
 RgbaBuffer runFilterKernel(FilterWork work);
 
 // The filter of key over the image's pixels, as new tightly packed bytes: read where the image lies
@@ -31,7 +40,8 @@ RgbaBuffer runFilterKernel(FilterWork work);
 RgbaBuffer filterImage(Image image, const QString &key, double value = 1.0);
 
 // The layer's image with the filter applied; with a selection (document coordinates), the change
-// is kept inside it with a soft edge. value is the exponent of "gamma" and ignored by other keys.
+// is kept inside it with a soft edge. value goes to the filters that take one (the exponent of
+// "gamma") and is ignored by the others. An unknown key fails with UnknownFilterError.
 QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key,
                            const std::optional<QPainterPath> &selection = std::nullopt, double value = 1.0);
 

@@ -1,11 +1,11 @@
 #include "ui/editor/editor_commands.h"
 
 #include "controller/editor_controller.h"
+#include "render/filters/filter_registry.h"
 #include "settings/localized.h"
 #include "settings/settings.h"
 #include "ui/editor/canvas_link.h"
 #include "ui/editor/file_flows.h"
-#include "ui/editor/filter_labels.h"
 #include "ui/editor/page_operations.h"
 #include "ui/editor/tool_info.h"
 
@@ -202,9 +202,13 @@ EditorCommands::EditorCommands(const CommandTargets &t)
                               keys(Qt::Key(key)), {}, [&c, tool] { c.setTool(tool); }});
     }
 
-    for (const FilterLabel &f : filterLabels()) {
+    // One command per filter the menus show; the others are reached through their own dialog.
+    for (const filters::FilterEntry &f : filters::filterTable()) {
+        if (!f.french)
+            continue;
         const QString key = QLatin1String(f.key);
-        m_commands.push_back({filterCommandId(key), f.french, f.english, {}, {}, {}, [&page, key] { page.filter(key); }});
+        m_commands.push_back({filterCommandId(key), QString::fromUtf8(f.french), QString::fromUtf8(f.english), {}, {},
+                              {}, [&page, key] { page.filter(key); }});
     }
 
     // A command whose rendering fails tells the user instead of ending the program.

@@ -1,9 +1,9 @@
 #include "ui/editor/editor_menu_bar.h"
 
+#include "render/filters/filter_registry.h"
 #include "settings/localized.h"
 #include "settings/settings.h"
 #include "ui/editor/editor_commands.h"
-#include "ui/editor/filter_labels.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -21,24 +21,27 @@ MenuNode submenu(const QString &fr, const QString &en, std::vector<MenuNode> chi
 {
     return {MenuNode::Kind::submenu, {}, fr, en, std::move(children)};
 }
-void addFilters(std::vector<MenuNode> &children, std::initializer_list<const char *> keys)
+using filters::FilterGroup;
+
+// The items of a group of filters, in the order the filter table ranks them.
+void addFilters(std::vector<MenuNode> &children, FilterGroup group)
 {
-    for (const char *key : keys)
-        children.push_back({MenuNode::Kind::item, filterCommandId(QLatin1String(key)), {}, {}, {}});
+    for (const filters::FilterEntry *filter : filters::filtersIn(group))
+        children.push_back({MenuNode::Kind::item, filterCommandId(QLatin1String(filter->key)), {}, {}, {}});
 }
-std::vector<MenuNode> filters(std::initializer_list<const char *> keys)
+std::vector<MenuNode> filterItems(FilterGroup group)
 {
     std::vector<MenuNode> children;
-    addFilters(children, keys);
+    addFilters(children, group);
     return children;
 }
 
 std::vector<MenuNode> adjustMenu()
 {
     std::vector<MenuNode> children{item("adjust.gamma"), item("adjust.bake"), separator()};
-    addFilters(children, {"niveaux_auto", "contraste_auto", "sombres", "clairs"});
+    addFilters(children, FilterGroup::tones);
     children.push_back(separator());
-    addFilters(children, {"gris", "sepia", "negatif", "posterisation", "solarisation"});
+    addFilters(children, FilterGroup::colours);
     return children;
 }
 
@@ -73,13 +76,13 @@ std::vector<MenuNode> layout()
                  item("select.lasso"), item("select.polygon"), item("select.wand")}),
         submenu("Réglage", "Adjust", adjustMenu()),
         submenu("Filtre", "Filter",
-                {submenu("Atténuation", "Blur", filters({"flou", "flou+", "adoucir"})),
-                 submenu("Netteté", "Sharpen", filters({"nettete", "nettete+"})),
-                 submenu("Bruit", "Noise", filters({"bruit"})),
-                 submenu("Relief et contours", "Emboss and edges", filters({"relief", "contours", "lueur"})),
-                 submenu("Artistique", "Artistic", filters({"croquis", "trame", "points", "posterisation"})),
-                 submenu("Pixelisation", "Pixelate", filters({"mosaique", "hexagones"})),
-                 submenu("Effet d'optique", "Optical effects", filters({"aberration", "bombe", "vignette"}))}),
+                {submenu("Atténuation", "Blur", filterItems(FilterGroup::blur)),
+                 submenu("Netteté", "Sharpen", filterItems(FilterGroup::sharpen)),
+                 submenu("Bruit", "Noise", filterItems(FilterGroup::noise)),
+                 submenu("Relief et contours", "Emboss and edges", filterItems(FilterGroup::embossAndEdges)),
+                 submenu("Artistique", "Artistic", filterItems(FilterGroup::artistic)),
+                 submenu("Pixelisation", "Pixelate", filterItems(FilterGroup::pixelate)),
+                 submenu("Effet d'optique", "Optical effects", filterItems(FilterGroup::optics))}),
         submenu("Affichage", "View",
                 {item("view.zoomIn"), item("view.zoomOut"), item("view.fit"), item("view.actualSize"), separator(),
                  item("view.sideBar"), item("view.viewer")}),

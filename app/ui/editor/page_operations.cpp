@@ -1,6 +1,7 @@
 #include "ui/editor/page_operations.h"
 
 #include "controller/editor_controller.h"
+#include "render/filters/filter_registry.h"
 #include "settings/localized.h"
 #include "support/when_finished.h"
 #include "ui/editor/canvas_link.h"
@@ -128,7 +129,7 @@ void PageOperations::cut() { settle(m_host.controller.cut()); }
 void PageOperations::gamma()
 {
     if (const std::optional<GammaResult> answer = m_host.dialogs.gamma(m_host.page))
-        filter(QStringLiteral("gamma"), answer->filterValue());
+        filter(QLatin1String(filters::kGammaKey), answer->filterValue());
 }
 
 void PageOperations::resize(bool canvas)

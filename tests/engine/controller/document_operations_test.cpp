@@ -1,5 +1,7 @@
 #include "controller_fixtures.h"
+#include "render/filter_runner.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -136,4 +138,35 @@ TEST(DocumentOperations, RunFilterWorksOnImageLayersOnly)
     finish(c.runFilter(QStringLiteral("gris")));
     EXPECT_EQ(c.lastFilter, QStringLiteral("negatif"));
     EXPECT_EQ(c.history().undoStack().size(), 2u); // only the text layer's own step
+}
+
+// A key no filter has fails at once, on an image layer or a text layer alike, and leaves no trace:
+// no undo step, no modified flag, no changed pixel, no notification, no repeatable filter.
+TEST(DocumentOperations, RunFilterRefusesAnUnknownKeyBeforeAnythingIsRecorded)
+{
+    EditorController c;
+    c.newDocument({10, 10}, std::nullopt);
+    layerAt(c, 5, 5);
+    finish(c.runFilter(QStringLiteral("gris")));
+    QSignalSpy notices(&c, &EditorController::changed);
+    const auto expectRefused = [&](const QString &key) {
+        SCOPED_TRACE(key.toStdString());
+        c.modified = false; // as after a save
+        const Document before = c.doc.copy();
+        const size_t steps = c.history().undoStack().size();
+        notices.clear();
+        QFuture<void> refused = c.runFilter(key, 2);
+        ASSERT_TRUE(refused.isFinished());
+        EXPECT_THROW(refused.waitForFinished(), UnknownFilterError);
+        EXPECT_TRUE(c.doc.sameAs(before));
+        EXPECT_FALSE(c.modified);
+        EXPECT_FALSE(c.busy);
+        EXPECT_EQ(c.history().undoStack().size(), steps);
+        EXPECT_EQ(notices.count(), 0);
+        EXPECT_EQ(c.lastFilter, QStringLiteral("gris"));
+    };
+    for (const char *key : {"floo", "", "Flou", "flou "})
+        expectRefused(QString::fromLatin1(key));
+    c.addText(QStringLiteral("t"));
+    expectRefused(QStringLiteral("floo"));
 }

@@ -24,6 +24,15 @@ QByteArray varied(int width, int height)
     });
 }
 
+// An opaque, coloured picture with edges everywhere, no channel of which spans 0 to 255: every
+// filter has something to change in it.
+QByteArray detailed(int width, int height)
+{
+    return picture(width, height, [](int x, int y) {
+        return Pixel{40 + (x * 7 + y * 3) % 150, 60 + (x * 5 + y * 11) % 140, 30 + (x * 13 + y * 2) % 160, 255};
+    });
+}
+
 bool validPremultiplied(const QByteArray &bytes)
 {
     const auto *d = reinterpret_cast<const uint8_t *>(bytes.constData());
@@ -45,6 +54,23 @@ TEST(FilterRunner, TableHasTheKeysInOrder)
                                   "bombe", "vignette", "solarisation", "adoucir", "gris", "sepia", "negatif",
                                   "gamma", "posterisation", "niveaux_auto", "contraste_auto", "sombres", "clairs"};
     EXPECT_EQ(keys, expected);
+}
+
+// Every filter the table lists is found by its key and changes a picture; its value changes the
+// result exactly when the table says the filter takes one.
+TEST(FilterRunner, EveryFilterChangesAPictureAndTakesAValueOnlyWhenListedSo)
+{
+    const QByteArray bytes = detailed(48, 48);
+    const auto run = [&](const FilterEntry &entry, double value) {
+        return runFilterKernel({bytes, 48, 48, QString::fromLatin1(entry.key), value});
+    };
+    for (const FilterEntry &entry : filterTable()) {
+        const QByteArray once = run(entry, 2);
+        EXPECT_NE(once, bytes) << entry.key;
+        if (once != run(entry, 2))
+            continue; // a random filter: its value cannot be told apart from its chance
+        EXPECT_EQ(run(entry, 0.5) != once, entry.takesValue) << entry.key;
+    }
 }
 
 TEST(FilterRunner, EveryKeySurvivesAwkwardPictures)
@@ -86,6 +112,14 @@ TEST(FilterRunner, UnknownKeyOrMismatchedSizeGivesTheBytesUnchanged)
     EXPECT_EQ(runFilterKernel({bytes, 7, 5, QStringLiteral("nope"), 1}), bytes);
     EXPECT_EQ(runFilterKernel({bytes, 7, 5, QString(), 1}), bytes);
     EXPECT_EQ(runFilterKernel({bytes, 5, 5, QStringLiteral("negatif"), 1}), bytes); // wrong byte count
+}
+
+TEST(FilterRunner, ApplyFilterRefusesAnUnknownKey)
+{
+    const ImageLayer layer(1, Image::fromRgbaBytes(varied(4, 4), 4, 4), QStringLiteral("l"), {}, 1, 2, 2);
+    EXPECT_EQ(findFilter(QStringLiteral("floo")), nullptr);
+    QFuture<Image> refused = applyFilter(layer, QStringLiteral("floo"));
+    EXPECT_THROW(refused.waitForFinished(), UnknownFilterError);
 }
 
 TEST(FilterRunner, NoiseIsGaussianAndNeverTheSameTwice)

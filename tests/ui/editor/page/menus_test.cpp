@@ -1,5 +1,7 @@
 #include "page_fixture.h"
 
+#include "render/filter_runner.h"
+#include "render/filters/filter_registry.h"
 #include "ui/editor/context_menu.h"
 #include "ui/editor/editor_commands.h"
 #include "ui/editor/editor_menu_bar.h"
@@ -32,6 +34,96 @@ Image pixels(int w = 40, int h = 30)
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::red);
     return Image(image);
+}
+
+// A menu as its lines: separators "—", submenus "Title ▸" with their items after them as "· Item".
+QStringList lines(QMenu *menu, const QString &indent = {})
+{
+    QStringList shown;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            shown << indent + QStringLiteral("—");
+        else if (action->menu())
+            shown << indent + action->text() + QStringLiteral(" ▸") << lines(action->menu(), QStringLiteral("· "));
+        else
+            shown << indent + action->text();
+    }
+    return shown;
+}
+
+QMenu *topMenu(EditorPage *page, const QString &title)
+{
+    for (QAction *action : page->menuBar()->menuBar()->actions())
+        if (action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+// The Adjust and Filter menus, item by item, in both languages.
+TEST_F(MenusTest, TheFilterItemsStandInTheirGroupsInOrder)
+{
+    const struct {
+        const char *lang, *adjust, *filter;
+        QStringList adjustLines, filterLines;
+    } cases[] = {
+        {"fr", "Réglage", "Filtre",
+         {"Correction gamma…", "Appliquer les réglages au calque", "—", "Niveaux automatiques", "Contraste automatique",
+          "Renforcer les tons sombres", "Renforcer les tons clairs", "—", "Niveaux de gris", "Sépia", "Négatif",
+          "Postérisation", "Solarisation"},
+         {"Atténuation ▸", "· Flou", "· Flou important", "· Adoucir", "Netteté ▸", "· Netteté", "· Netteté importante",
+          "Bruit ▸", "· Ajouter du bruit", "Relief et contours ▸", "· Relief", "· Contours", "· Lueur des contours",
+          "Artistique ▸", "· Croquis", "· Trame couleur", "· Trame de points", "· Postérisation", "Pixelisation ▸",
+          "· Mosaïque", "· Mosaïque hexagonale", "Effet d'optique ▸", "· Aberration chromatique", "· Bombé",
+          "· Vignette"}},
+        {"en", "Adjust", "Filter",
+         {"Gamma correction…", "Apply adjustments to layer", "—", "Auto levels", "Auto contrast", "Deepen shadows",
+          "Boost highlights", "—", "Grayscale", "Sepia", "Negative", "Posterize", "Solarize"},
+         {"Blur ▸", "· Blur", "· Strong blur", "· Smooth", "Sharpen ▸", "· Sharpen", "· Strong sharpen", "Noise ▸",
+          "· Add noise", "Emboss and edges ▸", "· Emboss", "· Edges", "· Edge glow", "Artistic ▸", "· Sketch",
+          "· Color halftone", "· Dot screen", "· Posterize", "Pixelate ▸", "· Pixelate", "· Hexagon pixelate",
+          "Optical effects ▸", "· Chromatic aberration", "· Bulge", "· Vignette"}},
+    };
+    for (const auto &k : cases) {
+        updateLanguage(QLatin1String(k.lang));
+        QMenu *adjust = topMenu(page, QString::fromUtf8(k.adjust)), *filter = topMenu(page, QString::fromUtf8(k.filter));
+        ASSERT_TRUE(adjust && filter) << k.lang;
+        EXPECT_EQ(lines(adjust), k.adjustLines) << k.lang;
+        EXPECT_EQ(lines(filter), k.filterLines) << k.lang;
+    }
+}
+
+// Every filter item the menus are built with runs a filter of the table that changes a picture,
+// and every filter with a label shows once for each of its places.
+TEST_F(MenusTest, EveryFilterItemHasAKernelThatChangesAPicture)
+{
+    QByteArray picture(12 * 12 * 4, '\0');
+    for (int i = 0; i < picture.size(); ++i)
+        picture[i] = char(i % 4 == 3 ? 255 : 40 + (i * 37) % 150); // opaque, coloured, edges everywhere
+    std::map<QString, int> shown;
+    std::function<void(const MenuNode &)> walk = [&](const MenuNode &node) {
+        if (node.kind == MenuNode::Kind::item && node.id.startsWith(QLatin1String("filter.")))
+            ++shown[node.id.mid(7)];
+        for (const MenuNode &child : node.children)
+            walk(child);
+    };
+    for (const MenuNode &menu : menuBarLayout())
+        walk(menu);
+
+    for (const auto &[key, count] : shown) {
+        const filters::FilterEntry *filter = filters::findFilter(key);
+        ASSERT_NE(filter, nullptr) << key.toStdString();
+        EXPECT_NE(runFilterKernel({picture, 12, 12, key, 1}), picture) << key.toStdString();
+    }
+    int labelled = 0;
+    for (const filters::FilterEntry &filter : filters::filterTable()) {
+        if (!filter.french)
+            continue;
+        ++labelled;
+        const int places = (filter.places[0].group != filters::FilterGroup::none) +
+                           (filter.places[1].group != filters::FilterGroup::none);
+        EXPECT_EQ(shown[QLatin1String(filter.key)], places) << filter.key;
+    }
+    EXPECT_EQ(shown.size(), size_t(labelled));
 }
 
 TEST_F(MenusTest, EnabledStatesFollowTheController)

@@ -22,6 +22,24 @@ TEST_F(PageTest, AFailedFilterIsToldAndChangesNothing)
     EXPECT_FALSE(c().busy);
 }
 
+// A key no filter has is refused before the document is touched, and the user is told.
+TEST_F(PageTest, AnUnknownFilterIsToldAndRecordsNothing)
+{
+    QImage pixels(20, 10, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::blue);
+    c().addImage(Image(pixels), QStringLiteral("a"));
+    c().modified = false;
+    const Document before = c().doc.copy();
+    const size_t steps = c().history().undoStack().size();
+
+    page->operations().filter(QStringLiteral("floo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastText().isEmpty(); }, 10000));
+    EXPECT_EQ(toastText(), QStringLiteral("Opération impossible : unknown filter \u201cfloo\u201d"));
+    EXPECT_TRUE(c().doc.sameAs(before));
+    EXPECT_FALSE(c().modified);
+    EXPECT_EQ(c().history().undoStack().size(), steps);
+}
+
 } // namespace
 } // namespace lumetra::test
 
