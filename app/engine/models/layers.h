@@ -139,7 +139,7 @@ struct TextLayerStyle {
     double boxPadding = 28;
     double curve = 0; // −1..1
     QString preset;
-    QSizeF layoutSize{10, 10}; // measured, never stored
+    QSizeF layoutSize{10, 10}; // measured; files do not keep it
 
     bool operator==(const TextLayerStyle &) const = default;
 };
