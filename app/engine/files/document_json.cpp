@@ -2,6 +2,7 @@
 
 #include "files/atomic_write.h"
 #include "files/file_read.h"
+#include "files/layer_fields.h"
 #include "codecs/image_decoder.h"
 #include "codecs/image_encoder.h"
 
@@ -30,26 +31,8 @@ constexpr std::array<std::pair<TextAlign, const char *>, 6> kAligns{{{TextAlign:
                                                                       {TextAlign::start, "start"},
                                                                       {TextAlign::end, "end"}}};
 
-// The ranges of the editor's controls. A value outside them is refused: the renderer's memory and
-// time grow with blurs, sizes and offsets, and no document the editor makes goes beyond them.
-struct Range {
-    double min;
-    double max;
-};
-constexpr Range kOpacity{0, 1};
-constexpr Range kShadowBlur{0, 80};
-constexpr Range kShadowOffset{-100, 100};
-constexpr Range kUnit{-1, 1};
-constexpr Range kHue{-180, 180};
-constexpr Range kBlur{0, 30};
-constexpr Range kStrength{0, 1};
-constexpr Range kFontSize{1, 600};
-constexpr Range kLetterSpacing{-10, 60};
-constexpr Range kLineHeight{0.6, 3};
-constexpr Range kOutlineWidth{0, 40};
-constexpr Range kBoxRadius{0, 200};
-constexpr Range kBoxPadding{0, 150};
-constexpr Range kTextShadowOffset{-60, 60};
+// The document's sides: from 1 to the largest picture we open. The layers' ranges are on their
+// lines in layer_fields.h.
 constexpr Range kSide{1, kMaxImageSide};
 
 // A document description is text; anything far larger is not one.
@@ -134,44 +117,118 @@ private:
     QString m_where;
 };
 
-void readBase(const Fields &f, Layer &layer)
+// One field read into its member. A missing key leaves the member's default.
+void readValue(const Fields &f, const char *key, double &out, std::optional<Range> range)
 {
-    f.text("name", layer.name);
-    f.number("x", layer.x);
-    f.number("y", layer.y);
-    f.number("scale", layer.scale);
-    f.number("rotation", layer.rotation);
-    f.number("opacity", layer.opacity, kOpacity);
-    f.boolean("visible", layer.visible);
-    QString blend = blendKey(layer.blend);
-    f.text("blend", blend);
-    layer.blend = blendModeOrNormal(blend); // an unknown key draws as normal
-    f.boolean("flipH", layer.flipH);
-    f.boolean("flipV", layer.flipV);
-    f.optColor("shadowColor", layer.shadowColor);
-    f.number("shadowBlur", layer.shadowBlur, kShadowBlur);
-    f.number("shadowDx", layer.shadowDx, kShadowOffset);
-    f.number("shadowDy", layer.shadowDy, kShadowOffset);
+    if (range)
+        f.number(key, out, *range);
+    else
+        f.number(key, out);
+}
+void readValue(const Fields &f, const char *key, bool &out, std::optional<Range>) { f.boolean(key, out); }
+void readValue(const Fields &f, const char *key, QString &out, std::optional<Range>) { f.text(key, out); }
+void readValue(const Fields &f, const char *key, Color &out, std::optional<Range>) { f.color(key, out); }
+void readValue(const Fields &f, const char *key, OptColor &out, std::optional<Range>) { f.optColor(key, out); }
+
+void readValue(const Fields &f, const char *key, BlendMode &out, std::optional<Range>)
+{
+    QString blend = blendKey(out);
+    f.text(key, blend);
+    out = blendModeOrNormal(blend); // an unknown key draws as normal
+}
+
+void readValue(const Fields &f, const char *key, TextAlign &out, std::optional<Range>)
+{
+    if (!f.has(key))
+        return;
+    const QString name = f.value(key).toString();
+    for (const auto &[align, alignName] : kAligns)
+        if (name == QLatin1String(alignName)) {
+            out = align;
+            return;
+        }
+    f.wrong(key, "one of left, right, center, justify, start, end");
+}
+
+template <class Record, std::size_t N>
+void readFields(const Fields &f, const Field<Record> (&fields)[N], Record &record);
+
+void readValue(const Fields &f, const char *key, std::vector<TextShadowSpec> &out, std::optional<Range>)
+{
+    if (!f.has(key))
+        return;
+    if (!f.value(key).isArray())
+        f.wrong(key, "a list");
+    const QJsonArray shadows = f.value(key).toArray();
+    out.clear();
+    for (qsizetype i = 0; i < shadows.size(); ++i) {
+        if (!shadows[i].isObject())
+            fail(f.where(), QStringLiteral("shadow %1 must be an object").arg(i + 1));
+        TextShadowSpec shadow;
+        readFields(Fields(shadows[i].toObject(), f.where() + QStringLiteral(", shadow %1").arg(i + 1)),
+                   kTextShadowFields, shadow);
+        out.push_back(shadow);
+    }
+}
+
+template <class Record, std::size_t N>
+void readFields(const Fields &f, const Field<Record> (&fields)[N], Record &record)
+{
+    for (const Field<Record> &field : fields)
+        std::visit([&](auto member) { readValue(f, field.key, record.*member, field.range); }, field.member);
 }
 
 QJsonValue optColorJson(const OptColor &color) { return color ? QJsonValue(colorToHex(*color)) : QJsonValue(); }
 
+QJsonValue jsonOf(double value) { return value; }
+QJsonValue jsonOf(bool value) { return value; }
+QJsonValue jsonOf(const QString &value) { return value; }
+QJsonValue jsonOf(Color value) { return colorToHex(value); }
+QJsonValue jsonOf(const OptColor &value) { return optColorJson(value); }
+QJsonValue jsonOf(BlendMode value) { return blendKey(value); }
+
+QJsonValue jsonOf(TextAlign value)
+{
+    for (const auto &[align, name] : kAligns)
+        if (align == value)
+            return QLatin1String(name);
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+template <class Record, std::size_t N>
+void writeFields(const Record &record, const Field<Record> (&fields)[N], QJsonObject &out);
+
+QJsonValue jsonOf(const std::vector<TextShadowSpec> &shadows)
+{
+    QJsonArray list;
+    for (const TextShadowSpec &shadow : shadows) {
+        QJsonObject object;
+        writeFields(shadow, kTextShadowFields, object);
+        list.append(object);
+    }
+    return list;
+}
+
+template <class Record, std::size_t N>
+void writeFields(const Record &record, const Field<Record> (&fields)[N], QJsonObject &out)
+{
+    for (const Field<Record> &field : fields) {
+        const QJsonValue value = std::visit([&](auto member) { return jsonOf(record.*member); }, field.member);
+        if (!value.isUndefined())
+            out[QLatin1String(field.key)] = value;
+    }
+}
+
+void readBase(const Fields &f, Layer &layer)
+{
+    f.text("name", layer.name);
+    readFields(f, kLayerBaseFields, layer.base());
+}
+
 void writeBase(const Layer &layer, QJsonObject &out)
 {
     out[QStringLiteral("name")] = layer.name;
-    out[QStringLiteral("x")] = layer.x;
-    out[QStringLiteral("y")] = layer.y;
-    out[QStringLiteral("scale")] = layer.scale;
-    out[QStringLiteral("rotation")] = layer.rotation;
-    out[QStringLiteral("opacity")] = layer.opacity;
-    out[QStringLiteral("visible")] = layer.visible;
-    out[QStringLiteral("blend")] = blendKey(layer.blend);
-    out[QStringLiteral("flipH")] = layer.flipH;
-    out[QStringLiteral("flipV")] = layer.flipV;
-    out[QStringLiteral("shadowColor")] = optColorJson(layer.shadowColor);
-    out[QStringLiteral("shadowBlur")] = layer.shadowBlur;
-    out[QStringLiteral("shadowDx")] = layer.shadowDx;
-    out[QStringLiteral("shadowDy")] = layer.shadowDy;
+    writeFields(layer.base(), kLayerBaseFields, out);
 }
 
 Adjust readAdjust(const Fields &layerFields)
@@ -181,24 +238,16 @@ Adjust readAdjust(const Fields &layerFields)
         return adjust;
     if (!layerFields.value("adjust").isObject())
         layerFields.wrong("adjust", "an object");
-    const Fields f(layerFields.value("adjust").toObject(), layerFields.where() + QStringLiteral(", adjust"));
-    f.number("brightness", adjust.brightness, kUnit);
-    f.number("contrast", adjust.contrast, kUnit);
-    f.number("saturation", adjust.saturation, kUnit);
-    f.number("hue", adjust.hue, kHue);
-    f.number("warmth", adjust.warmth, kUnit);
-    f.number("blur", adjust.blur, kBlur);
-    f.text("preset", adjust.preset);
-    f.number("strength", adjust.strength, kStrength);
+    readFields(Fields(layerFields.value("adjust").toObject(), layerFields.where() + QStringLiteral(", adjust")),
+               kAdjustFields, adjust);
     return adjust;
 }
 
-QJsonObject adjustJson(const Adjust &a)
+QJsonObject adjustJson(const Adjust &adjust)
 {
-    return {{QStringLiteral("brightness"), a.brightness}, {QStringLiteral("contrast"), a.contrast},
-            {QStringLiteral("saturation"), a.saturation}, {QStringLiteral("hue"), a.hue},
-            {QStringLiteral("warmth"), a.warmth},         {QStringLiteral("blur"), a.blur},
-            {QStringLiteral("preset"), a.preset},         {QStringLiteral("strength"), a.strength}};
+    QJsonObject out;
+    writeFields(adjust, kAdjustFields, out);
+    return out;
 }
 
 LayerPtr readImageLayer(const Fields &f, int id, const ImageLoader &loadImage)
@@ -217,15 +266,12 @@ LayerPtr readImageLayer(const Fields &f, int id, const ImageLoader &loadImage)
     return layer;
 }
 
-TextAlign readAlign(const Fields &f, TextAlign fallback)
+QJsonObject imageLayerJson(const ImageLayer &layer, const QString &imagePath)
 {
-    if (!f.has("align"))
-        return fallback;
-    const QString key = f.value("align").toString();
-    for (const auto &[align, name] : kAligns)
-        if (key == QLatin1String(name))
-            return align;
-    f.wrong("align", "one of left, right, center, justify, start, end");
+    QJsonObject out{{QStringLiteral("type"), QStringLiteral("image")}, {QStringLiteral("image"), imagePath}};
+    writeBase(layer, out);
+    out[QStringLiteral("adjust")] = adjustJson(layer.adjust);
+    return out;
 }
 
 LayerPtr readTextLayer(const Fields &f, int id)
@@ -234,74 +280,15 @@ LayerPtr readTextLayer(const Fields &f, int id)
     // Named after its first line unless the description names it, as the editor names a text.
     auto layer = std::make_shared<TextLayer>(id, text.section(QLatin1Char('\n'), 0, 0), text);
     readBase(f, *layer);
-    f.text("font", layer->font);
-    f.number("fontSize", layer->fontSize, kFontSize);
-    f.boolean("bold", layer->bold);
-    f.boolean("italic", layer->italic);
-    layer->align = readAlign(f, layer->align);
-    f.number("letterSpacing", layer->letterSpacing, kLetterSpacing);
-    f.number("lineHeight", layer->lineHeight, kLineHeight);
-    f.color("color", layer->color);
-    f.optColor("color2", layer->color2);
-    f.color("outlineColor", layer->outlineColor);
-    f.number("outlineWidth", layer->outlineWidth, kOutlineWidth);
-    f.color("outline2Color", layer->outline2Color);
-    f.number("outline2Width", layer->outline2Width, kOutlineWidth);
-    f.optColor("boxColor", layer->boxColor);
-    f.number("boxRadius", layer->boxRadius, kBoxRadius);
-    f.number("boxPadding", layer->boxPadding, kBoxPadding);
-    f.number("curve", layer->curve, kUnit);
-    f.text("preset", layer->preset);
-    if (f.has("shadows")) {
-        if (!f.value("shadows").isArray())
-            f.wrong("shadows", "a list");
-        const QJsonArray shadows = f.value("shadows").toArray();
-        for (qsizetype i = 0; i < shadows.size(); ++i) {
-            if (!shadows[i].isObject())
-                fail(f.where(), QStringLiteral("shadow %1 must be an object").arg(i + 1));
-            const Fields s(shadows[i].toObject(), f.where() + QStringLiteral(", shadow %1").arg(i + 1));
-            TextShadowSpec shadow;
-            s.color("color", shadow.color);
-            s.number("dx", shadow.dx, kTextShadowOffset);
-            s.number("dy", shadow.dy, kTextShadowOffset);
-            s.number("blur", shadow.blur, kShadowBlur);
-            layer->shadows.push_back(shadow);
-        }
-    }
+    readFields(f, kTextLayerStyleFields, layer->style());
     return layer;
 }
 
-QJsonObject textLayerJson(const TextLayer &t)
+QJsonObject textLayerJson(const TextLayer &layer)
 {
-    QJsonObject out{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), t.text}};
-    writeBase(t, out);
-    out[QStringLiteral("font")] = t.font;
-    out[QStringLiteral("fontSize")] = t.fontSize;
-    out[QStringLiteral("bold")] = t.bold;
-    out[QStringLiteral("italic")] = t.italic;
-    for (const auto &[align, name] : kAligns)
-        if (align == t.align)
-            out[QStringLiteral("align")] = QLatin1String(name);
-    out[QStringLiteral("letterSpacing")] = t.letterSpacing;
-    out[QStringLiteral("lineHeight")] = t.lineHeight;
-    out[QStringLiteral("color")] = colorToHex(t.color);
-    out[QStringLiteral("color2")] = optColorJson(t.color2);
-    out[QStringLiteral("outlineColor")] = colorToHex(t.outlineColor);
-    out[QStringLiteral("outlineWidth")] = t.outlineWidth;
-    out[QStringLiteral("outline2Color")] = colorToHex(t.outline2Color);
-    out[QStringLiteral("outline2Width")] = t.outline2Width;
-    QJsonArray shadows;
-    for (const TextShadowSpec &s : t.shadows)
-        shadows.append(QJsonObject{{QStringLiteral("color"), colorToHex(s.color)},
-                                   {QStringLiteral("dx"), s.dx},
-                                   {QStringLiteral("dy"), s.dy},
-                                   {QStringLiteral("blur"), s.blur}});
-    out[QStringLiteral("shadows")] = shadows;
-    out[QStringLiteral("boxColor")] = optColorJson(t.boxColor);
-    out[QStringLiteral("boxRadius")] = t.boxRadius;
-    out[QStringLiteral("boxPadding")] = t.boxPadding;
-    out[QStringLiteral("curve")] = t.curve;
-    out[QStringLiteral("preset")] = t.preset;
+    QJsonObject out{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), layer.text}};
+    writeBase(layer, out);
+    writeFields(layer.style(), kTextLayerStyleFields, out);
     return out;
 }
 
@@ -346,11 +333,7 @@ QJsonObject documentToJson(const Document &document, const ImageNamer &imagePath
     QJsonArray layers;
     for (const LayerPtr &layer : document.layers) {
         if (const ImageLayer *image = layer->asImage()) {
-            QJsonObject out{{QStringLiteral("type"), QStringLiteral("image")},
-                            {QStringLiteral("image"), imagePath(*image)}};
-            writeBase(*image, out);
-            out[QStringLiteral("adjust")] = adjustJson(image->adjust);
-            layers.append(out);
+            layers.append(imageLayerJson(*image, imagePath(*image)));
         } else if (const TextLayer *text = layer->asText()) {
             layers.append(textLayerJson(*text));
         }

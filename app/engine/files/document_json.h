@@ -1,6 +1,7 @@
 #pragma once
 // A document described as JSON: size, background and layers, image layers pointing at picture
-// files relative to the description's folder. Reader and writer mirror each other field by field.
+// files relative to the description's folder. Reader and writer take a layer's fields from the
+// same tables (layer_fields.h), one line per field.
 //
 // {"width": 1080, "height": 1350, "background": "#FFFFFFFF" or null,
 //  "layers": [{"type": "image", "image": "photo.jpg", "name": ..., "x": ..., "adjust": {...}},

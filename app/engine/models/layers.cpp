@@ -52,28 +52,13 @@ QRectF Layer::docBounds() const
 
 Layer &Layer::copyBase(Layer &other) const
 {
-    other.x = x;
-    other.y = y;
-    other.scale = scale;
-    other.rotation = rotation;
-    other.opacity = opacity;
-    other.visible = visible;
-    other.blend = blend;
-    other.flipH = flipH;
-    other.flipV = flipV;
-    other.shadowColor = shadowColor;
-    other.shadowBlur = shadowBlur;
-    other.shadowDx = shadowDx;
-    other.shadowDy = shadowDy;
+    other.base() = base();
     return other;
 }
 
 bool Layer::sameAs(const Layer &o) const
 {
-    return kind() == o.kind() && id == o.id && name == o.name && x == o.x && y == o.y && scale == o.scale &&
-           rotation == o.rotation && opacity == o.opacity && visible == o.visible && blend == o.blend &&
-           flipH == o.flipH && flipV == o.flipV && shadowColor == o.shadowColor && shadowBlur == o.shadowBlur &&
-           shadowDx == o.shadowDx && shadowDy == o.shadowDy;
+    return kind() == o.kind() && id == o.id && name == o.name && base() == o.base();
 }
 
 ImageLayer::ImageLayer(int id, Image image, QString name, Adjust adjust, double scale, double x, double y)
@@ -114,12 +99,7 @@ QTransform ImageLayer::docToPixels() const
     return t;
 }
 
-std::shared_ptr<ImageLayer> ImageLayer::clone() const
-{
-    auto copy = std::make_shared<ImageLayer>(id, image, name, adjust.clone());
-    copyBase(*copy);
-    return copy;
-}
+std::shared_ptr<ImageLayer> ImageLayer::clone() const { return std::make_shared<ImageLayer>(*this); }
 
 TextLayer::TextLayer(int id, QString name, QString text, double x, double y)
     : Layer(id, std::move(name)), text(std::move(text))
@@ -128,26 +108,14 @@ TextLayer::TextLayer(int id, QString name, QString text, double x, double y)
     this->y = y;
 }
 
-std::shared_ptr<Layer> TextLayer::copy() const
-{
-    auto copy = std::make_shared<TextLayer>(id, name, text);
-    copyBase(*copy);
-    copyStyleTo(*copy);
-    return copy;
-}
+std::shared_ptr<Layer> TextLayer::copy() const { return std::make_shared<TextLayer>(*this); }
 
 bool TextLayer::sameAs(const Layer &other) const
 {
     if (!Layer::sameAs(other))
         return false;
     const auto &o = static_cast<const TextLayer &>(other);
-    return text == o.text && font == o.font && fontSize == o.fontSize && bold == o.bold && italic == o.italic &&
-           align == o.align && letterSpacing == o.letterSpacing && lineHeight == o.lineHeight &&
-           color == o.color && color2 == o.color2 && outlineColor == o.outlineColor &&
-           outlineWidth == o.outlineWidth && outline2Color == o.outline2Color &&
-           outline2Width == o.outline2Width && shadows == o.shadows && boxColor == o.boxColor &&
-           boxRadius == o.boxRadius && boxPadding == o.boxPadding && curve == o.curve && preset == o.preset &&
-           layoutSize == o.layoutSize;
+    return text == o.text && style() == o.style();
 }
 
 bool isRtlText(const QString &text)
@@ -160,31 +128,7 @@ bool isRtlText(const QString &text)
 
 bool TextLayer::isRtl() const { return isRtlText(text); }
 
-void TextLayer::copyStyleTo(TextLayer &o) const
-{
-    o.font = font;
-    o.fontSize = fontSize;
-    o.bold = bold;
-    o.italic = italic;
-    o.align = align;
-    o.letterSpacing = letterSpacing;
-    o.lineHeight = lineHeight;
-    o.color = color;
-    o.color2 = color2;
-    o.outlineColor = outlineColor;
-    o.outlineWidth = outlineWidth;
-    o.outline2Color = outline2Color;
-    o.outline2Width = outline2Width;
-    o.shadows.clear();
-    for (const TextShadowSpec &s : shadows)
-        o.shadows.push_back(s.clone());
-    o.boxColor = boxColor;
-    o.boxRadius = boxRadius;
-    o.boxPadding = boxPadding;
-    o.curve = curve;
-    o.preset = preset;
-    o.layoutSize = layoutSize;
-}
+void TextLayer::copyStyleTo(TextLayer &other) const { other.style() = style(); }
 
 LayerList copyLayers(const LayerList &layers)
 {

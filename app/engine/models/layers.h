@@ -21,12 +21,36 @@ namespace lumetra {
 class ImageLayer;
 class TextLayer;
 
-class Layer {
+// What every layer has besides its identity: placement, look and drop shadow. One record, so
+// that comparing and copying a layer cannot leave a field out.
+struct LayerBase {
+    double x = 0;
+    double y = 0;
+    double scale = 1;
+    double rotation = 0; // radians, clockwise on screen
+    double opacity = 1;
+    bool visible = true;
+    BlendMode blend = BlendMode::normal;
+    bool flipH = false;
+    bool flipV = false;
+    OptColor shadowColor;
+    double shadowBlur = 12; // the Gaussian sigma is half of it
+    double shadowDx = 10;
+    double shadowDy = 10;
+
+    bool operator==(const LayerBase &) const = default;
+};
+
+// A layer's fields live in LayerBase and its kind's records (an image layer's image and adjust,
+// TextLayerStyle); the classes themselves add only the identifier, the name and a text's text.
+class Layer : public LayerBase {
 public:
     enum class Kind { image, text };
 
     Layer(int id, QString name) : id(id), name(std::move(name)) {}
     virtual ~Layer() = default;
+    // Layers compare with sameAs; == would see only the base fields.
+    bool operator==(const Layer &) const = delete;
 
     virtual Kind kind() const = 0;
     // Width × height used for geometry: the image size or the text's layout size.
@@ -47,24 +71,17 @@ public:
     std::array<QPointF, 4> corners() const;
     QRectF docBounds() const;
 
+    LayerBase &base() { return *this; }
+    const LayerBase &base() const { return *this; }
     // Copies placement, opacity, visibility, blend and drop shadow onto other (not id or name).
     Layer &copyBase(Layer &other) const;
 
     int id;
     QString name;
-    double x = 0;
-    double y = 0;
-    double scale = 1;
-    double rotation = 0; // radians, clockwise on screen
-    double opacity = 1;
-    bool visible = true;
-    BlendMode blend = BlendMode::normal;
-    bool flipH = false;
-    bool flipV = false;
-    OptColor shadowColor;
-    double shadowBlur = 12; // the Gaussian sigma is half of it
-    double shadowDx = 10;
-    double shadowDy = 10;
+
+protected:
+    Layer(const Layer &) = default;
+    Layer &operator=(const Layer &) = default;
 };
 
 using LayerPtr = std::shared_ptr<Layer>;
@@ -101,21 +118,8 @@ struct TextShadowSpec {
 
 enum class TextAlign { left, right, center, justify, start, end };
 
-class TextLayer final : public Layer {
-public:
-    TextLayer(int id, QString name, QString text, double x = 0, double y = 0);
-
-    Kind kind() const override { return Kind::text; }
-    QSizeF geometrySize() const override { return layoutSize; }
-    std::shared_ptr<Layer> copy() const override;
-    bool sameAs(const Layer &other) const override;
-
-    // Contains a Hebrew or Arabic character (U+0590–U+08FF, U+FB1D–U+FEFC).
-    bool isRtl() const;
-    // Copies every text field but the text itself; shadows become fresh copies.
-    void copyStyleTo(TextLayer &other) const;
-
-    QString text;
+// Every field of a text layer but the text itself: what copyStyleTo copies.
+struct TextLayerStyle {
     QString font = QStringLiteral("Great Vibes");
     double fontSize = 120;
     bool bold = false;
@@ -135,7 +139,28 @@ public:
     double boxPadding = 28;
     double curve = 0; // −1..1
     QString preset;
-    QSizeF layoutSize{10, 10};
+    QSizeF layoutSize{10, 10}; // measured; files do not keep it
+
+    bool operator==(const TextLayerStyle &) const = default;
+};
+
+class TextLayer final : public Layer, public TextLayerStyle {
+public:
+    TextLayer(int id, QString name, QString text, double x = 0, double y = 0);
+
+    Kind kind() const override { return Kind::text; }
+    QSizeF geometrySize() const override { return layoutSize; }
+    std::shared_ptr<Layer> copy() const override;
+    bool sameAs(const Layer &other) const override;
+
+    // Contains a Hebrew or Arabic character (U+0590–U+08FF, U+FB1D–U+FEFC).
+    bool isRtl() const;
+    TextLayerStyle &style() { return *this; }
+    const TextLayerStyle &style() const { return *this; }
+    // Copies every text field but the text itself; shadows become fresh copies.
+    void copyStyleTo(TextLayer &other) const;
+
+    QString text;
 };
 
 bool isRtlText(const QString &text);

@@ -1,5 +1,6 @@
 #include "project/own_fields.h"
 
+#include "files/layer_fields.h"
 #include "project/project_error.h"
 
 #include <QJsonArray>
@@ -15,29 +16,17 @@ const QString kShadows = QStringLiteral("shadows");
 const QString kNone = QStringLiteral("none");
 constexpr int kMaxShadows = 64;
 
-bool isText(const QString &key)
+// How a key's value shows in JSON: a layer field's from its table; the description's own keys and
+// the document's here. Anything else reads as a number when it is one.
+JsonKind kindOf(const QString &key)
 {
-    static const QSet<QString> keys{QStringLiteral("type"),          QStringLiteral("text"),
-                                    QStringLiteral("font"),          QStringLiteral("align"),
-                                    QStringLiteral("preset"),        QStringLiteral("color"),
-                                    QStringLiteral("outlineColor"),  QStringLiteral("outline2Color"),
-                                    QStringLiteral("name"),          QStringLiteral("blend"),
-                                    QStringLiteral("image")};
-    return keys.contains(key);
-}
-
-bool isOptionalColor(const QString &key)
-{
-    static const QSet<QString> keys{QStringLiteral("color2"), QStringLiteral("boxColor"),
-                                    QStringLiteral("shadowColor"), QStringLiteral("background")};
-    return keys.contains(key);
-}
-
-bool isBoolean(const QString &key)
-{
-    static const QSet<QString> keys{QStringLiteral("visible"), QStringLiteral("flipH"), QStringLiteral("flipV"),
-                                    QStringLiteral("bold"), QStringLiteral("italic")};
-    return keys.contains(key);
+    if (const auto kind = layerFieldKind(key))
+        return *kind;
+    if (key == QLatin1String("type") || key == QLatin1String("text") || key == QLatin1String("image"))
+        return JsonKind::text;
+    if (key == QLatin1String("background"))
+        return JsonKind::colorOrNull;
+    return JsonKind::number;
 }
 
 QString toText(const QJsonValue &value)
@@ -51,18 +40,22 @@ QString toText(const QJsonValue &value)
     return value.toString();
 }
 
-// The JSON value an attribute stands for; text that is not of the field's type stays text, for the
-// description reader to refuse by name.
-QJsonValue fromText(const QString &key, const QString &text)
+// The JSON value an attribute stands for; text that is not of the field's kind stays text, for
+// the description reader to refuse by name.
+QJsonValue fromText(JsonKind kind, const QString &text)
 {
-    if (isText(key))
+    switch (kind) {
+    case JsonKind::text:
+    case JsonKind::list:
         return text;
-    if (isOptionalColor(key))
+    case JsonKind::colorOrNull:
         return text == kNone ? QJsonValue() : QJsonValue(text);
-    if (isBoolean(key)) {
+    case JsonKind::boolean:
         if (text == QLatin1String("true") || text == QLatin1String("false"))
             return text == QLatin1String("true");
         return text;
+    case JsonKind::number:
+        break;
     }
     bool ok = false;
     const double number = text.toDouble(&ok);
@@ -94,9 +87,9 @@ QJsonArray shadowsFromText(const QString &text, const QString &where)
         if (parts.size() != 4)
             failProject(QStringLiteral("%1: a shadow must be \"#AARRGGBB dx dy blur\", not \"%2\"").arg(where, entry));
         shadows.append(QJsonObject{{QStringLiteral("color"), parts[0]},
-                                   {QStringLiteral("dx"), fromText(QStringLiteral("dx"), parts[1])},
-                                   {QStringLiteral("dy"), fromText(QStringLiteral("dy"), parts[2])},
-                                   {QStringLiteral("blur"), fromText(QStringLiteral("blur"), parts[3])}});
+                                   {QStringLiteral("dx"), fromText(JsonKind::number, parts[1])},
+                                   {QStringLiteral("dy"), fromText(JsonKind::number, parts[2])},
+                                   {QStringLiteral("blur"), fromText(JsonKind::number, parts[3])}});
     }
     return shadows;
 }
@@ -137,11 +130,11 @@ QJsonObject jsonFromOwnAttributes(const OwnAttributes &attributes, const QString
     for (const auto &[key, text] : attributes) {
         if (key.startsWith(kAdjustPrefix)) {
             const QString field = key.mid(kAdjustPrefix.size());
-            adjust.insert(field, fromText(field, text));
+            adjust.insert(field, fromText(adjustFieldKind(field).value_or(JsonKind::number), text));
         } else if (key == kShadows) {
             out.insert(key, shadowsFromText(text, where));
         } else if (!isStandardField(key)) {
-            out.insert(key, fromText(key, text));
+            out.insert(key, fromText(kindOf(key), text));
         }
     }
     if (!adjust.isEmpty())

@@ -1,7 +1,8 @@
 #pragma once
 // Our fields as attributes of our own namespace, and back. The values come from and go to the
 // document's JSON description (files/document_json), so a project is checked by exactly the
-// same reader, ranges and messages as a description file: a value of the wrong type stays text and
+// same reader, ranges and messages as a description file. An attribute's text is read back as the
+// kind its field's table line gives (files/layer_fields.h); a value of the wrong type stays text and
 // that reader names it.
 //
 // Each JSON field becomes one attribute of the same name: numbers in full precision, true/false,

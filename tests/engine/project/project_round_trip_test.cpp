@@ -1,5 +1,7 @@
 #include "render/renderer.h"
 #include "files/document_json.h"
+#include "engine/files/layer_fields_fixture.h"
+#include "render/text/text_painter.h"
 #include "codecs/image_decoder.h"
 #include "project/project_file.h"
 #include "project/zip_reader.h"
@@ -121,6 +123,28 @@ TEST(ProjectFile, EveryLayerKindAndFieldSurvivesARoundTrip)
     }
     ASSERT_NE(back.layers[2]->asText(), nullptr);
     EXPECT_GT(back.layers[2]->asText()->layoutSize.width(), 10);
+}
+
+// Every field through our own attributes, each read back as its field's kind.
+TEST(ProjectFile, EveryLayerFieldSurvivesAsItsOwnKind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fields.ora"));
+    const Document doc = test::everyFieldChanged();
+    writeProjectFile(doc, path);
+    const Document back = readProjectFile(path);
+    ASSERT_EQ(back.layers.size(), 2u);
+
+    const ImageLayer *image = back.layers[0]->asImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->image.rgbaBytes(), doc.layers[0]->asImage()->image.rgbaBytes());
+    ImageLayer expectedImage = *doc.layers[0]->asImage();
+    expectedImage.image = image->image; // pictures compare by identity
+    EXPECT_TRUE(image->sameAs(expectedImage));
+
+    TextLayer expectedText = *doc.layers[1]->asText();
+    expectedText.layoutSize = measureText(expectedText); // measured on reading
+    EXPECT_TRUE(back.layers[1]->sameAs(expectedText));
 }
 
 TEST(ProjectFile, MergedImageIsOurRenderingAndTheLayersShowWhereWeDrawThem)
