@@ -5,6 +5,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/color_button.h"
 #include "ui/widgets/section.h"
+#include "ui/theme/themed_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,9 +67,7 @@ void DocumentPanel::refreshTexts()
     // Line height 1.5.
     m_help->setText(QStringLiteral("<div style=\"line-height:150%\">") +
                     helpText().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</div>"));
-    QPalette p = m_help->palette();
-    p.setColor(QPalette::WindowText, toQColor(currentAccent().muted));
-    m_help->setPalette(p);
+    keepTextColor(m_help, &Accent::muted);
 }
 
 } // namespace lumetra

@@ -1,6 +1,7 @@
 #include "ui/editor/status_line.h"
 
 #include "ui/theme/theme.h"
+#include "ui/theme/themed_colors.h"
 
 #include <cmath>
 
@@ -46,9 +47,7 @@ void StatusLine::place()
 
 void StatusLine::applyTheme()
 {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, toQColor(currentAccent().muted));
-    setPalette(p);
+    keepTextColor(this, &Accent::muted);
 }
 
 } // namespace lumetra

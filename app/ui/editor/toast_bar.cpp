@@ -12,9 +12,7 @@ ToastBar::ToastBar(QWidget *parent) : QLabel(parent)
     QFont f = font();
     f.setPixelSize(13);
     setFont(f);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    setPalette(p);
+    setStyleSheet(QStringLiteral("color: white;")); // its own, never put back by a theme change
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDurationMs);
     connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);

@@ -8,6 +8,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/labeled_slider.h"
 #include "ui/widgets/muted_label.h"
+#include "ui/theme/themed_colors.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -99,17 +100,10 @@ ToolOptionsBar::ToolOptionsBar(EditorController &controller, std::function<void(
     m_hints = mutedLabel(QString(), 12, this);
     row->addWidget(m_hints);
 
-    const Accent &accent = currentAccent();
     m_applyCrop = new QPushButton(this);
     QWidget *applyHolder = withGapAfter(m_applyCrop, 8, this);
-    const QColor onAccent = toQColor(currentTheme().scheme.onPrimary);
-    m_applyCrop->setIcon(editorIcon(EditorIcon::check, onAccent, 18));
     m_applyCrop->setIconSize(QSize(18, 18));
     m_applyCrop->setCursor(Qt::PointingHandCursor);
-    m_applyCrop->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px;"
-                       " padding: 5px 14px; font-weight: 600; }")
-            .arg(toQColor(accent.accent).name(), onAccent.name()));
     connect(m_applyCrop, &QPushButton::clicked, this, [onApplyCrop = std::move(onApplyCrop)] {
         if (onApplyCrop)
             onApplyCrop();
@@ -118,8 +112,6 @@ ToolOptionsBar::ToolOptionsBar(EditorController &controller, std::function<void(
     m_cancelCrop = new QPushButton(this);
     m_cancelCrop->setFlat(true);
     m_cancelCrop->setCursor(Qt::PointingHandCursor);
-    m_cancelCrop->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 5px 10px; font-weight: 600; }")
-                                    .arg(toQColor(accent.accent).name()));
     connect(m_cancelCrop, &QPushButton::clicked, this, [this] { m_controller.setTool(Tool::move); });
     row->addWidget(m_cancelCrop);
 
@@ -127,10 +119,7 @@ ToolOptionsBar::ToolOptionsBar(EditorController &controller, std::function<void(
     m_busy = new BusyIndicator(this);
     row->addWidget(m_busy);
 
-    QPalette panel = palette();
-    panel.setColor(QPalette::Window, toQColor(accent.panel));
-    setPalette(panel);
-    setAutoFillBackground(true);
+    keepBackground(this, &Accent::panel);
 
     retranslate();
     connect(&controller, &EditorController::changed, this, [this](Changes what) {
@@ -182,6 +171,16 @@ void ToolOptionsBar::retranslate()
     m_radial->setText(localized(QStringLiteral("Circulaire"), QStringLiteral("Radial")));
     m_applyCrop->setText(localized(QStringLiteral("Valider (Entrée)"), QStringLiteral("Apply (Enter)")));
     m_cancelCrop->setText(localized(QStringLiteral("Annuler"), QStringLiteral("Cancel")));
+    // Their own style sheets, so that a theme change cannot put older colours back.
+    const Accent &accent = currentAccent();
+    const QColor onAccent = toQColor(currentTheme().scheme.onPrimary);
+    m_applyCrop->setIcon(editorIcon(EditorIcon::check, onAccent, 18));
+    m_applyCrop->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 14px;"
+                       " padding: 5px 14px; font-weight: 600; }")
+            .arg(toQColor(accent.accent).name(), onAccent.name()));
+    m_cancelCrop->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 5px 10px; font-weight: 600; }")
+                                    .arg(toQColor(accent.accent).name()));
     showTool();
 }
 

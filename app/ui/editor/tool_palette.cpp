@@ -6,6 +6,7 @@
 #include "ui/editor/swatches.h"
 #include "ui/editor/tool_info.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/themed_colors.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -105,12 +106,8 @@ void ToolPalette::applyTheme()
         button->setToolTip(toolInfo(button->tool()).tooltip());
         button->update();
     }
-    QPalette panel = palette();
-    panel.setColor(QPalette::Window, toQColor(currentAccent().panel));
-    setPalette(panel);
-    widget()->setPalette(panel);
-    widget()->setAutoFillBackground(true);
-    setAutoFillBackground(true);
+    for (QWidget *part : {static_cast<QWidget *>(this), viewport(), widget()})
+        keepBackground(part, &Accent::panel);
 }
 
 } // namespace lumetra

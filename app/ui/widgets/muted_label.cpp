@@ -1,6 +1,7 @@
 #include "ui/widgets/muted_label.h"
 
 #include "ui/theme/theme.h"
+#include "ui/theme/themed_colors.h"
 
 namespace lumetra {
 
@@ -9,9 +10,7 @@ void makeMuted(QLabel *label, int pixelSize)
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, toQColor(currentAccent().muted));
-    label->setPalette(palette);
+    keepTextColor(label, &Accent::muted);
 }
 
 QLabel *mutedLabel(const QString &text, int pixelSize, QWidget *parent)

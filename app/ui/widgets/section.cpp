@@ -1,6 +1,6 @@
 #include "ui/widgets/section.h"
 
-#include "ui/theme/shown_theme.h"
+#include "ui/theme/themed_colors.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,9 +24,7 @@ Section::Section(const QString &title, QWidget *parent) : QWidget(parent)
     m_body->setSpacing(6);
     column->addLayout(m_body);
     setTitle(title);
-    applyColors();
-    // The colours on screen, which follow every settings change (a new accent, a new theme).
-    connect(&ShownTheme::instance(), &ShownTheme::changed, this, &Section::applyColors);
+    keepTextColor(m_titleLabel, &Accent::accent);
 }
 
 void Section::setTitle(const QString &title)
@@ -38,13 +36,6 @@ void Section::setTitle(const QString &title)
 void Section::addWidget(QWidget *child)
 {
     m_body->addWidget(child);
-}
-
-void Section::applyColors()
-{
-    QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, toQColor(shownAccent().accent));
-    m_titleLabel->setPalette(palette);
 }
 
 } // namespace lumetra

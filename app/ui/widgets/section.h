@@ -23,8 +23,6 @@ public:
     QVBoxLayout *body() const { return m_body; }
 
 private:
-    void applyColors();
-
     QString m_title;
     QLabel *m_titleLabel;
     QVBoxLayout *m_body;

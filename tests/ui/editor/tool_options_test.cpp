@@ -1,6 +1,9 @@
 #include "ui/editor/busy_indicator.h"
 #include "ui/editor/tool_info.h"
 #include "ui/editor/tool_options.h"
+#include "ui/editor/tool_palette.h"
+#include "ui/theme/shown_theme.h"
+#include "ui/theme/theme_animator.h"
 #include "ui/widgets/labeled_slider.h"
 
 #include "controller/editor_controller.h"
@@ -149,6 +152,43 @@ TEST_F(OptionsBar, TheBusyIndicatorShowsWhileAnOperationRuns)
     controller.busy = false;
     controller.notify(Change::busy);
     EXPECT_FALSE(bar->busyIndicator()->isVisible());
+}
+
+} // namespace
+} // namespace lumetra
+
+namespace lumetra {
+namespace {
+
+// The colour of a pixel of the widget as it is drawn on screen.
+QColor drawnAt(QWidget *widget, QPoint at)
+{
+    return widget->grab().toImage().pixelColor(at);
+}
+
+// The options bar and the tool column switch theme live, with the application's style sheet
+// following the theme as on screen (which used to put their old backgrounds back).
+TEST(ThemeSwitch, TheOptionsBarAndTheToolColumnTakeTheNewThemeAtOnce)
+{
+    test::resetSettings(QStringLiteral("fr"), true);
+    ThemeAnimator animator;
+    animator.apply(currentTheme());
+    EditorController controller;
+    ToolOptionsBar bar(controller, [] {});
+    ToolPalette palette(controller);
+    bar.resize(800, 40);
+    palette.resize(80, 600);
+    bar.show();
+    palette.show();
+    for (const bool dark : {false, true, false}) {
+        test::resetSettings(QStringLiteral("fr"), dark);
+        ShownTheme::instance().finish();
+        const QColor panel = toQColor(currentAccent().panel);
+        EXPECT_EQ(drawnAt(&bar, QPoint(790, 20)), panel) << (dark ? "dark" : "light");
+        EXPECT_EQ(drawnAt(&palette, QPoint(40, 590)), panel) << (dark ? "dark" : "light");
+    }
+    test::resetSettings();
+    ShownTheme::instance().finish();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "controller/editor_controller.h"
 #include "ui/settings_reset.h"
 #include "ui/theme/shown_theme.h"
+#include "ui/theme/theme_animator.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -162,19 +163,27 @@ TEST(Section, ShowsItsTitleInUpperCaseAboveItsChildren)
     EXPECT_EQ(section.titleLabel()->text(), QStringLiteral("TEXT"));
 }
 
-TEST(Section, ItsTitleTakesANewAccentAtOnce)
+TEST(Section, ItsTitleTakesANewAccentAndKeepsItThroughTheApplicationsStyleSheet)
 {
     test::resetSettings();
-    ShownTheme::instance().finish();
+    ThemeAnimator animator; // as on screen: the application's style sheet follows the theme
+    animator.apply(currentTheme());
     Section section(QStringLiteral("Calques"));
-    const QColor violet = section.titleLabel()->palette().color(QPalette::WindowText);
-    SettingsUpdate accent;
-    accent.accent = QStringLiteral("caramel");
-    Settings::instance().update(accent);
+    section.show();
+    const auto shown = [&] {
+        section.titleLabel()->ensurePolished();
+        return section.titleLabel()->palette().color(QPalette::WindowText);
+    };
+    for (const char *accent : {"caramel", "green", "violet"}) {
+        SettingsUpdate change;
+        change.accent = QString::fromLatin1(accent);
+        Settings::instance().update(change);
+        ShownTheme::instance().finish();
+        EXPECT_EQ(shown(), toQColor(currentAccent().accent)) << accent;
+    }
+    test::resetSettings(QStringLiteral("fr"), false); // and to the light theme
     ShownTheme::instance().finish();
-    const QColor shown = section.titleLabel()->palette().color(QPalette::WindowText);
-    EXPECT_NE(shown, violet);
-    EXPECT_EQ(shown, toQColor(ShownTheme::instance().accent().accent));
+    EXPECT_EQ(shown(), toQColor(currentAccent().accent)) << "light";
     test::resetSettings();
     ShownTheme::instance().finish();
 }

@@ -7,6 +7,7 @@
 #include "ui/editor/panels/shared_previews.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/muted_label.h"
+#include "ui/theme/themed_colors.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -87,15 +88,12 @@ FontGallery::FontGallery(const QString &current, QWidget *parent)
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
     column->setSpacing(8);
-    const QColor accent = toQColor(currentAccent().accent);
     for (size_t g = 0; g < m_groups.size(); ++g) {
         auto *title = new QLabel(m_groups[g].title, list);
         QFont font = title->font();
         font.setWeight(QFont::Bold);
         title->setFont(font);
-        QPalette palette = title->palette();
-        palette.setColor(QPalette::WindowText, accent);
-        title->setPalette(palette);
+        keepTextColor(title, &Accent::accent);
         column->addWidget(title);
         const FontGroup &group = m_groups[g];
         auto *grid = new PreviewGrid(

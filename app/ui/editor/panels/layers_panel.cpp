@@ -10,6 +10,7 @@
 #include "ui/widgets/labeled_slider.h"
 #include "ui/widgets/muted_label.h"
 #include "ui/widgets/wheel_guard.h"
+#include "ui/theme/themed_colors.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -138,10 +139,7 @@ void LayersPanel::refresh(Changes what)
 
 void LayersPanel::retranslate()
 {
-    const Accent &accent = currentAccent();
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, toQColor(accent.accent));
-    m_title->setPalette(palette);
+    keepTextColor(m_title, &Accent::accent);
     m_title->setText(localized(QStringLiteral("CALQUES"), QStringLiteral("LAYERS")));
     const QString tips[4] = {localized(QStringLiteral("Monter"), QStringLiteral("Move up")),
                              localized(QStringLiteral("Descendre"), QStringLiteral("Move down")),
@@ -152,9 +150,7 @@ void LayersPanel::retranslate()
         restyleButton(m_buttons[i]);
     }
     m_empty->setText(localized(QStringLiteral("Ouvrez ou glissez une image"), QStringLiteral("Open or drop an image")));
-    palette = m_empty->palette();
-    palette.setColor(QPalette::WindowText, toQColor(accent.faint));
-    m_empty->setPalette(palette);
+    keepTextColor(m_empty, &Accent::faint);
     m_opacity->setLabel(localized(QStringLiteral("Opacité"), QStringLiteral("Opacity")));
     m_blendLabel->setText(localized(QStringLiteral("Fusion"), QStringLiteral("Blend")));
     makeMuted(m_blendLabel, 13);
