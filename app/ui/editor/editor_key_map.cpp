@@ -33,20 +33,11 @@ EditorKeyMap::EditorKeyMap(const EditorCommands &commands, QWidget *page) : QObj
             continue;
         QShortcut *s = shortcut(command.key, page);
         connect(s, &QShortcut::activated, this, [&command] { command.action(); });
-        m_bound.push_back(s);
         const QKeyCombination combination = command.key[0];
         if (hasKeypadTwin(combination.key()))
             shortcut(QKeySequence(QKeyCombination(combination.keyboardModifiers() | Qt::KeypadModifier, combination.key())),
                      page);
     }
-}
-
-std::vector<QKeySequence> EditorKeyMap::boundKeys() const
-{
-    std::vector<QKeySequence> keys;
-    for (const QShortcut *s : m_bound)
-        keys.push_back(s->key());
-    return keys;
 }
 
 } // namespace lumetra

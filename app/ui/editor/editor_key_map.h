@@ -5,11 +5,8 @@
 // text field keeps the keys it types and edits with. Keypad Enter, Delete, digits, = and - are
 // not the keys bound: they are claimed and do nothing.
 
-#include <QKeySequence>
 #include <QObject>
-#include <vector>
 
-class QShortcut;
 class QWidget;
 
 namespace lumetra {
@@ -20,12 +17,6 @@ class EditorKeyMap : public QObject {
     Q_OBJECT
 public:
     EditorKeyMap(const EditorCommands &commands, QWidget *page);
-
-    // Every key bound to a command, in table order.
-    std::vector<QKeySequence> boundKeys() const;
-
-private:
-    std::vector<QShortcut *> m_bound;
 };
 
 } // namespace lumetra

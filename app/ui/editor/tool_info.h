@@ -3,7 +3,7 @@
 // The palette, the options bar, the key map and the canvas all read this one table.
 
 #include "controller/tool.h"
-#include "ui/editor/editor_icons.h"
+#include "ui/theme/editor_icons.h"
 
 #include <QChar>
 #include <QString>
