@@ -239,11 +239,11 @@ void bucket(benchmark::State &state)
     timeInTurn(state, c, [&] { c.options.primary = kShade + 1 + (++shade % 32); },
                [&] { finish(paintops::commitBucket(c, QPointF(kW / 2.0, kH / 2.0))); });
     // Untimed: no fill ran out of the area, or later fills covered more than the first.
-    const QImage after = c.selected()->asImage()->image.qimage(), &photo = flatPhoto().qimage();
+    const QImage after = c.selected()->asImage()->image.qimage(), &before = flatPhoto().qimage();
     const QRect area(200, 150, kW - 400, kH - 300);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            if (!area.contains(x, y) && after.pixel(x, y) != photo.pixel(x, y)) {
+            if (!area.contains(x, y) && after.pixel(x, y) != before.pixel(x, y)) {
                 state.SkipWithError("a fill ran out of the flat area");
                 return;
             }
