@@ -1,6 +1,10 @@
 // Compositing two 4000 × 3000 layers for each blend mode and Gaussian blurs of the same picture,
 // against GraphicsMagick (CompositeImage with the matching operator) and libvips (composite2 where
 // it has the mode, gaussblur), and against the memory floor: a plain copy of the 48 MB picture.
+// The blurs are timed twice: the engine's blur on a buffer of the renderer's ("ours"), and the
+// road the Blur menu commands take ("menu": applyFilter of "flou" or "flou+" on a layer, that is
+// filterImage on a worker, copying the layer's pixels into a fresh buffer, blurring it and adopting
+// it as the new image), at the menu's two strengths and beyond.
 // A summary at the end prints our time, the faster peer's, the ratio and the distance to the floor,
 // then the growth table: our cost per pixel for rendering and blurring from 1000 × 750 to
 // 8000 × 6000, allocating as the program does.
@@ -11,6 +15,7 @@
 
 #include "models/blend_modes.h"
 #include "render/compositor.h"
+#include "render/filter_runner.h"
 #include "render/gaussian_blur.h"
 #include "render/renderer.h"
 #include "support/pixel_memory.h"
@@ -175,6 +180,22 @@ void oursBlur(benchmark::State &state, double sigma, bool cold)
     }
 }
 
+// As the Blur menu commands run: the filter of key on an image layer holding the picture, from the
+// call to the new image, selection-free. The first call is untimed, as for the others.
+void menuBlur(benchmark::State &state, const QString &key)
+{
+    static const ImageLayer layer(1, lumetra::Image(inputs().layer), QStringLiteral("veil"), Adjust(), 1, kW / 2.0, kH / 2.0);
+    benchmark::DoNotOptimize(applyFilter(layer, key).result());
+    for (auto _ : state) {
+        const lumetra::Image blurred = applyFilter(layer, key).result();
+        if (blurred.isNull()) {
+            state.SkipWithError("the filter gave no image");
+            break;
+        }
+        benchmark::DoNotOptimize(blurred.constBits());
+    }
+}
+
 // Cost per pixel as the picture grows, allocating as the program does: fresh memory costing more
 // per page than the work shows here as a per-pixel cost that grows with the size. Each case
 // reports its page faults per call ("faults": fresh pages touched) and the growth table gives the
@@ -302,10 +323,10 @@ public:
         for (const auto &[name, ours] : m_times) {
             const auto slash = name.rfind('/');
             const std::string who = slash == std::string::npos ? "" : name.substr(slash + 1);
-            if (who != "ours" && who != "ours_cold")
+            if (who != "ours" && who != "ours_cold" && who != "menu")
                 continue;
             const std::string op = name.substr(0, slash);
-            const std::string label = who == "ours" ? op : op + " cold";
+            const std::string label = who == "ours" ? op : who == "menu" ? op + " menu" : op + " cold";
             double best = 0;
             std::string peer = "-";
             for (const char *p : {"gm", "vips"}) {
@@ -373,10 +394,20 @@ void registerAll()
         if (peer.vips)
             add(op + "/vips", [v = *peer.vips](benchmark::State &s) { vipsComposite(s, v); });
     }
-    for (double sigma : {2.0, 10.0, 30.0}) {
-        const std::string op = "Blur/sigma" + std::to_string(int(sigma));
+    // The menu's "flou" blurs with sigma 2 and "flou+" with 20 / 3.
+    const struct {
+        const char *name;
+        double sigma;
+        const char *menuKey;
+    } blurs[] = {{"sigma2", 2.0, "flou"}, {"sigma6.7", 20.0 / 3, "flou+"}, {"sigma10", 10.0, nullptr},
+                 {"sigma30", 30.0, nullptr}};
+    for (const auto &blur : blurs) {
+        const std::string op = std::string("Blur/") + blur.name;
+        const double sigma = blur.sigma;
         add(op + "/ours", [sigma](benchmark::State &s) { oursBlur(s, sigma, false); });
         add(op + "/ours_cold", [sigma](benchmark::State &s) { oursBlur(s, sigma, true); });
+        if (blur.menuKey)
+            add(op + "/menu", [key = QString::fromLatin1(blur.menuKey)](benchmark::State &s) { menuBlur(s, key); });
         add(op + "/vips", [sigma](benchmark::State &s) { vipsBlur(s, sigma); });
     }
 }

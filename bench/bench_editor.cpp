@@ -1,8 +1,19 @@
 // The editor's operations on a 4000 × 3000 document, against their floor: each one produces a new
-// image of the layer, so a plain copy of the layer's pixels (QImage::copy into a fresh image) is the
-// least it can cost. Every iteration starts from the same document: the operation's undo step is
-// taken back outside the timed region. A summary at the end prints each time and its ratio to the
-// copy; copy-and-paste of a rotated layer and hit-testing 200 layers are printed as plain figures.
+// image of the layer, so copying the layer's 48 MB is the least it can cost. The floor is that copy
+// into memory already touched (a memcpy into the same buffer each time), as the operations get
+// their buffers from the pixel pool; a copy into fresh pages pays a page fault per 4 KB on top.
+//
+// Each operation is timed as the program runs it: the commit with its checkpoint, then the
+// history's work on the step (the worker tiling the picture the document let go of) until it is
+// done. The pictures are the document's own, as an opened file's are, so the history tiles them.
+// Strokes and fills follow one another on the same layer with no undo, each in a new colour so
+// that every one changes its tiles; the eraser, blur and clone strokes first get, untimed, a fresh
+// brush stroke to work on. Operations that change the layer list (merge, flatten, bake, copy and
+// paste) start each time from a new document set up untimed, so the history tiles the pictures
+// they let go of whole, as after opening them.
+// A summary at the end prints each time, its two parts (until the new image is stored, then the
+// history's work) and its ratio to the copy; copy-and-paste of a rotated layer and hit-testing
+// 200 layers are printed as plain figures.
 
 #include "controller/editor_controller.h"
 #include "controller/paint_ops.h"
@@ -14,8 +25,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
@@ -48,6 +61,10 @@ const Image &flatPhoto()
     return image;
 }
 
+// Pixels of their own that nothing else shares, as a decoded file's: the history tiles a picture
+// only once it alone keeps it.
+Image ownCopy(const Image &image) { return Image(image.qimage().copy()); }
+
 std::shared_ptr<ImageLayer> addLayer(EditorController &c, const Image &image, double x = kW / 2.0,
                                      double y = kH / 2.0)
 {
@@ -57,11 +74,19 @@ std::shared_ptr<ImageLayer> addLayer(EditorController &c, const Image &image, do
     return layer;
 }
 
-// A 4000 × 3000 document with the given picture as its one selected layer.
+// A 4000 × 3000 document with a copy of the given picture as its one selected layer.
 void photoDocument(EditorController &c, const Image &image = photo())
 {
     c.newDocument(QSizeF(kW, kH), std::nullopt);
-    addLayer(c, image);
+    addLayer(c, ownCopy(image));
+}
+
+// A different opaque colour at each call, so that no two strokes leave the same pixels.
+QRgb nextColor()
+{
+    static quint32 n = 0;
+    ++n;
+    return 0xFF000000 | ((n * 0x9E3779B1u) & 0xFFFFFF);
 }
 
 // A wavy line across the picture.
@@ -84,29 +109,89 @@ void finish(QFuture<void> future)
     future.waitForFinished(); // rethrows a failure
 }
 
-// Times op on the document, then takes its undo step back untimed. The operation must change the
-// selected layer's pixels or the layer list, or the run is reported as an error.
-void timeWithUndo(benchmark::State &state, EditorController &c, const std::function<void()> &op)
-{
-    for (auto _ : state) {
-        const size_t steps = c.history().undoStack().size();
-        op();
-        state.PauseTiming();
-        if (c.history().undoStack().size() != steps + 1) {
-            state.SkipWithError("the operation recorded no undo step");
-            break;
-        }
-        c.undo();
-        state.ResumeTiming();
+// Where the time of the timed commits went: until the new image was stored (what the user waits
+// for) and then in the history's work (on its worker, beside what the user does next).
+struct Split {
+    double commit = 0, history = 0;
+    void report(benchmark::State &state) const
+    {
+        state.counters["commit_ms"] = benchmark::Counter(commit * 1e3, benchmark::Counter::kAvgIterations);
+        state.counters["history_ms"] = benchmark::Counter(history * 1e3, benchmark::Counter::kAvgIterations);
     }
+};
+
+double since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The operation as the program runs it: op (the commit and its checkpoint), then the history's
+// work on the new step until the worker is done. It must record one undo step.
+bool commitAndSettle(benchmark::State &state, EditorController &c, const std::function<void()> &op,
+                     Split *split = nullptr)
+{
+    const size_t before = c.history().undoStack().size();
+    const auto start = std::chrono::steady_clock::now();
+    op();
+    const double committed = since(start);
+    c.history().settle();
+    if (split) {
+        split->commit += committed;
+        split->history += since(start) - committed;
+    }
+    // Beyond the limit the oldest step goes as the new one comes: the stack stays full.
+    const size_t after = c.history().undoStack().size();
+    if (after != before + 1 && !(before == size_t(History::kLimit) && after == before)) {
+        state.SkipWithError("the operation recorded no undo step");
+        return false;
+    }
+    return true;
+}
+
+// Successive commits on the same document: prepare (untimed) readies the next one.
+void timeInTurn(benchmark::State &state, EditorController &c, const std::function<void()> &prepare,
+                const std::function<void()> &op)
+{
+    // Untimed: the first commit also tiles the opened picture whole, which no later one does.
+    prepare();
+    if (!commitAndSettle(state, c, op))
+        return;
+    Split split;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
+        if (!commitAndSettle(state, c, op, &split))
+            break;
+    }
+    split.report(state);
+}
+
+// Each commit on a new document that setUp makes untimed.
+void timeFromNew(benchmark::State &state, EditorController &c, const std::function<void()> &setUp,
+                 const std::function<void()> &op)
+{
+    Split split;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setUp();
+        c.history().settle();
+        state.ResumeTiming();
+        if (!commitAndSettle(state, c, op, &split))
+            break;
+    }
+    split.report(state);
+}
+
+// A copy into the same destination each time: its pages are already mapped, as the pixel pool's are.
 void floorCopy(benchmark::State &state)
 {
     const QImage &src = photo().qimage();
+    std::vector<uchar> dst(size_t(src.sizeInBytes()));
+    std::memset(dst.data(), 0, dst.size());
     for (auto _ : state) {
-        QImage out = src.copy();
-        benchmark::DoNotOptimize(out.constBits());
+        std::memcpy(dst.data(), src.constBits(), dst.size());
+        benchmark::ClobberMemory();
     }
 }
 
@@ -116,69 +201,91 @@ void stroke(benchmark::State &state, Tool tool)
     photoDocument(c);
     c.options.brushSize = 40;
     c.options.hardness = 0.8;
-    c.options.primary = 0xFFD03020;
     const std::vector<QPointF> points = wave(600);
-    timeWithUndo(state, c, [&] { finish(paintops::commitStroke(c, tool, points)); });
+    timeInTurn(state, c, [&] { c.options.primary = nextColor(); },
+               [&] { finish(paintops::commitStroke(c, tool, points)); });
 }
 
-void retouch(benchmark::State &state, Tool tool)
+// Eraser, blur and clone strokes, each over a brush stroke of a new colour along its path, painted
+// untimed as the program paints it, so that every stroke changes pixels it has not seen.
+void overFreshPaint(benchmark::State &state, Tool tool, double size, const std::vector<QPointF> &points)
 {
     EditorController c;
     photoDocument(c);
-    c.options.brushSize = 60;
-    const std::vector<QPointF> points = wave(200);
+    c.options.brushSize = size;
     c.cloneSource = points.front() + QPointF(-80, 300);
-    timeWithUndo(state, c, [&] { finish(paintops::commitStroke(c, tool, points)); });
+    timeInTurn(state, c, [&] {
+        c.options.primary = nextColor();
+        finish(paintops::commitStroke(c, Tool::brush, points));
+        c.history().settle();
+    }, [&] { finish(paintops::commitStroke(c, tool, points)); });
 }
 
 void bucket(benchmark::State &state)
 {
     EditorController c;
     photoDocument(c, flatPhoto());
-    c.options.primary = 0xFF20A040;
+    // Each fill a shade of the area's own colour, so that it fills the same area and no more.
+    constexpr QRgb kShade = 0xFF5A8CC8;
+    c.options.primary = kShade + 1;
     // Untimed: the fill must reach the far corner of the flat area, or the figure means nothing.
     finish(paintops::commitBucket(c, QPointF(kW / 2.0, kH / 2.0)));
-    const bool filled = c.selected()->asImage()->image.qimage().pixel(210, 160) == 0xFF20A040;
-    c.undo();
+    const bool filled = c.selected()->asImage()->image.qimage().pixel(210, 160) == kShade + 1;
     if (!filled) {
         state.SkipWithError("the bucket did not fill the flat area");
         return;
     }
-    timeWithUndo(state, c, [&] { finish(paintops::commitBucket(c, QPointF(kW / 2.0, kH / 2.0))); });
+    int shade = 1;
+    timeInTurn(state, c, [&] { c.options.primary = kShade + 1 + (++shade % 32); },
+               [&] { finish(paintops::commitBucket(c, QPointF(kW / 2.0, kH / 2.0))); });
+    // Untimed: no fill ran out of the area, or later fills covered more than the first.
+    const QImage after = c.selected()->asImage()->image.qimage(), &before = flatPhoto().qimage();
+    const QRect area(200, 150, kW - 400, kH - 300);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (!area.contains(x, y) && after.pixel(x, y) != before.pixel(x, y)) {
+                state.SkipWithError("a fill ran out of the flat area");
+                return;
+            }
 }
 
 void mergeDown(benchmark::State &state)
 {
     EditorController c;
-    photoDocument(c);
-    addLayer(c, bench::translucent(kW, kH));
-    timeWithUndo(state, c, [&] { c.mergeDown(); });
+    timeFromNew(state, c, [&] {
+        photoDocument(c);
+        addLayer(c, ownCopy(bench::translucent(kW, kH)));
+    }, [&] { c.mergeDown(); });
 }
 
 void flattenAll(benchmark::State &state)
 {
     EditorController c;
-    photoDocument(c);
     const Image over = bench::translucent(kW, kH);
-    for (int i = 1; i < 10; ++i)
-        addLayer(c, i % 2 ? over : photo(), kW / 2.0 + 40 * i, kH / 2.0 - 30 * i)->opacity = 0.8;
-    timeWithUndo(state, c, [&] { c.flattenAll(); });
+    timeFromNew(state, c, [&] {
+        photoDocument(c);
+        const Image ownOver = ownCopy(over), ownPhoto = c.selected()->asImage()->image;
+        for (int i = 1; i < 10; ++i)
+            addLayer(c, i % 2 ? ownOver : ownPhoto, kW / 2.0 + 40 * i, kH / 2.0 - 30 * i)->opacity = 0.8;
+    }, [&] { c.flattenAll(); });
 }
 
 void bakeAdjust(benchmark::State &state)
 {
     EditorController c;
-    photoDocument(c);
-    c.selected()->asImage()->adjust.blur = 10;
-    timeWithUndo(state, c, [&] { c.bakeAdjust(); });
+    timeFromNew(state, c, [&] {
+        photoDocument(c);
+        c.selected()->asImage()->adjust.blur = 10;
+    }, [&] { c.bakeAdjust(); });
 }
 
 void copyPasteRotated(benchmark::State &state)
 {
     EditorController c;
-    photoDocument(c);
-    c.selected()->rotation = 45;
-    timeWithUndo(state, c, [&] {
+    timeFromNew(state, c, [&] {
+        photoDocument(c);
+        c.selected()->rotation = 45;
+    }, [&] {
         if (!c.copy())
             state.SkipWithError("copy found nothing to copy");
         c.paste();
@@ -206,9 +313,10 @@ void hitTest(benchmark::State &state)
     state.counters["hit%"] = 100.0 * double(hits) / double(std::max<size_t>(i, 1));
 }
 
-const char *kFloor = "Floor/QImage::copy";
+const char *kFloor = "Floor/warmCopy48MB";
 
-// Prints the usual console output, then one line per operation: its time and its ratio to the copy.
+// Prints the usual console output, then one line per operation: its time, the part until the new
+// image was stored and the history's part, and the time's ratio to the copy.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
@@ -219,6 +327,9 @@ public:
                 const std::string name = run.run_name.function_name;
                 m_order.push_back(name);
                 m_time[name] = {run.GetAdjustedRealTime(), run.time_unit};
+                const auto commit = run.counters.find("commit_ms"), history = run.counters.find("history_ms");
+                if (commit != run.counters.end() && history != run.counters.end())
+                    m_split[name] = {commit->second.value, history->second.value};
             }
     }
 
@@ -226,13 +337,22 @@ public:
     {
         ConsoleReporter::Finalize();
         const double floor = m_time.count(kFloor) ? seconds(m_time[kFloor]) : 0;
-        std::printf("\n%-30s %10s %5s %8s\n", "operation", "time", "unit", "x copy");
+        std::printf("\n%-30s %10s %5s %10s %10s %8s\n", "operation", "time", "unit", "commit ms", "history ms",
+                    "x copy");
         for (const std::string &name : m_order) {
             const auto [value, unit] = m_time[name];
+            const auto split = m_split.find(name);
+            char commit[16] = "-", history[16] = "-";
+            if (split != m_split.end()) {
+                std::snprintf(commit, sizeof commit, "%.2f", split->second.first);
+                std::snprintf(history, sizeof history, "%.2f", split->second.second);
+            }
             if (name.rfind("Absolute/", 0) == 0) // no floor to compare with: the figure alone
-                std::printf("%-30s %10.2f %5s %8s\n", name.c_str(), value, benchmark::GetTimeUnitString(unit), "-");
+                std::printf("%-30s %10.2f %5s %10s %10s %8s\n", name.c_str(), value, benchmark::GetTimeUnitString(unit),
+                            commit, history, "-");
             else
-                std::printf("%-30s %10.2f %5s %8.2f\n", name.c_str(), value, benchmark::GetTimeUnitString(unit),
+                std::printf("%-30s %10.2f %5s %10s %10s %8.2f\n", name.c_str(), value,
+                            benchmark::GetTimeUnitString(unit), commit, history,
                             floor > 0 ? seconds(m_time[name]) / floor : 0.0);
         }
     }
@@ -243,6 +363,7 @@ private:
 
     std::vector<std::string> m_order;
     std::map<std::string, Time> m_time;
+    std::map<std::string, std::pair<double, double>> m_split; // commit and history, ms per iteration
 };
 
 void registerAll()
@@ -254,10 +375,10 @@ void registerAll()
     add(kFloor, floorCopy);
     add("Stroke/brush600", [](benchmark::State &s) { stroke(s, Tool::brush); });
     add("Stroke/airbrush600", [](benchmark::State &s) { stroke(s, Tool::airbrush); });
-    add("Stroke/eraser600", [](benchmark::State &s) { stroke(s, Tool::eraser); });
+    add("Stroke/eraser600", [](benchmark::State &s) { overFreshPaint(s, Tool::eraser, 40, wave(600)); });
     add("Bucket/largeFlatRegion", bucket);
-    add("Stroke/blur200x60", [](benchmark::State &s) { retouch(s, Tool::blur); });
-    add("Stroke/clone200x60", [](benchmark::State &s) { retouch(s, Tool::clone); });
+    add("Stroke/blur200x60", [](benchmark::State &s) { overFreshPaint(s, Tool::blur, 60, wave(200)); });
+    add("Stroke/clone200x60", [](benchmark::State &s) { overFreshPaint(s, Tool::clone, 60, wave(200)); });
     add("Layers/mergeDown2", mergeDown);
     add("Layers/flattenAll10", flattenAll);
     add("Layers/bakeAdjustBlur10", bakeAdjust);

@@ -1,16 +1,26 @@
 // Export encoding of a 4000 × 3000 render: JPEG (quality 92, 4:4:4, baseline) and PNG (8-bit RGBA),
 // next to libvips (jpegsave / pngsave with the same settings) and GraphicsMagick on the same pixels.
 // Memory floor: the rendered RGBA image (48 MB) plus the encoded bytes.
+//
+// What runs where: our JPEG is encoded as the exporter does it, in bands on every core
+// (Jpeg_Ours), and as one encoder on one thread (Jpeg_Ours_OneThread, what a one-core machine
+// runs), which is the figure to set beside the peers' per core. Our PNG is Qt's writer on the
+// calling thread. libvips runs on one worker thread (vips_concurrency_set(1)); GraphicsMagick
+// encodes with libjpeg and libpng on the calling thread. The CPU column is the processor time of
+// all the process's threads, and "cores" that time over the wall time: how many cores were busy.
 
 #include <vips/vips8>
 #include <magick/api.h>
 
-#include "render/renderer.h"
 #include "codecs/image_encoder.h"
+#include "codecs/image_encoder_strips.h"
+#include "render/renderer.h"
 #include "support/bench_images.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 
 using namespace lumetra;
 
@@ -42,27 +52,58 @@ vips::VImage vipsImage(int bands)
     return bands == 4 ? image : image.extract_band(0, vips::VImage::option()->set("n", 3));
 }
 
-// As the exporter runs it: encoded into pooled memory, from where the file writer takes the bytes.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Times encode (which returns the encoded size) once per iteration and reports the output's size
+// and the cores kept busy meanwhile.
+template <typename Encode>
+void timeEncoding(benchmark::State &state, Encode encode)
+{
+    size_t size = 0;
+    const double cpuBefore = processSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        size = encode();
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
+    state.counters["MB_out"] = double(size) / 1e6;
+    state.counters["cores"] = wall.count() > 0 ? (processSeconds() - cpuBefore) / wall.count() : 0.0;
+}
+
+// As the exporter runs it: encoded in bands on every core into pooled memory, from where the file
+// writer takes the bytes.
 void BM_Jpeg_Ours(benchmark::State &state)
 {
     const lumetra::Image &image = rendered();
-    size_t size = 0;
-    for (auto _ : state)
-        size = size_t(encodeJpegPooled(image).bytes().size());
-    state.counters["MB_out"] = double(size) / 1e6;
+    timeEncoding(state, [&] { return size_t(encodeJpegPooled(image).bytes().size()); });
+}
+
+// One encoder over the whole picture on this thread, as on a machine with one core.
+void BM_Jpeg_Ours_OneThread(benchmark::State &state)
+{
+    const lumetra::Image &image = rendered();
+    timeEncoding(state, [&] {
+        return size_t(compressJpegRows(image.constBits(), image.bytesPerLine(), image.width(), image.height(), kJpegQuality)
+                          .bytes()
+                          .size());
+    });
 }
 
 void BM_Jpeg_Vips(benchmark::State &state)
 {
-    size_t size = 0;
-    for (auto _ : state) {
+    timeEncoding(state, [] {
         void *buffer = nullptr;
+        size_t size = 0;
         vipsImage(3).write_to_buffer(".jpg", &buffer, &size,
                                      vips::VImage::option()->set("Q", kJpegQuality)->set("subsample_mode", "off")
                                          ->set("interlace", false)->set("strip", true));
         g_free(buffer);
-    }
-    state.counters["MB_out"] = double(size) / 1e6;
+        return size;
+    });
 }
 
 // GraphicsMagick: constitute the image from the same bytes, then write it to a blob.
@@ -91,57 +132,51 @@ size_t magickEncode(const char *format, int quality)
 
 void BM_Jpeg_GraphicsMagick(benchmark::State &state)
 {
-    size_t size = 0;
-    for (auto _ : state)
-        size = magickEncode("JPEG", kJpegQuality);
-    state.counters["MB_out"] = double(size) / 1e6;
+    timeEncoding(state, [] { return magickEncode("JPEG", kJpegQuality); });
 }
 
+// Qt's PNG writer, on this thread.
 void BM_Png_Ours(benchmark::State &state)
 {
     const lumetra::Image &image = rendered();
-    size_t size = 0;
-    for (auto _ : state)
-        size = size_t(encodePng(image).size());
-    state.counters["MB_out"] = double(size) / 1e6;
+    timeEncoding(state, [&] { return size_t(encodePng(image).size()); });
 }
 
 // zlib level 6 with adaptive filtering, as the PNG writer of Qt uses.
 void BM_Png_Vips(benchmark::State &state)
 {
-    size_t size = 0;
-    for (auto _ : state) {
+    timeEncoding(state, [] {
         void *buffer = nullptr;
+        size_t size = 0;
         vipsImage(4).write_to_buffer(".png", &buffer, &size,
                                      vips::VImage::option()->set("compression", 6)->set("filter", VIPS_FOREIGN_PNG_FILTER_ALL)
                                          ->set("strip", true));
         g_free(buffer);
-    }
-    state.counters["MB_out"] = double(size) / 1e6;
+        return size;
+    });
 }
 
 void BM_Png_GraphicsMagick(benchmark::State &state)
 {
-    size_t size = 0;
-    for (auto _ : state)
-        size = magickEncode("PNG", 65); // zlib level 6, adaptive filtering
-    state.counters["MB_out"] = double(size) / 1e6;
+    timeEncoding(state, [] { return magickEncode("PNG", 65); }); // zlib level 6, adaptive filtering
 }
 
 } // namespace
 
-BENCHMARK(BM_Jpeg_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Jpeg_Vips)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Jpeg_GraphicsMagick)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Png_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Png_Vips)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Png_GraphicsMagick)->Unit(benchmark::kMillisecond);
+// Wall time, with the processor time of every thread beside it.
+BENCHMARK(BM_Jpeg_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Jpeg_Ours_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Jpeg_Vips)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Jpeg_GraphicsMagick)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Png_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Png_Vips)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Png_GraphicsMagick)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 int main(int argc, char **argv)
 {
     if (VIPS_INIT(argv[0]))
         return 1;
-    vips_concurrency_set(1); // one thread each: the comparison is per core
+    vips_concurrency_set(1); // one worker thread: libvips' figures are per core
     InitializeMagick(argv[0]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include "files/file_tasks.h"
 #include "platform/window_theme.h"
 #include "resources/assets.h"
 #include "resources/font_registry.h"
@@ -13,6 +14,7 @@
 #include "ui/toolkit_translation.h"
 #include "ui/update/orvel_update_check.h"
 #include "ui/viewer/viewer_page.h"
+#include "ui/wait_at_quit.h"
 #include "ui/window/window_service.h"
 
 #include <QApplication>
@@ -67,6 +69,8 @@ int runApplication(const QStringList &arguments)
     icons::registerIconFont();
     registerBundledFonts();
     QApplication::setWindowIcon(QIcon(assetPath(QStringLiteral("assets/logo.png"))));
+    // Decodes, exports and project writes still running at quit finish before the libraries unload.
+    waitAtQuit(&fileTaskPool());
 
     Settings::instance().load();
     followInterfaceLanguage(qApp);

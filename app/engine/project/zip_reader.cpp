@@ -91,12 +91,6 @@ ZipReader::ZipReader(QByteArray bytes, int maxEntries) : m_bytes(std::move(bytes
     }
 }
 
-qint64 ZipReader::declaredSize(const QString &name) const
-{
-    const auto found = m_entries.constFind(name);
-    return found == m_entries.constEnd() ? -1 : qint64(found->size);
-}
-
 QByteArray ZipReader::read(const QString &name, qint64 maxBytes) const
 {
     const auto found = m_entries.constFind(name);

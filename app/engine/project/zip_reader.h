@@ -26,8 +26,6 @@ public:
     // Entry names in archive order.
     const QStringList &names() const { return m_names; }
     bool contains(const QString &name) const { return m_entries.contains(name); }
-    // The size the entry declares once extracted, or -1 when there is no such entry.
-    qint64 declaredSize(const QString &name) const;
     // The entry's bytes, checked against its CRC. Throws ZipError when it is missing, larger than
     // maxBytes, damaged or in a form we do not read.
     QByteArray read(const QString &name, qint64 maxBytes) const;

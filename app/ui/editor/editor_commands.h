@@ -4,7 +4,7 @@
 // table, so a label, a key or an enabled state cannot differ between them. Where the context menu
 // words or enables a command differently, it has a row of its own.
 
-#include "ui/editor/editor_icons.h"
+#include "ui/theme/editor_icons.h"
 
 #include <QKeySequence>
 #include <QString>

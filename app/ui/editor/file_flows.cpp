@@ -8,7 +8,6 @@
 #include "support/when_finished.h"
 #include "ui/file_dialogs.h"
 #include "ui/shell/open_request.h"
-#include "ui/wait_at_quit.h"
 #include "ui/window/window_service.h"
 
 #include <QFileInfo>
@@ -67,8 +66,6 @@ QString suggestedProjectName(const std::optional<QString> &documentPath)
 FileFlows::FileFlows(FileFlowHost host, QObject *parent)
     : QObject(parent), m_host(std::move(host)), m_projectCache(std::make_shared<ProjectEncodeCache>())
 {
-    static const bool waited = (waitAtQuit(&fileTaskPool()), true);
-    Q_UNUSED(waited);
 }
 
 void FileFlows::started()

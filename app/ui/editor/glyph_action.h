@@ -1,7 +1,7 @@
 #pragma once
 // A small clickable icon without a frame, in the theme's muted colour.
 
-#include "ui/editor/editor_icons.h"
+#include "ui/theme/editor_icons.h"
 
 #include <QAbstractButton>
 

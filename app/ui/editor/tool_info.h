@@ -5,7 +5,7 @@
 // are written nowhere else.
 
 #include "controller/tool.h"
-#include "ui/editor/editor_icons.h"
+#include "ui/theme/editor_icons.h"
 
 #include <QChar>
 #include <QFlags>

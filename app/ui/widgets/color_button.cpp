@@ -1,6 +1,6 @@
 #include "ui/widgets/color_button.h"
 
-#include "ui/editor/editor_icons.h"
+#include "ui/theme/editor_icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/color_dialog.h"
 

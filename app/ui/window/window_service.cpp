@@ -105,12 +105,6 @@ bool WindowService::isMaximized() const { return m_window && m_window->isMaximiz
 
 QSize WindowService::size() const { return m_window ? m_window->size() : QSize(); }
 
-void WindowService::setSize(QSize size)
-{
-    if (m_window)
-        m_window->resize(size);
-}
-
 void WindowService::relayout()
 {
     if (!m_window)

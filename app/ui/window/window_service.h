@@ -43,7 +43,6 @@ public:
     void minimize();
     bool isMaximized() const;
     QSize size() const;
-    void setSize(QSize size);
     // Lays the window's contents out and paints them again, without touching its geometry (a
     // resize of a maximised window makes an X11 manager drop the maximised state).
     void relayout();

@@ -1,7 +1,7 @@
 #include "ui/editor/panels/font_button.h"
 
-#include "ui/editor/editor_icons.h"
 #include "ui/editor/panels/font_gallery.h"
+#include "ui/theme/editor_icons.h"
 #include "ui/theme/theme.h"
 
 #include <QPainter>

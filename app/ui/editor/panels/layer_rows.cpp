@@ -1,9 +1,9 @@
 #include "ui/editor/panels/layer_rows.h"
 
-#include "ui/editor/editor_icons.h"
 #include "ui/editor/panels/layer_reorder.h"
 #include "ui/editor/panels/layer_thumbnail.h"
 #include "ui/editor/panels/preview_cache.h"
+#include "ui/theme/editor_icons.h"
 #include "ui/theme/theme.h"
 
 #include <QApplication>

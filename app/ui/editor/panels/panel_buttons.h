@@ -2,7 +2,7 @@
 // The buttons of the side panels: outlined text buttons with an icon, and square icon buttons
 // that can show an "on" state with the soft accent background. Their colours follow the theme.
 
-#include "ui/editor/editor_icons.h"
+#include "ui/theme/editor_icons.h"
 
 #include <QPushButton>
 #include <QToolButton>

@@ -1,4 +1,4 @@
-#include "ui/editor/editor_icons.h"
+#include "ui/theme/editor_icons.h"
 
 #include "ui/theme/icons.h"
 
