@@ -36,10 +36,13 @@ void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
     if (!frame.picture)
         return;
     // Device pixels onto device pixels; the picture keeps its ratio of 1, as setting another on a
-    // shared image would copy it.
+    // shared image would copy it. Placed by a scale rather than into a scaled rectangle: the raster
+    // engine stretches a wheel zoom's frames much faster that way.
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, frame.stretched);
-    p.drawImage(QRectF(frame.target.topLeft() / dpr, frame.target.size() / dpr), *frame.picture, frame.source);
+    p.translate(frame.target.topLeft() / dpr);
+    p.scale(frame.target.width() / frame.source.width() / dpr, frame.target.height() / frame.source.height() / dpr);
+    p.drawImage(QPointF(0, 0), *frame.picture, frame.source);
     p.restore();
 }
 
