@@ -23,10 +23,9 @@ CanvasFrame CanvasFrameRenderer::frame(const Document &doc, const CanvasViewport
     const bool sameDocument = m_rendering->shows(doc.background, doc.layers, doc.docSize);
     if (view.quickZoom && m_rendering->zoom() != view.zoom && sameDocument) {
         // The last rendering, stretched to the new zoom around the document's corner.
-        const double stretch = view.zoom / m_rendering->zoom();
         const QRect region = m_rendering->region();
-        const QRectF target(QPointF(view.corner) + QPointF(region.topLeft()) * stretch, QSizeF(region.size()) * stretch);
-        return CanvasFrame{&m_rendering->frame(), QRectF(QPointF(0, 0), QSizeF(region.size())), target, true};
+        return CanvasFrame{&m_rendering->frame(), QRect(QPoint(0, 0), region.size()), region.topLeft(),
+                           view.zoom / m_rendering->zoom()};
     }
     QRect region = visible;
     if (sameDocument && m_rendering->zoom() == view.zoom) {
@@ -41,8 +40,7 @@ CanvasFrame CanvasFrameRenderer::frame(const Document &doc, const CanvasViewport
     // An opaque background leaves no pixel of the document transparent.
     const bool opaque = doc.background && alphaOf(*doc.background) == 255;
     const QImage *copy = m_display.of(rendered, opaque);
-    return CanvasFrame{copy ? copy : &rendered, QRectF(visible.translated(-region.topLeft())),
-                       QRectF(visible.translated(view.corner)), false};
+    return CanvasFrame{copy ? copy : &rendered, visible.translated(-region.topLeft()), visible.topLeft(), 1};
 }
 
 } // namespace lumetra

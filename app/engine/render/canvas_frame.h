@@ -12,7 +12,7 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QRectF>
+#include <QRect>
 #include <QSize>
 #include <memory>
 
@@ -28,12 +28,14 @@ struct CanvasViewport {
     bool quickZoom = false;
 };
 
-// What to draw: `source` of `picture` into `target` (canvas device pixels).
+// What to draw: `source` of `picture`, whose pixel grid starts at the document's corner with each
+// of its pixels `scale` canvas device pixels wide, so that source's top-left lies at
+// corner + at × scale.
 struct CanvasFrame {
     const QImage *picture = nullptr; // null when nothing of the document shows; valid until the next frame
-    QRectF source;
-    QRectF target;
-    bool stretched = false; // shown at another zoom than it was rendered at: sample it smoothly
+    QRect source;
+    QPoint at;
+    double scale = 1; // other than 1 while the wheel turns: sample the picture smoothly
 };
 
 class DocumentRendering;

@@ -35,14 +35,13 @@ void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
     const CanvasFrame frame = m_document.frame(m_c.doc, view);
     if (!frame.picture)
         return;
-    // Device pixels onto device pixels; the picture keeps its ratio of 1, as setting another on a
-    // shared image would copy it. Placed by a scale rather than into a scaled rectangle: the raster
-    // engine stretches a wheel zoom's frames much faster that way.
+    // The picture keeps its ratio of 1 (setting another on a shared image would copy it): it is
+    // placed by the transform, device pixels onto device pixels unless stretched.
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, frame.stretched);
-    p.translate(frame.target.topLeft() / dpr);
-    p.scale(frame.target.width() / frame.source.width() / dpr, frame.target.height() / frame.source.height() / dpr);
-    p.drawImage(QPointF(0, 0), *frame.picture, frame.source);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, frame.scale != 1);
+    p.translate(QPointF(view.corner) / dpr);
+    p.scale(frame.scale / dpr, frame.scale / dpr);
+    p.drawImage(QPointF(frame.at), *frame.picture, QRectF(frame.source));
     p.restore();
 }
 

@@ -51,8 +51,10 @@ protected:
         const CanvasFrame shown = renderer.frame(doc, CanvasViewport{size, corner, zoom, quickZoom});
         if (shown.picture) {
             QPainter p(&out);
-            p.setRenderHint(QPainter::SmoothPixmapTransform, shown.stretched);
-            p.drawImage(shown.target, *shown.picture, shown.source);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, shown.scale != 1);
+            p.translate(corner);
+            p.scale(shown.scale, shown.scale);
+            p.drawImage(QPointF(shown.at), *shown.picture, QRectF(shown.source));
         }
         return out;
     }
