@@ -305,4 +305,15 @@ void addCoverage(QImage &mask, QPoint origin, const QImage &coverage, QPoint at)
     }
 }
 
+void joinCoverage(QImage &mask, QPoint origin, const QImage &coverage, QPoint at)
+{
+    const QRect both = QRect(origin, mask.size()) & QRect(at, coverage.size());
+    for (int y = both.top(); y <= both.bottom(); ++y) {
+        const uchar *in = coverage.constScanLine(y - at.y()) + (both.left() - at.x());
+        uchar *out = mask.scanLine(y - origin.y()) + (both.left() - origin.x());
+        for (int x = 0; x < both.width(); ++x)
+            out[x] = std::max(out[x], in[x]);
+    }
+}
+
 } // namespace lumetra

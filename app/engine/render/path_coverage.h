@@ -22,4 +22,9 @@ bool addPathCoverage(QImage &mask, QPoint origin, const QPainterPath &path, cons
 // addPathCoverage gives, to the level.
 void addCoverage(QImage &mask, QPoint origin, const QImage &coverage, QPoint at);
 
+// Joins a coverage already measured (as addCoverage takes it) with mask by keeping the larger of
+// the two at each pixel: where pieces of one stroke measured apart overlap (a join, a crossing),
+// the edge is as the whole stroke would have it, without the build-up of a second coat.
+void joinCoverage(QImage &mask, QPoint origin, const QImage &coverage, QPoint at);
+
 } // namespace lumetra

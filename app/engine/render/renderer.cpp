@@ -3,7 +3,7 @@
 #include "render/color_matrix.h"
 #include "render/compositor.h"
 #include "render/device_rect.h"
-#include "render/drawn_shadow.h"
+#include "render/renderer_internal.h"
 #include "render/gaussian_blur.h"
 #include "render/render_error.h"
 #include "render/text/text_painter.h"

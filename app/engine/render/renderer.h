@@ -21,22 +21,6 @@ namespace lumetra {
 // Throws RenderError when a buffer cannot be had; layers composited before stay on the surface.
 void paintDocument(QPainter &surface, OptColor background, const LayerList &layers, QSizeF size);
 
-// An image layer drawn at a surface's transform before its blur and colour adjustment: the pixels
-// paintDocument starts that layer from, over the device pixels that can reach the surface's clip
-// under a blur of up to maxBlur. Lets a caller that changes only the layer's adjustments frame
-// after frame (a slider) draw the image once. Null when the surface is not a QImage in
-// Image::kFormat or the layer shows nothing there. Throws RenderError like paintDocument.
-struct DrawnImage {
-    QImage pixels; // Image::kFormat, transparent where the image does not reach
-    QRect area;    // where they lie, in the surface's device pixels
-};
-DrawnImage drawImageLayer(QPainter &surface, const ImageLayer &layer, QSizeF size, double maxBlur);
-
-// Paints one layer (its shadow, then the image) exactly as paintDocument would, taking its drawn
-// pixels from `drawn` (drawImageLayer of the same image, placement and surface transform) when
-// they cover what its blur needs, and drawing the image again otherwise.
-void paintImageLayer(QPainter &surface, const ImageLayer &layer, const DrawnImage &drawn, QSizeF size);
-
 // The document rendered at 1:1 into an image of round(width) × round(height) pixels (halves away
 // from zero); transparent wherever no layer and no background covers it. Throws RenderError when
 // the size is empty, beyond kMaxRenderPixels, or the memory cannot be had: never an empty image.

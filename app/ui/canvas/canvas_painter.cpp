@@ -29,40 +29,21 @@ QRectF CanvasPainter::docRect(double dpr) const
 
 void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
 {
-    const QPointF device = snappedOrigin(dpr) * dpr;
-    const QPoint originPx(int(std::lround(device.x())), int(std::lround(device.y())));
-    const double zd = m_s.zoom * dpr;
-    const QRect grid(0, 0, int(std::lround(m_c.doc.docSize.width() * zd)), int(std::lround(m_c.doc.docSize.height() * zd)));
-    const QRect view(-originPx, QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))));
-    const QRect visible = grid & view;
-    const bool sameDocument = m_document.shows(m_c.doc.background, m_c.doc.layers, m_c.doc.docSize);
-    if (m_quickZoom && m_document.zoom() != zd && sameDocument) {
-        // The last rendering, stretched to the new zoom around the document's corner.
-        p.save();
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.translate(snappedOrigin(dpr));
-        p.scale(m_s.zoom / m_document.zoom(), m_s.zoom / m_document.zoom());
-        p.drawImage(m_document.region().topLeft(), m_document.frame());
-        p.restore();
+    const QPointF corner = snappedOrigin(dpr) * dpr;
+    const CanvasViewport view{QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
+                              QPoint(int(std::lround(corner.x())), int(std::lround(corner.y()))), m_s.zoom * dpr,
+                              m_quickZoom};
+    const CanvasFrame frame = m_document.frame(m_c.doc, view);
+    if (!frame.picture)
         return;
-    }
-    QRect region = visible;
-    if (sameDocument && m_document.zoom() == zd) {
-        if (m_document.region().contains(visible))
-            region = m_document.region(); // a pan within the margin rendered last time
-        else
-            region = grid & view.adjusted(-kPanMargin, -kPanMargin, kPanMargin, kPanMargin);
-    }
-    const QImage &frame = m_document.render(m_c.doc.background, m_c.doc.layers, m_c.doc.docSize, zd, region);
-    if (frame.isNull() || visible.isEmpty())
-        return;
-    // An opaque background leaves no pixel of the document transparent.
-    const bool opaque = m_c.doc.background && alphaOf(*m_c.doc.background) == 255;
-    const QImage *copy = m_display.of(frame, opaque);
-    // Device pixels onto device pixels; the rendering keeps its ratio of 1, as setting another
-    // on a shared image would copy it.
-    p.drawImage(QRectF(QPointF(visible.topLeft() + originPx) / dpr, QSizeF(visible.size()) / dpr),
-                copy ? *copy : frame, QRectF(visible.translated(-region.topLeft())));
+    // The picture keeps its ratio of 1 (setting another on a shared image would copy it): it is
+    // placed by the transform, device pixels onto device pixels unless stretched.
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, frame.scale != 1);
+    p.translate(QPointF(view.corner) / dpr);
+    p.scale(frame.scale / dpr, frame.scale / dpr);
+    p.drawImage(QPointF(frame.at), *frame.picture, QRectF(frame.source));
+    p.restore();
 }
 
 void CanvasPainter::paintPreview(QPainter &p, double dpr, bool shift)

@@ -1,12 +1,11 @@
 #pragma once
-// Draws one canvas frame: shadow and checkerboard, the document (from its cached rendering at the
+// Draws one canvas frame: shadow and checkerboard, the document (the engine's frame of it at the
 // view's scale), the gesture's preview, guides, selection outline, handles, crop frame and brush
 // outline, in that order. It reads the controller and the view state and keeps only caches.
 
 #include "controller/editor_controller.h"
+#include "render/canvas_frame.h"
 #include "ui/canvas/canvas_view_state.h"
-#include "ui/canvas/display_copy.h"
-#include "ui/canvas/document_rendering.h"
 #include "ui/canvas/stroke_preview.h"
 
 #include <QPainter>
@@ -27,8 +26,6 @@ public:
     // The document's rectangle on the canvas, its corner on a whole device pixel.
     QRectF docRect(double dpr) const;
 
-    const DocumentRendering &documentRendering() const { return m_document; }
-
     // While the wheel turns, frames at a new zoom stretch the last rendering instead of rendering
     // the document again; the sharp frame follows when the wheel rests.
     void setQuickZoom(bool quick) { m_quickZoom = quick; }
@@ -41,16 +38,12 @@ private:
 
     const EditorController &m_c;
     const CanvasViewState &m_s;
-    DocumentRendering m_document;
-    DisplayCopy m_display;
+    CanvasFrameRenderer m_document;
     bool m_quickZoom = false;
     StrokePreview m_stroke;
 
     // The selection's outline on the canvas, kept while the path and the view stay the same.
     static constexpr qsizetype kAntsPictureSegments = 20000;
-    // Device pixels rendered beyond the canvas on each side once a pan starts, so that the
-    // following pan frames only copy.
-    static constexpr int kPanMargin = 256;
     struct Ants {
         QPainterPath path;
         double zoom = 0;

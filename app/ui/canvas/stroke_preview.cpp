@@ -1,9 +1,10 @@
 #include "ui/canvas/stroke_preview.h"
 
 #include "render/gaussian_blur.h"
+#include "render/path_coverage.h"
+#include "render/text/tinted_coverage.h"
 
 #include <QPaintDevice>
-#include <algorithm>
 #include <cmath>
 
 namespace lumetra {
@@ -49,17 +50,9 @@ void StrokePreview::refresh(QRect area)
     const QRect source = area.adjusted(-m_reach, -m_reach, m_reach, m_reach) & m_coverage.rect();
     QImage blurred = m_coverage.copy(source);
     blurMask(blurred, m_sigma);
-    const QColor c = m_paint.color;
-    const double a = c.alphaF();
-    const double r = c.redF() * a * 255, g = c.greenF() * a * 255, b = c.blueF() * a * 255, al = a * 255;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar *cov = blurred.constScanLine(y - source.top()) + (area.left() - source.left());
-        auto *out = reinterpret_cast<QRgb *>(m_shown.scanLine(y)) + area.left();
-        for (int x = 0; x < area.width(); ++x) {
-            const double k = cov[x] / 255.0;
-            out[x] = qRgba(int(r * k + 0.5), int(g * k + 0.5), int(b * k + 0.5), int(al * k + 0.5));
-        }
-    }
+    QPainter shown(&m_shown);
+    shown.setCompositionMode(QPainter::CompositionMode_Source);
+    shown.drawImage(area.topLeft(), tinted(blurred, m_paint.color.rgba()), area.translated(-source.topLeft()));
 }
 
 void StrokePreview::paint(QPainter &p, const StrokePaint &paint, const std::vector<QPointF> &points)
@@ -90,12 +83,7 @@ void StrokePreview::paint(QPainter &p, const StrokePaint &paint, const std::vect
                 s.setTransform(toDevice * QTransform::fromTranslate(-changed.left(), -changed.top()));
                 s.strokePath(path, QPen(Qt::black, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             }
-            for (int y = 0; y < changed.height(); ++y) {
-                const uchar *src = part.constScanLine(y);
-                uchar *dst = m_coverage.scanLine(y + changed.top()) + changed.left();
-                for (int x = 0; x < changed.width(); ++x)
-                    dst[x] = std::max(dst[x], src[x]);
-            }
+            joinCoverage(m_coverage, QPoint(0, 0), part, changed.topLeft());
         }
         const QRect area = changed.adjusted(-m_reach, -m_reach, m_reach, m_reach) & m_coverage.rect();
         refresh(area);

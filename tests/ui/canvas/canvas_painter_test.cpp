@@ -1,6 +1,5 @@
-// Rendered canvas frames: the document equals a full render (at zoom 1 exactly, resampled within a
-// small tolerance at other zooms) whichever shortcut the cached rendering took, and the overlays
-// land where and how they should.
+// Painted canvas frames: the document lands where it should over the checkerboard, and the
+// overlays land where and how they should.
 
 #include "engine/controller/controller_fixtures.h"
 #include "render/renderer.h"
@@ -13,8 +12,6 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <cmath>
-#include <functional>
-#include <string>
 
 using namespace lumetra;
 using namespace lumetra::test;
@@ -116,185 +113,16 @@ int differenceFromFullRender(const QImage &frame, const EditorController &c, QPo
     return worst;
 }
 
-TEST_F(CanvasFrames, AtZoomOneEqualsTheFullRenderOnEveryRoad)
+// The engine's frame lands on the document's corner over the checkerboard, the first time and
+// again on hover (its kept copy); the roads it takes are tested with the engine.
+TEST_F(CanvasFrames, TheDocumentLiesOnItsCornerOverTheCheckerboard)
 {
     richDocument(QSizeF(64, 48));
     s.zoom = 1;
     s.origin = QPointF(20, 30);
-    const QImage first = frame();
-    EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::full);
-    EXPECT_LE(differenceFromFullRender(first, c, QPoint(20, 30)), 1);
-
-    // Dragging one layer, twice: the second frame reuses what lies below and above it.
-    for (double x : {30.0, 33.0}) {
-        c.doc.layers[2]->x = x;
-        const QImage moved = frame();
-        EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::oneLayer);
-        EXPECT_LE(differenceFromFullRender(moved, c, QPoint(20, 30)), 1) << x;
-    }
-    c.doc.layers[0]->asImage()->adjust.brightness = 30; // the bottom layer under everything else
     EXPECT_LE(differenceFromFullRender(frame(), c, QPoint(20, 30)), 1);
-
-    // On a canvas smaller than the document: a pan renders what it exposes (and a margin), the
-    // next one within that margin only copies.
-    s.origin = QPointF(0, 0);
-    c.doc.layers[5]->y += 1; // a change: the next frame renders just the canvas
-    frame(QSize(40, 30));
-    for (auto [origin, road] : {std::pair{QPointF(-20, -15), DocumentRendering::Road::panned},
-                                std::pair{QPointF(-5, -10), DocumentRendering::Road::reused}}) {
-        s.origin = origin;
-        const QImage panned = frame(QSize(40, 30));
-        EXPECT_EQ(painter.documentRendering().lastRoad(), road);
-        EXPECT_LE(differenceFromFullRender(panned, c, origin.toPoint()), 1);
-    }
-}
-
-// Frames that show the same rendering again (hover) draw a kept copy in the screen's pixel order:
-// it must show the same pixels as the first frame, over a transparent and an opaque background,
-// and follow the document as soon as it changes.
-TEST_F(CanvasFrames, RepeatedFramesShowTheSamePixelsAndFollowChanges)
-{
-    for (OptColor background : {OptColor{}, OptColor{0xFF336699}}) {
-        richDocument(QSizeF(64, 48));
-        c.doc.background = background;
-        s.zoom = 1;
-        s.origin = QPointF(20, 30);
-        const QImage first = frame();
-        for (int repeat = 0; repeat < 2; ++repeat) {
-            s.hoverDoc = QPointF(10 + repeat, 10);
-            EXPECT_EQ(frame(), first) << "repeat " << repeat << " background " << background.has_value();
-            EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::reused);
-        }
-        c.doc.layers[5]->x += 20; // the small blue square moves: the kept copy must not stay on screen
-        frame();
-        const QImage moved = frame();
-        EXPECT_LE(differenceFromFullRender(moved, c, QPoint(20, 30)), 1) << background.has_value();
-        EXPECT_NE(moved, first);
-    }
-}
-
-// A slider on one layer draws its image once and filters view pixels from then on: each step, and
-// whatever follows it, must still equal the full render.
-TEST_F(CanvasFrames, AdjustmentSliderFramesEqualTheFullRender)
-{
-    richDocument(QSizeF(64, 48));
-    s.zoom = 1;
-    s.origin = QPointF(20, 30);
-    frame();
-    struct Step {
-        const char *what;
-        size_t layer;
-        std::function<void(ImageLayer &)> change;
-    };
-    const Step steps[] = {
-        {"brightness", 0, [](ImageLayer &l) { l.adjust.brightness = 30; }},
-        {"brightness again", 0, [](ImageLayer &l) { l.adjust.brightness = -40; }},
-        {"blur", 0, [](ImageLayer &l) { l.adjust.blur = 3; }},
-        {"blur beyond the drawn margin", 0, [](ImageLayer &l) { l.adjust.blur = 45; }},
-        {"moved after the slider", 0, [](ImageLayer &l) { l.x += 5; }},
-        {"blur after the move", 0, [](ImageLayer &l) { l.adjust.blur = 2; }},
-        {"another image in the same place", 0, [](ImageLayer &l) { l.image = gradientPicture(48, 48); }},
-        {"slider on a layer with a shadow", 3, [](ImageLayer &l) { l.adjust.hue = 90; }},
-        {"and again", 3, [](ImageLayer &l) { l.adjust.hue = 180; }},
-        {"back to the bottom layer", 0, [](ImageLayer &l) { l.adjust.contrast = 50; }},
-        // The layers above a slider compose once in runs of normal mode: a layer in another mode
-        // (with a shadow, so drawn in place) splits them, and must stay between them.
-        {"a layer above turns to screen with a shadow", 4,
-         [](ImageLayer &l) {
-             l.blend = BlendMode::screen;
-             l.shadowColor = 0xA0000000;
-             l.shadowBlur = 3;
-         }},
-        {"slider under runs split by it", 0, [](ImageLayer &l) { l.adjust.blur = 5; }},
-        {"and again", 0, [](ImageLayer &l) { l.adjust.brightness = 10; }},
-        {"the same layer above without its shadow", 4, [](ImageLayer &l) { l.shadowColor.reset(); }},
-        {"slider again", 0, [](ImageLayer &l) { l.adjust.blur = 1; }},
-        {"and once more", 0, [](ImageLayer &l) { l.adjust.blur = 2; }},
-    };
-    for (const Step &step : steps) {
-        step.change(*c.doc.layers[step.layer]->asImage());
-        const QImage shown = frame();
-        EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::oneLayer) << step.what;
-        EXPECT_LE(differenceFromFullRender(shown, c, QPoint(20, 30)), 1) << step.what;
-    }
-}
-
-// Over an opaque background, multiply and screen layers above a slider compose by their own
-// shorter road: the frames must still equal the full render.
-TEST_F(CanvasFrames, SliderUnderMultiplyAndScreenOnAnOpaqueBackground)
-{
-    richDocument(QSizeF(64, 48));
-    c.doc.background = 0xFF406080;
-    c.doc.layers[4]->blend = BlendMode::screen; // the rotated layer, at 80 %
-    s.zoom = 1;
-    s.origin = QPointF(20, 30);
-    frame();
-    ImageLayer &bottom = *c.doc.layers[0]->asImage();
-    ImageLayer &adjusted = *c.doc.layers[2]->asImage();
-    const std::pair<const char *, std::function<void()>> steps[] = {
-        {"brightness", [&] { bottom.adjust.brightness = 40; }},
-        {"blur", [&] { bottom.adjust.blur = 4; }},
-        {"blur again", [&] { bottom.adjust.blur = 1.5; }},
-        {"a layer between them", [&] { adjusted.adjust.hue = 120; }},
-        {"and again", [&] { adjusted.adjust.hue = 200; }},
-    };
-    for (const auto &[what, change] : steps) {
-        change();
-        const QImage shown = frame();
-        EXPECT_EQ(painter.documentRendering().lastRoad(), DocumentRendering::Road::oneLayer) << what;
-        EXPECT_LE(differenceFromFullRender(shown, c, QPoint(20, 30)), 1) << what;
-    }
-}
-
-TEST_F(CanvasFrames, AtOtherZoomsStaysCloseToTheResampledFullRender)
-{
-    richDocument(QSizeF(160, 120));
-    c.doc.background = 0xFFFFFFFF;
-    for (double zoom : {0.5, 0.25, 2.0}) {
-        s.zoom = zoom;
-        s.origin = QPointF(10, 10);
-        ImageLayer &bottom = *c.doc.layers[0]->asImage();
-        bottom.adjust = Adjust{};
-        // The frame as it comes, then two slider steps (brightness, then a blur that scales with the view).
-        for (const char *step : {"first", "brightness", "blur"}) {
-            if (step == std::string("brightness"))
-                bottom.adjust.brightness = 35;
-            else if (step == std::string("blur"))
-                bottom.adjust.blur = 6;
-            const QImage shown = frame(QSize(400, 300));
-            const QSize scaled(int(std::lround(160 * zoom)), int(std::lround(120 * zoom)));
-            const QImage expected = renderToImage(c.doc.background, c.doc.layers, c.doc.docSize)
-                                        .qimage()
-                                        .scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            double total = 0;
-            for (int y = 0; y < scaled.height(); ++y)
-                for (int x = 0; x < scaled.width(); ++x)
-                    total += channelDistance(shown.pixel(10 + x, 10 + y), expected.pixel(x, y));
-            EXPECT_LT(total / (scaled.width() * scaled.height()), 2.5) << zoom << " " << step;
-        }
-    }
-}
-
-TEST_F(CanvasFrames, WheelZoomStretchesTheLastRenderingUntilTheWheelRests)
-{
-    richDocument(QSizeF(160, 120));
-    c.doc.background = 0xFFFFFFFF;
-    s.zoom = 1;
-    s.origin = QPointF(10, 10);
-    frame(QSize(400, 300));
-    painter.setQuickZoom(true);
-    s.zoom = 1.5;
-    const QImage stretched = frame(QSize(400, 300));
-    EXPECT_EQ(painter.documentRendering().zoom(), 1); // nothing rendered again
-    painter.setQuickZoom(false);
-    const QImage sharp = frame(QSize(400, 300));
-    EXPECT_EQ(painter.documentRendering().zoom(), 1.5);
-    double total = 0;
-    for (int y = 10; y < 190; ++y)
-        for (int x = 10; x < 250; ++x)
-            total += channelDistance(stretched.pixel(x, y), sharp.pixel(x, y));
-    EXPECT_LT(total / (180 * 240), 4); // the same picture in the same place
+    s.hoverDoc = QPointF(10, 10);
+    EXPECT_LE(differenceFromFullRender(frame(), c, QPoint(20, 30)), 1);
 }
 
 TEST_F(CanvasFrames, DegenerateAndHugeDocumentsStillDraw)

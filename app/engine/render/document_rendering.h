@@ -1,21 +1,22 @@
 #pragma once
-// The document rendered at the canvas's scale, kept between frames. Frames that do not change the
-// document (hover, overlays, previews) reuse it as it is; a pan renders only the newly exposed
-// strips; a change of one layer (a drag, a slider) keeps the composite of the layers below it and
-// the renderings of the layers above it (their drop shadows as masks blurred once; a multiply or
-// screen layer over an opaque background as per-channel terms), and renders only that layer again; while only its
-// adjustments change (a slider), its image is drawn at the view's scale once and each frame only
-// blurs, colours and composites those pixels. Nothing here changes a pixel: every shortcut
-// composes the same buffers in the same order as a full render.
+// The document rendered at the canvas's scale, kept between frames for CanvasFrameRenderer (the
+// only user: it keeps pieces of the renderer that are internal to render/). Frames that do not
+// change the document (hover, overlays, previews) reuse it as it is; a pan renders only the newly
+// exposed strips; a change of one layer (a drag, a slider) keeps the composite of the layers below
+// it and the renderings of the layers above it (their drop shadows as masks blurred once; a
+// multiply or screen layer over an opaque background as per-channel terms), and renders only that
+// layer again; while only its adjustments change (a slider), its image is drawn at the view's
+// scale once and each frame only blurs, colours and composites those pixels. Nothing here changes
+// a pixel: every shortcut composes the same buffers in the same order as a full render.
 //
 // Regions are in the zoomed document's pixel grid: pixel (i, j) covers the document from
 // (i, j) / zoom to (i + 1, j + 1) / zoom.
 
 #include "models/color.h"
 #include "models/layers.h"
-#include "render/drawn_shadow.h"
-#include "render/renderer.h"
-#include "ui/canvas/opaque_blend.h"
+#include "render/frame_road.h"
+#include "render/opaque_blend.h"
+#include "render/renderer_internal.h"
 
 #include <QImage>
 #include <QRect>
@@ -26,7 +27,8 @@ namespace lumetra {
 
 class DocumentRendering {
 public:
-    // The document at `zoom` over `region`, in Image::kFormat; null for an empty region.
+    // The document at `zoom` over `region`, in Image::kFormat; null for an empty region. Throws
+    // RenderError like paintDocument, having forgotten everything.
     const QImage &render(OptColor background, const LayerList &layers, QSizeF docSize, double zoom, QRect region);
     // Forgets everything (the next frame renders in full).
     void clear();
@@ -41,7 +43,7 @@ public:
     }
 
     // How the last frame was obtained, for tests and benchmarks.
-    enum class Road { none, reused, panned, oneLayer, full };
+    using Road = FrameRoad;
     Road lastRoad() const { return m_road; }
 
 private:
@@ -55,6 +57,7 @@ private:
     };
     Above renderAbove(const Layer &layer, bool opaqueBelow);
 
+    const QImage &renderFrame(OptColor background, const LayerList &layers, QSizeF docSize, double zoom, QRect region);
     QImage renderRegion(OptColor background, const LayerList &layers, QRect region) const;
     void paintInto(QImage &target, QPoint regionTopLeft, OptColor background, const LayerList &layers) const;
     void renderPanned(OptColor background, const LayerList &layers, QRect region);

@@ -1,4 +1,4 @@
-#include "ui/canvas/opaque_blend.h"
+#include "render/opaque_blend.h"
 
 #include "render/parallel.h"
 #include "render/simd.h"

@@ -1,4 +1,4 @@
-#include "ui/canvas/display_copy.h"
+#include "render/display_copy.h"
 
 namespace lumetra {
 

@@ -1,4 +1,4 @@
-#include "ui/canvas/document_rendering.h"
+#include "render/document_rendering.h"
 
 #include "models/blend_modes.h"
 #include "render/compositor.h"
@@ -202,6 +202,17 @@ void DocumentRendering::renderOneLayer(OptColor background, const LayerList &lay
 const QImage &DocumentRendering::render(OptColor background, const LayerList &layers, QSizeF docSize, double zoom,
                                         QRect region)
 {
+    try {
+        return renderFrame(background, layers, docSize, zoom, region);
+    } catch (...) {
+        clear(); // half-drawn buffers and a view they no longer show: the next frame starts afresh
+        throw;
+    }
+}
+
+const QImage &DocumentRendering::renderFrame(OptColor background, const LayerList &layers, QSizeF docSize,
+                                             double zoom, QRect region)
+{
     if (region.isEmpty()) {
         clear();
         m_road = Road::none;
@@ -233,7 +244,7 @@ const QImage &DocumentRendering::render(OptColor background, const LayerList &la
         m_frame = renderRegion(background, layers, region);
     }
     m_background = background;
-    // Taken after rendering: painting measures text layers.
+    // Copies, not the shared records: a layer changed in place must still differ next frame.
     m_layers = copyLayers(layers);
     return m_frame;
 }
