@@ -58,7 +58,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    lumetra::registerBundledFonts();
     QStringList args = QGuiApplication::arguments();
     args.removeFirst();
     if (args.isEmpty()) {
@@ -69,6 +68,8 @@ int main(int argc, char *argv[])
     for (const auto &command : lumetra::cli::commands()) {
         if (command.name != name)
             continue;
+        if (!command.registersFontsItself)
+            lumetra::registerBundledFonts();
         try {
             return command.run(args);
         } catch (const std::bad_alloc &) {
