@@ -102,13 +102,16 @@ void FileFlows::decode(const QString &path, std::function<void(const Image &)> o
 void FileFlows::openRequested(OpenRequest &request)
 {
     const std::optional<QString> path = request.take(); // consumed whatever the answer
-    if (!path)
-        return;
-    if (m_host.controller.modified &&
-        !m_host.prompts->confirm(m_host.page, localized(QStringLiteral("Ouvrir cette image et fermer le travail en cours ?"),
-                                                        QStringLiteral("Open this image and close the current work?"))))
-        return;
-    openPath(*path);
+    const QStringList dropped = request.takeDropped();
+    if (path && (!m_host.controller.modified ||
+                 m_host.prompts->confirm(m_host.page,
+                                         localized(QStringLiteral("Ouvrir cette image et fermer le travail en cours ?"),
+                                                   QStringLiteral("Open this image and close the current work?")))))
+        openPath(*path);
+    // The file pool runs one task at a time in order: the dropped files are decoded after the
+    // document opened above, and land on it.
+    if (!dropped.isEmpty())
+        drop(dropped);
 }
 
 void FileFlows::openPath(const QString &path)
