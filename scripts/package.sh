@@ -8,16 +8,28 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh" "$root/scripts/packages.txt" "$root/scripts/packages-package.txt"
 build="$root/build-package"
+# Debian's hardening flags (stack protector, fortified functions, read-only relocations bound at
+# start); no debugging information, since the binaries are stripped.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+flags="${flags//-g /}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DLUMETRA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+  -DLUMETRA_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 package=orvel-lumetra
 version="$(sed -n 's/^#define LUMETRA_PRODUCT_VERSION "\(.*\)"$/\1/p' "$root/host/version_record.cpp")"
 arch="$(dpkg --print-architecture)"
 stage="$build/stage"
 rm -rf "$stage"
-DESTDIR="$stage" cmake --install "$build" --strip >/dev/null
+DESTDIR="$stage" cmake --install "$build" >/dev/null
+# Stripped as Debian strips: symbols, and the compiler's notes.
+strip --remove-section=.comment --remove-section=.note "$stage/usr/bin/"*
+strip --remove-section=.comment --remove-section=.note --strip-unneeded "$stage/usr/lib/orvel-lumetra/"*.so
+# The licence files beside the fonts and the icon font are in the copyright file below.
+find "$stage/usr/share/orvel-lumetra" \( -name '*-OFL.txt' -o -name LICENSE -o -name README.md \) -delete
 
 # Debian's documents, and its rule that manual pages and changelogs are compressed.
 doc="$stage/usr/share/doc/$package"
