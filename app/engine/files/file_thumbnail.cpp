@@ -9,6 +9,9 @@
 #include "project/zip_reader.h"
 #include "resources/font_registry.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace lumetra {
 
 namespace {
@@ -16,7 +19,15 @@ namespace {
 const QString kStoredThumbnail = QStringLiteral("Thumbnails/thumbnail.png");
 const QString kMergedPicture = QStringLiteral("mergedimage.png");
 
-bool isZip(const QByteArray &bytes) { return bytes.startsWith("PK\x03\x04"); }
+const QByteArray kZipSignature("PK\x03\x04");
+
+// Whether the regular file at path starts like a zip archive. Anything else is left for the read
+// to refuse: opening a FIFO would block.
+bool startsLikeZip(const QString &path)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.read(4) == kZipSignature;
+}
 
 QByteArray readFile(const QString &path, qint64 maxBytes)
 {
@@ -68,12 +79,10 @@ Image projectThumbnail(const QString &path, const QByteArray &bytes, int maxSide
 
 Image fileThumbnail(const QString &path, int maxSide)
 {
-    const QByteArray bytes = readFile(path, std::max(kMaxProjectFileBytes, kMaxPictureFileBytes));
-    if (isZip(bytes))
-        return projectThumbnail(path, bytes, maxSide);
-    if (bytes.size() > kMaxPictureFileBytes)
-        throw DecodeError("the file is larger than any picture we open");
-    return fitted(bytes, maxSide);
+    // A file larger than any picture we open is refused before it is read, unless it is a project.
+    if (startsLikeZip(path))
+        return projectThumbnail(path, readFile(path, kMaxProjectFileBytes), maxSide);
+    return fitted(readFile(path, kMaxPictureFileBytes), maxSide);
 }
 
 } // namespace lumetra

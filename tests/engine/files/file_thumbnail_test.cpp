@@ -2,6 +2,7 @@
 #include "codecs/image_decoder.h"
 #include "files/file_thumbnail.h"
 #include "project/project_error.h"
+#include "support/non_regular_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -109,4 +110,9 @@ TEST(FileThumbnail, HostileFilesAreRefused)
         }
     }
     EXPECT_THROW(fileThumbnail(QStringLiteral("/dev/zero"), 256), DecodeError);
+#ifdef Q_OS_UNIX
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ora"));
+    ASSERT_TRUE(makeFifo(fifo));
+    expectNoBlockOnFifo(fifo, [&] { EXPECT_THROW(fileThumbnail(fifo, 256), DecodeError); });
+#endif
 }
