@@ -35,5 +35,7 @@ int main(int argc, char *argv[])
     attachConsole();
 #endif
     QApplication qtApp(argc, argv);
+    // The desktop entry the installed program is started from: desktops match its windows to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.orvel.Lumetra"));
     return lumetra::runApplication(lumetra::applicationArguments(QApplication::arguments()));
 }

@@ -8,6 +8,7 @@
 #include "ui/editor/editor_page.h"
 #include "ui/shell/initial_path.h"
 #include "ui/shell/lumetra_app.h"
+#include "ui/shell/open_request.h"
 #include "ui/shell/shell.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lumetra_style.h"
@@ -91,6 +92,9 @@ int runApplication(const QStringList &arguments)
     const std::optional<QString> initialPath = chooseInitialPath(arguments);
 
     auto *shell = new Shell(initialPath, editorFactory(), viewerFactory());
+    // The other files the program was started with come into the editor as a drop would bring them.
+    if (const QStringList later = pathsAfterInitial(arguments); !later.isEmpty())
+        shell->openRequest()->setDropped(later);
     auto *root = new LumetraApp(initialPath, homeScreen(shell), &window);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

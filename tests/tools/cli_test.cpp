@@ -86,6 +86,13 @@ TEST(LumetraCli, FailuresPrintOneLineAndExitNonZero)
         {{"project", dir.filePath("bad.json"), dir.filePath("out.ora")}, "not valid JSON"},
         {{"render", dir.filePath("cut.jpg.ora"), out}, "cannot read"},
         {{"render", dir.filePath("picture.ora"), out}, "picture.ora: not a zip archive"},
+        {{"thumbnail", kData + "/sample.png", out}, "expected 3 arguments"},
+        {{"thumbnail", kData + "/sample.png", out, "0"}, "SIZE must be a whole number from 1 to 4096"},
+        {{"thumbnail", kData + "/sample.png", out, "big"}, "SIZE must be a whole number"},
+        {{"thumbnail", kHostile + "/not_a_zip.ora", out, "128"}, "not_a_zip.ora: "},
+        {{"thumbnail", kHostile + "/layers_100000.ora", out, "128"}, "more than 4000 layers"},
+        {{"thumbnail", kData + "/huge_header.png", out, "128"}, "too large"},
+        {{"thumbnail", "/dev/zero", out, "128"}, "not a regular file"},
         {{"frobnicate"}, "unknown command"},
     };
     for (const Case &c : cases) {
@@ -174,6 +181,24 @@ TEST(LumetraCli, ProjectRendersAsItsDescription)
     QFile after(dir.filePath("doc.ora"));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
+}
+
+// A file manager's thumbnailer: a project we saved and a picture, fitted inside the size asked.
+TEST(LumetraCli, ThumbnailOfAProjectAndOfAPicture)
+{
+    QTemporaryDir dir;
+    writeText(dir.filePath("doc.json"), R"({"width": 600, "height": 300, "background": "#FF2060A0", "layers": []})");
+    ASSERT_EQ(runCli({"project", dir.filePath("doc.json"), dir.filePath("doc.ora")}).exitCode, 0);
+    const CliRun project = runCli({"thumbnail", dir.filePath("doc.ora"), dir.filePath("doc.png"), "128"});
+    ASSERT_EQ(project.exitCode, 0) << project.err.toStdString();
+    const QImage fromProject(dir.filePath("doc.png"));
+    EXPECT_EQ(fromProject.size(), QSize(128, 64));
+    EXPECT_EQ(fromProject.pixel(64, 32), qRgb(0x20, 0x60, 0xA0));
+
+    const CliRun picture = runCli({"thumbnail", kData + "/sample.jpg", dir.filePath("jpg.png"), "24"});
+    ASSERT_EQ(picture.exitCode, 0) << picture.err.toStdString();
+    const QImage fromPicture(dir.filePath("jpg.png"));
+    EXPECT_EQ(std::max(fromPicture.width(), fromPicture.height()), 24);
 }
 
 // The independent reader of scripts/ora_check.py accepts what we write, and we read the files it

@@ -19,6 +19,9 @@ struct Command {
     QString name;
     QString usage; // arguments after the command name
     std::function<int(const QStringList &args)> run;
+    // Most commands may draw text and get the bundled fonts before they run; one that rarely
+    // does registers them itself when it must, and starts faster.
+    bool registersFontsItself = false;
 };
 
 struct CommandRegistration {

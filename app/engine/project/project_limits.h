@@ -10,6 +10,8 @@
 namespace lumetra {
 
 constexpr int kMaxProjectLayers = 4000;
+// No zip without zip64 is larger.
+constexpr qint64 kMaxProjectFileBytes = qint64(0xFFFFFFFF);
 // Pixels of all the layer pictures we decode together: four of the largest picture we open.
 constexpr qint64 kMaxProjectPixels = qint64(4) * kMaxImageSide * kMaxImageSide;
 // Entries of the archive: up to two pictures a layer and the fixed ones.

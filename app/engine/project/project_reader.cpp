@@ -21,8 +21,6 @@ namespace lumetra {
 
 namespace {
 
-// No zip without zip64 is larger.
-constexpr qint64 kMaxProjectFileBytes = qint64(0xFFFFFFFF);
 constexpr qint64 kMaxStackXmlBytes = 16 * 1024 * 1024;
 
 const QString kSourceAttribute = QStringLiteral("source");

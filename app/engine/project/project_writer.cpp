@@ -7,11 +7,11 @@
 #include "codecs/image_encoder.h"
 #include "project/project_limits.h"
 #include "project/project_plan.h"
+#include "project/project_preview.h"
 #include "project/project_png.h"
 #include "project/zip_writer.h"
 
 #include <QFileInfo>
-#include <QPainter>
 #include <QThread>
 #include <atomic>
 #include <exception>
@@ -60,22 +60,6 @@ void checkLimits(const Document &document)
                              .toStdString());
 }
 
-// The document drawn straight at thumbnail size, without a full-size rendering first.
-Image renderPreview(const Document &document)
-{
-    const QSize side = document.docSize.toSize().scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio);
-    const QSize size = side.boundedTo(document.docSize.toSize()).expandedTo(QSize(1, 1));
-    QImage pixels = Image::newPixels(size.width(), size.height());
-    if (pixels.isNull())
-        throw RenderError(QStringLiteral("no memory for the project's preview"));
-    QPainter p(&pixels);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.scale(size.width() / document.docSize.width(), size.height() / document.docSize.height());
-    paintDocument(p, document.background, document.layers, document.docSize);
-    p.end();
-    return Image(pixels);
-}
-
 } // namespace
 
 bool isProjectPath(const QString &path) { return path.endsWith(QLatin1String(".ora"), Qt::CaseInsensitive); }
@@ -94,7 +78,7 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
     // The merged picture first: the largest single task, started while the layers share the rest.
     tasks.push_back([&] {
         if (mergedSize == MergedPicture::preview) {
-            thumbnail = merged = encodeProjectPng(renderPreview(document));
+            thumbnail = merged = encodeProjectPng(renderPreview(document, kThumbnailSide));
             return;
         }
         const Image render = renderToImage(document.background, document.layers, document.docSize);

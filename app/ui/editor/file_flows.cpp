@@ -128,11 +128,21 @@ void FileFlows::closeWork(const QString &question, std::function<void()> proceed
 void FileFlows::openRequested(OpenRequest &request)
 {
     const std::optional<QString> path = request.take(); // consumed whatever the answer
+    const QStringList dropped = request.takeDropped();
+    // The file pool runs one task at a time in order: files given with the one opened are decoded
+    // after it, and land on it as a drop would.
+    const auto dropTheRest = [this, dropped] {
+        if (!dropped.isEmpty())
+            drop(dropped);
+    };
     if (!path)
-        return;
+        return dropTheRest();
     closeWork(localized(QStringLiteral("Ouvrir cette image et fermer le travail en cours ?"),
                         QStringLiteral("Open this image and close the current work?")),
-              [this, path = *path] { openPath(path); });
+              [this, path = *path, dropTheRest] {
+                  openPath(path);
+                  dropTheRest();
+              });
 }
 
 void FileFlows::openPath(const QString &path)

@@ -1,5 +1,5 @@
 #pragma once
-// Which command-line argument the program opens at start.
+// Which command-line arguments the program opens at start.
 
 #include <QString>
 #include <QStringList>
@@ -10,5 +10,9 @@ namespace lumetra {
 // The first argument, in order, that names an existing file with a picture extension (any case);
 // none when no argument qualifies. Other arguments are ignored.
 std::optional<QString> chooseInitialPath(const QStringList &arguments);
+
+// The arguments after that first one that qualify the same way, in order: a file manager opens
+// several files at once, and these come into the editor as dropped files do.
+QStringList pathsAfterInitial(const QStringList &arguments);
 
 } // namespace lumetra

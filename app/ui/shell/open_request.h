@@ -1,10 +1,13 @@
 #pragma once
 // An observable "open this file" slot: the shell writes the path the editor must open, the editor
-// page takes it (and clears it) when it is notified.
+// page takes it (and clears it) when it is notified. Files to come in as a drop (the other files
+// the program was started with) wait beside it and are taken the same way.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace lumetra {
 
@@ -27,11 +30,20 @@ public:
         return out;
     }
 
+    const QStringList &dropped() const { return m_dropped; }
+    void setDropped(QStringList paths)
+    {
+        m_dropped = std::move(paths);
+        emit changed();
+    }
+    QStringList takeDropped() { return std::exchange(m_dropped, {}); }
+
 signals:
     void changed();
 
 private:
     std::optional<QString> m_value;
+    QStringList m_dropped;
 };
 
 } // namespace lumetra

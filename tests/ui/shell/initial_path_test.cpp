@@ -35,6 +35,16 @@ TEST_F(InitialPathTest, FirstExistingPictureWinsWhateverTheExtensionCase)
     EXPECT_EQ(chooseInitialPath(arguments), arguments[2]);
 }
 
+// The files after the first come into the editor as a drop: only those that would open at start.
+TEST_F(InitialPathTest, LaterFilesAreTheOthersThatQualify)
+{
+    const QStringList arguments{make(QStringLiteral("notes.txt")), make(QStringLiteral("first.png"), "PNG"),
+                                dir.filePath(QStringLiteral("missing.png")), make(QStringLiteral("work.ora")),
+                                make(QStringLiteral("b.jpg"), "JPG")};
+    EXPECT_EQ(pathsAfterInitial(arguments), (QStringList{arguments[3], arguments[4]}));
+    EXPECT_TRUE(pathsAfterInitial({arguments[0], arguments[1]}).isEmpty());
+}
+
 TEST_F(InitialPathTest, AProjectFileQualifiesLikeAPicture)
 {
     const QStringList arguments{make(QStringLiteral("notes.txt")), make(QStringLiteral("work.ora")),

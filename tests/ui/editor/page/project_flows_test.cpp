@@ -172,6 +172,26 @@ TEST_F(ExportThenQuit, OpeningAnotherPictureAsksTooAndACancelledProjectSaveKeeps
     EXPECT_EQ(c().path, dir.filePath(QStringLiteral("photo-lumetra.png")));
 }
 
+// A file manager opens a project and pictures at once: the project opens, then the pictures come
+// in as a drop on it.
+TEST_F(ProjectFlowsTest, FilesGivenWithAProjectLandOnIt)
+{
+    Document doc;
+    doc.docSize = QSizeF(64, 48);
+    doc.layers.push_back(std::make_shared<TextLayer>(7, QStringLiteral("Titre"), QStringLiteral("Salut")));
+    const QString path = dir.filePath(QStringLiteral("saved.ora"));
+    writeProjectFile(doc, path);
+
+    request.set(path);
+    request.setDropped({picture(QStringLiteral("a.png")), picture(QStringLiteral("b.png"))});
+    settle();
+    EXPECT_TRUE(request.dropped().isEmpty());
+    EXPECT_EQ(c().projectPath, path);
+    ASSERT_EQ(c().doc.layers.size(), 3u);
+    EXPECT_NE(c().doc.layers[0]->asText(), nullptr);
+    EXPECT_EQ(c().doc.layers[2]->name, QStringLiteral("b"));
+}
+
 TEST_F(ProjectFlowsTest, ABrokenProjectLeavesTheDocumentUntouched)
 {
     modify();
