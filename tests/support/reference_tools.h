@@ -56,6 +56,20 @@ inline int largestDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
+// The mean difference of one channel, over all channels of all pixels; 256 when the sizes differ.
+inline double meanDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888);
+    double total = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int i = 0; i < x.width() * 4; ++i)
+            total += std::abs(int(x.constScanLine(row)[i]) - int(y.constScanLine(row)[i]));
+    return total / (double(x.width()) * x.height() * 4);
+}
+
 } // namespace lumetra::test
 
 // Skips the test when a reference tool is missing; the test command installs them all.

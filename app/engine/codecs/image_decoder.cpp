@@ -4,6 +4,7 @@
 #include "codecs/heif_decoder.h"
 #include "codecs/jxl_decoder.h"
 #include "codecs/raw_decoder.h"
+#include "codecs/tiff_cmyk.h"
 #include "files/file_read.h"
 
 #include <QBuffer>
@@ -57,9 +58,11 @@ std::optional<Image> decodeWithLibraries(const QByteArray &bytes)
         return decodeHeif(bytes);
     if (looksLikeJxl(bytes))
         return decodeJxl(bytes);
-    if (mayBeRaw(bytes))
-        return developRaw(bytes); // nothing for a plain TIFF, which Qt reads
-    return std::nullopt;
+    if (!mayBeRaw(bytes))
+        return std::nullopt;
+    if (std::optional<Image> developed = developRaw(bytes))
+        return developed;
+    return decodeCmykTiff(bytes); // nothing for other TIFFs, which Qt reads
 }
 
 Image decode(const QByteArray &bytes, QSize bound)

@@ -6,6 +6,7 @@
 #include "support/reference_tools.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -227,4 +228,35 @@ TEST_F(LibraryDecoders, TiffsOfEveryKindOpenExactly)
     const QString pages = path(QStringLiteral("pages.tif"));
     ASSERT_TRUE(runTool(QStringLiteral("tiffcp"), {path(QStringLiteral("grey.tif")), path(QStringLiteral("rgb.tif")), pages}));
     EXPECT_LE(largestDifference(decodeFile(pages).qimage(), grey), 0);
+}
+
+TEST_F(LibraryDecoders, CmykTiffGoesThroughItsProfile)
+{
+    REQUIRE_TOOL("convert");
+    // A CMYK press profile and an sRGB one that Debian ships with Ghostscript's data.
+    const auto profile = [](const char *name) {
+        return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                      QStringLiteral("color/icc/ghostscript/") + QString::fromLatin1(name));
+    };
+    const QString press = profile("default_cmyk.icc"), srgb = profile("srgb.icc");
+    if (press.isEmpty() || srgb.isEmpty())
+        GTEST_SKIP() << "no CMYK profile: libgs-common is not installed (scripts/packages.txt lists it)";
+    const QString png = written(sourcePicture(64, 48, false), QStringLiteral("rgb.png"));
+    const QString cmyk = path(QStringLiteral("cmyk.tif"));
+    ASSERT_TRUE(runTool(QStringLiteral("convert"), {png, QStringLiteral("-profile"), srgb,
+                                                    QStringLiteral("-profile"), press, QStringLiteral("-depth"),
+                                                    QStringLiteral("8"), cmyk}));
+    // The reference: the same file through the same profiles, relative colorimetric with black
+    // point compensation.
+    const QString back = path(QStringLiteral("back.png"));
+    ASSERT_TRUE(runTool(QStringLiteral("convert"), {cmyk, QStringLiteral("-intent"), QStringLiteral("relative"),
+                                                    QStringLiteral("-black-point-compensation"), QStringLiteral("-profile"),
+                                                    srgb, back}));
+    // The two differ only in the deepest shadows, where the black points are matched differently.
+    const QImage ours = decodeFile(cmyk).qimage();
+    EXPECT_LE(lumetra::test::meanDifference(ours, QImage(back)), 1.0);
+    EXPECT_LE(largestDifference(ours, QImage(back)), 20);
+    // Qt's reader alone ignores the profile: far from the reference, so the test tells them apart.
+    EXPECT_GT(lumetra::test::meanDifference(QImage(cmyk), QImage(back)), 5.0);
+    expectDamageRefused(cmyk);
 }
