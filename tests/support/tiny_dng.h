@@ -21,6 +21,7 @@ struct TinyDng {
     quint8 preview[3] = {10, 200, 30}; // the preview's one colour
     int orientation = 1;
     bool previewOutsideTheFile = false; // a preview whose data lies past the end of the file
+    bool sensorDataCut = false;         // sensor data that starts in the file and runs past its end
 };
 
 inline QByteArray tinyDngBytes(const TinyDng &spec)
@@ -110,7 +111,7 @@ inline QByteArray tinyDngBytes(const TinyDng &spec)
         {258, 3, 1, shorts({16})},
         {259, 3, 1, shorts({1})},
         {262, 3, 1, shorts({32803})}, // colour-filter array
-        {273, 4, 1, longs({rawAt})},
+        {273, 4, 1, longs({spec.sensorDataCut ? rawAt + quint32(rawPixels.size()) : rawAt})},
         {277, 3, 1, shorts({1})},
         {278, 4, 1, longs({quint32(spec.height)})},
         {279, 4, 1, longs({quint32(rawPixels.size())})},

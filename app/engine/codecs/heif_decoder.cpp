@@ -55,7 +55,9 @@ bool isHeifBrand(const uchar *brand)
 
 [[noreturn]] void refuse(const heif_error &error)
 {
-    throw DecodeError(std::string("the picture cannot be decoded: ") + (error.message ? error.message : "HEIF error"));
+    // libheif's messages may end in line breaks: the reason is one line.
+    const QString message = QString::fromUtf8(error.message ? error.message : "HEIF error").simplified();
+    throw DecodeError("the picture cannot be decoded: " + message.toStdString());
 }
 
 void check(const heif_error &error)
