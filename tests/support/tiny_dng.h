@@ -19,6 +19,7 @@ struct TinyDng {
     std::function<quint16(int x, int y, int colour)> site;
     int previewWidth = 16, previewHeight = 12;
     quint8 preview[3] = {10, 200, 30}; // the preview's one colour
+    QByteArray previewRgb;              // or its pixels, 3 bytes each, row after row
     int orientation = 1;
     bool previewOutsideTheFile = false; // a preview whose data lies past the end of the file
     bool sensorDataCut = false;         // sensor data that starts in the file and runs past its end
@@ -61,6 +62,8 @@ inline QByteArray tinyDngBytes(const TinyDng &spec)
 
     QByteArray file("II*\0\0\0\0\0", 8);
     const QByteArray previewPixels = [&] {
+        if (!spec.previewRgb.isEmpty())
+            return spec.previewRgb;
         QByteArray p;
         for (int i = 0; i < spec.previewWidth * spec.previewHeight; ++i)
             p.append(reinterpret_cast<const char *>(spec.preview), 3);
