@@ -2,7 +2,8 @@
 // reference tool from Debian in the same run:
 // - decoding: ours in this process (decodeFile: read, decode, orient, sRGB, the shared format)
 //   against the tool's whole process writing the cheapest output it has (heif-convert to y4m,
-//   djxl to PPM, tiffcp to an uncompressed TIFF, dcraw_emu to PPM with camera white balance);
+//   djxl to PPM, tiffcp to an uncompressed TIFF (a copy of the strips, no decoding) and
+//   ImageMagick's convert to PPM, dcraw_emu to PPM with camera white balance);
 // - the viewer's first picture of a raw file (the embedded preview at 1600 × 1000);
 // - encoding as the export does against cwebp, avifenc and cjxl at the same settings, fed
 //   uncompressed input (PPM, or a PNG without compression for avifenc).
@@ -152,6 +153,7 @@ BENCHMARK_CAPTURE(decodeOurs, Jxl_Ours, "photo.jxl")->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(toolProcess, Jxl_Djxl, "djxl", {"@photo.jxl", "@out.ppm"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(decodeOurs, Tiff_Ours, "photo.tif")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(toolProcess, Tiff_Tiffcp, "tiffcp", {"-c", "none", "@photo.tif", "@out.tif"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(toolProcess, Tiff_Convert, "convert-im6.q16", {"@photo.tif", "@out.ppm"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(decodeOurs, Raw_Ours, "photo.dng")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(toolProcess, Raw_DcrawEmu, "dcraw_emu", {"-w", "-o", "1", "-Z", "@out.ppm", "@photo.dng"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(viewerJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
