@@ -98,7 +98,7 @@ TEST(ImageDecoder, HostileFilesAreRefused)
 {
     for (const char *name : {"rle8_16000.bmp", "overflow_fields.bmp", "overflow_fields.png", "cut_scan_with_eoi.jpg",
                              "header_16000.jpg", "ispe_100000.heic", "items_1000.heic", "items_4e9.heic", "cut.heic",
-                             "cut.avif", "rgb16_100000.tif", "raw_preview_outside_data_cut.dng"}) {
+                             "cut.avif", "size_100000.jxl", "rgb16_100000.tif", "raw_preview_outside_data_cut.dng"}) {
         SCOPED_TRACE(name);
         const QByteArray bytes = fixture(QStringLiteral("hostile/") + name);
         ASSERT_FALSE(bytes.isEmpty());
