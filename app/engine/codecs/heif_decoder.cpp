@@ -194,9 +194,10 @@ Image decodeHeif(const QByteArray &bytes)
     options->convert_hdr_to_8bit = 1; // 10- and 12-bit pictures come out in 8 bits
     options->strict_decoding = 1;     // a damaged stream is an error, not a half picture
     heif_image *rawImage = nullptr;
-    // Four bytes a pixel even when opaque (libheif fills the alpha): the shared format is then a
-    // copy away, where three-byte pixels would have to be spread out.
-    check(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get()));
+    // Opaque pictures come out as RGB: Debian 12's libheif (1.15) overruns its buffer when asked
+    // for RGBA from some AVIF files without alpha.
+    check(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
     const int width = heif_image_get_width(rawImage, heif_channel_interleaved);
     const int height = heif_image_get_height(rawImage, heif_channel_interleaved);
     int stride = 0;
@@ -205,7 +206,7 @@ Image decodeHeif(const QByteArray &bytes)
         heif_image_release(rawImage);
         throw DecodeError("the picture cannot be decoded: no pixels came out");
     }
-    const QImage::Format format = !alpha ? QImage::Format_RGBX8888
+    const QImage::Format format = !alpha ? QImage::Format_RGB888
                                   : heif_image_handle_is_premultiplied_alpha(handle.get())
                                       ? QImage::Format_RGBA8888_Premultiplied
                                       : QImage::Format_RGBA8888;
