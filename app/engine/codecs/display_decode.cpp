@@ -6,6 +6,7 @@
 #include "files/file_read.h"
 #include "codecs/image_decoder.h"
 #include "codecs/jpeg_header.h"
+#include "codecs/heif_decoder.h"
 #include "codecs/raw_decoder.h"
 #include "support/pixel_memory.h"
 
@@ -227,6 +228,13 @@ DisplayPicture decodeForScreen(const QByteArray &bytes, QSize bound)
     if (mayBeRaw(bytes))
         if (std::optional<DisplayPicture> preview = rawPreviewPicture(bytes, bound))
             return std::move(*preview);
+    if (looksLikeHeif(bytes)) {
+        const HeifPicture heif = decodeHeif(bytes, bound);
+        DisplayPicture picture;
+        picture.fullSize = heif.fullSize;
+        picture.image = forScreen(reducedTo(heif.image.qimage(), displaySizeWithin(heif.fullSize, bound)));
+        return picture;
+    }
     return decodeWhole(bytes, bound);
 }
 

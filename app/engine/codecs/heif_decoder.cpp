@@ -10,6 +10,7 @@
 #include <libheif/heif.h>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace lumetra {
 
@@ -166,7 +167,74 @@ qint64 heifItemCount(const QByteArray &bytes)
     return iinf + 8 <= iinfEnd ? qint64(be32(d + iinf + 4)) : -1;
 }
 
-Image decodeHeif(const QByteArray &bytes)
+namespace {
+
+// The thumbnail the file embeds that covers `bound` with the fewest pixels; nothing when none does.
+Handle coveringThumbnail(const heif_image_handle *primary, QSize bound)
+{
+    if (!bound.isValid())
+        return Handle(nullptr, heif_image_handle_release);
+    const int count = std::min(heif_image_handle_get_number_of_thumbnails(primary), 8);
+    std::vector<heif_item_id> ids(size_t(std::max(count, 0)));
+    const int listed = count > 0 ? heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count) : 0;
+    const QSize full(heif_image_handle_get_width(primary), heif_image_handle_get_height(primary));
+    const QSize shown = full.scaled(bound, Qt::KeepAspectRatio).boundedTo(full);
+    Handle best(nullptr, heif_image_handle_release);
+    for (int i = 0; i < listed; ++i) {
+        heif_image_handle *thumb = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, ids[size_t(i)], &thumb).code != heif_error_Ok)
+            continue;
+        Handle candidate(thumb, heif_image_handle_release);
+        const QSize size(heif_image_handle_get_width(thumb), heif_image_handle_get_height(thumb));
+        // The same picture only: a thumbnail of another shape would show something else.
+        const bool sameShape = std::abs(qint64(size.width()) * full.height() - qint64(size.height()) * full.width()) <=
+                               qint64(full.width()) * 2;
+        if (!sameShape || size.width() < shown.width() || size.height() < shown.height())
+            continue;
+        if (!best || qint64(size.width()) * size.height() <
+                         qint64(heif_image_handle_get_width(best.get())) * heif_image_handle_get_height(best.get()))
+            best = std::move(candidate);
+    }
+    return best;
+}
+
+// The handle's pixels, upright (libheif applies the transform boxes, `orientation` the EXIF tag),
+// in sRGB from `colours`.
+Image decodeHandle(const heif_image_handle *handle, int orientation, const QColorSpace &colours)
+{
+    checkAnnouncedSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+    const bool alpha = heif_image_handle_has_alpha_channel(handle);
+    const std::unique_ptr<heif_decoding_options, decltype(&heif_decoding_options_free)> options(
+        heif_decoding_options_alloc(), heif_decoding_options_free);
+    options->convert_hdr_to_8bit = 1; // 10- and 12-bit pictures come out in 8 bits
+    options->strict_decoding = 1;     // a damaged stream is an error, not a half picture
+    heif_image *rawImage = nullptr;
+    // Opaque pictures come out as RGB: Debian 12's libheif (1.15) overruns its buffer when asked
+    // for RGBA from some AVIF files without alpha.
+    check(heif_decode_image(handle, &rawImage, heif_colorspace_RGB,
+                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
+    const int width = heif_image_get_width(rawImage, heif_channel_interleaved);
+    const int height = heif_image_get_height(rawImage, heif_channel_interleaved);
+    int stride = 0;
+    const uint8_t *pixels = heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &stride);
+    if (!pixels || width <= 0 || height <= 0) {
+        heif_image_release(rawImage);
+        throw DecodeError("the picture cannot be decoded: no pixels came out");
+    }
+    const QImage::Format format = !alpha ? QImage::Format_RGB888
+                                  : heif_image_handle_is_premultiplied_alpha(handle)
+                                      ? QImage::Format_RGBA8888_Premultiplied
+                                      : QImage::Format_RGBA8888;
+    // The pixels stay in libheif's buffer until the conversions below have copied them.
+    const QImage decoded(
+        pixels, width, height, stride, format, [](void *image) { heif_image_release(static_cast<heif_image *>(image)); },
+        rawImage);
+    return Image(convertedToSrgb(orientedUpright(decoded, orientation), colours));
+}
+
+} // namespace
+
+HeifPicture decodeHeif(const QByteArray &bytes, QSize bound)
 {
     // libheif keeps a record per item before it decodes anything: a small file declaring millions
     // of them is refused here. Each item takes at least a few bytes of the item information box.
@@ -187,35 +255,15 @@ Image decodeHeif(const QByteArray &bytes)
     const Handle handle(rawHandle, heif_image_handle_release);
     checkAnnouncedSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
     checkAnnouncedSize(heif_image_handle_get_ispe_width(handle.get()), heif_image_handle_get_ispe_height(handle.get()));
+    const int orientation = exifOrientationOf(bytes, handle.get());
+    const QColorSpace colours = colourSpaceOf(handle.get());
 
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
-    const std::unique_ptr<heif_decoding_options, decltype(&heif_decoding_options_free)> options(
-        heif_decoding_options_alloc(), heif_decoding_options_free);
-    options->convert_hdr_to_8bit = 1; // 10- and 12-bit pictures come out in 8 bits
-    options->strict_decoding = 1;     // a damaged stream is an error, not a half picture
-    heif_image *rawImage = nullptr;
-    // Opaque pictures come out as RGB: Debian 12's libheif (1.15) overruns its buffer when asked
-    // for RGBA from some AVIF files without alpha.
-    check(heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
-    const int width = heif_image_get_width(rawImage, heif_channel_interleaved);
-    const int height = heif_image_get_height(rawImage, heif_channel_interleaved);
-    int stride = 0;
-    const uint8_t *pixels = heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &stride);
-    if (!pixels || width <= 0 || height <= 0) {
-        heif_image_release(rawImage);
-        throw DecodeError("the picture cannot be decoded: no pixels came out");
-    }
-    const QImage::Format format = !alpha ? QImage::Format_RGB888
-                                  : heif_image_handle_is_premultiplied_alpha(handle.get())
-                                      ? QImage::Format_RGBA8888_Premultiplied
-                                      : QImage::Format_RGBA8888;
-    // The pixels stay in libheif's buffer until the conversions below have copied them.
-    const QImage decoded(
-        pixels, width, height, stride, format, [](void *image) { heif_image_release(static_cast<heif_image *>(image)); },
-        rawImage);
-    const QImage upright = orientedUpright(decoded, exifOrientationOf(bytes, handle.get()));
-    return Image(convertedToSrgb(upright, colourSpaceOf(handle.get())));
+    HeifPicture picture;
+    const QSize stored(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    picture.fullSize = swapsSides(orientation) ? stored.transposed() : stored;
+    const Handle thumbnail = coveringThumbnail(handle.get(), swapsSides(orientation) ? bound.transposed() : bound);
+    picture.image = decodeHandle(thumbnail ? thumbnail.get() : handle.get(), orientation, colours);
+    return picture;
 }
 
 } // namespace lumetra

@@ -6,15 +6,23 @@
 #include "models/image.h"
 
 #include <QByteArray>
+#include <QSize>
 
 namespace lumetra {
 
 // The file begins with an ISO media "ftyp" box naming a HEIF or AVIF brand.
 bool looksLikeHeif(const QByteArray &bytes);
 
-// The primary image. Throws DecodeError for a damaged file, more items than any picture needs,
-// a side beyond kMaxImageSide or a codec Debian's libheif lacks.
-Image decodeHeif(const QByteArray &bytes);
+struct HeifPicture {
+    Image image;
+    QSize fullSize; // the primary image's upright size
+};
+
+// The primary image; with a valid bound, the smallest thumbnail the file embeds that still covers
+// the bound (a phone's 320-pixel thumbnail fills a strip entry at a fraction of the work), else the
+// primary image. Throws DecodeError for a damaged file, more items than any picture needs, a side
+// beyond kMaxImageSide or a codec Debian's libheif lacks.
+HeifPicture decodeHeif(const QByteArray &bytes, QSize bound = QSize());
 
 // The number of items the file's item information box declares; -1 when it has none.
 qint64 heifItemCount(const QByteArray &bytes);

@@ -55,7 +55,7 @@ Image fittedInto(const Image &image, QSize bound)
 std::optional<Image> decodeWithLibraries(const QByteArray &bytes)
 {
     if (looksLikeHeif(bytes))
-        return decodeHeif(bytes);
+        return decodeHeif(bytes).image;
     if (looksLikeJxl(bytes))
         return decodeJxl(bytes);
     if (!mayBeRaw(bytes))

@@ -5,6 +5,7 @@
 #include "codecs/display_decode.h"
 #include "support/reference_tools.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QStandardPaths>
 #include <QImageWriter>
@@ -122,6 +123,61 @@ TEST_F(LibraryDecoders, HeifAndAvifMatchTheirReferenceDecoderAndSource)
         EXPECT_LE(largestDifference(ours, source), 24);
         EXPECT_EQ(decodeForDisplay(file, QSize(32, 32)).fullSize, QSize(64, 48));
         expectDamageRefused(file);
+    }
+}
+
+TEST_F(LibraryDecoders, HeifThumbnailsServeSmallDisplaysAtTheFullSize)
+{
+    REQUIRE_TOOL("heif-enc");
+    const QImage source = sourcePicture(64, 48, false);
+    const QString png = written(source, QStringLiteral("source.png"));
+    const QString file = path(QStringLiteral("thumbed.heic"));
+    ASSERT_TRUE(runTool(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("95"), QStringLiteral("-t"),
+                                                     QStringLiteral("32"), png, QStringLiteral("-o"), file}));
+    struct Case {
+        QSize bound, shown;
+    };
+    // Covered by the 32 × 24 thumbnail, then beyond it (the primary image is decoded).
+    for (const Case c : {Case{QSize(16, 16), QSize(16, 12)}, Case{QSize(48, 48), QSize(48, 36)}}) {
+        SCOPED_TRACE(c.bound.width());
+        const DisplayPicture shown = decodeForDisplay(file, c.bound);
+        EXPECT_EQ(shown.fullSize, QSize(64, 48));
+        ASSERT_EQ(shown.image.size(), c.shown);
+        EXPECT_LE(lumetra::test::meanDifference(shown.image, source.scaled(c.shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 6);
+    }
+}
+
+TEST_F(LibraryDecoders, ColourDescriptionsAndProfilesBecomeSrgb)
+{
+    REQUIRE_TOOL("heif-enc");
+    REQUIRE_TOOL("avifenc");
+    // The same pixels said to be in Display P3, once by a coded description (AVIF), once by an
+    // ICC profile (HEIC from a tagged PNG): both must show as those P3 colours in sRGB.
+    QImage source = sourcePicture(64, 48, false);
+    const QString plain = written(source, QStringLiteral("plain.png"));
+    QImage tagged = source;
+    tagged.setColorSpace(QColorSpace::DisplayP3);
+    const QString taggedPng = written(tagged, QStringLiteral("p3.png"));
+    const QImage expected = tagged.convertedToColorSpace(QColorSpace::SRgb);
+    // The profile as written into the PNG and read back, which the HEIC carries.
+    const QImage expectedFromProfile = QImage(taggedPng).convertedToColorSpace(QColorSpace::SRgb);
+    const QString avif = path(QStringLiteral("p3.avif")), heic = path(QStringLiteral("p3.heic"));
+    ASSERT_TRUE(runTool(QStringLiteral("avifenc"), {QStringLiteral("--cicp"), QStringLiteral("12/13/6"), QStringLiteral("-l"), plain, avif}));
+    ASSERT_TRUE(runTool(QStringLiteral("heif-enc"), {QStringLiteral("-L"), QStringLiteral("-p"), QStringLiteral("chroma=444"), taggedPng, QStringLiteral("-o"), heic}));
+    struct Case {
+        QString file;
+        QImage wanted;
+        int largest; // the HEIC is lossless but for a level here and there, which the profile's
+                     // conversion can make a few levels more in saturated blues
+    };
+    for (const Case &c : {Case{avif, expected, 4}, Case{heic, expectedFromProfile, 12}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QImage ours = decodeFile(c.file).qimage();
+        EXPECT_LE(largestDifference(ours, c.wanted), c.largest);
+        EXPECT_LE(lumetra::test::meanDifference(ours, c.wanted), 1.0);
+        // Taken as sRGB the picture would stay the source, visibly duller (about 7 levels off on
+        // average, where ours is within 1).
+        EXPECT_GT(lumetra::test::meanDifference(source, c.wanted), 4.0);
     }
 }
 
