@@ -2,6 +2,7 @@
 // reference tool from Debian in the same run:
 // - decoding: ours in this process (decodeFile: read, decode, orient, sRGB, the shared format)
 //   against the tool's whole process writing the cheapest output it has (heif-convert to y4m,
+//   which skips the conversion to RGB, and to PNG as it is mostly used,
 //   djxl to PPM, tiffcp to an uncompressed TIFF (a copy of the strips, no decoding) and
 //   ImageMagick's convert to PPM, dcraw_emu to PPM with camera white balance);
 // - the viewer's first picture of a raw file (the embedded preview at 1600 × 1000);
@@ -147,8 +148,10 @@ void encodeOurs(benchmark::State &state, QByteArray (*encode)(const Image &))
 
 BENCHMARK_CAPTURE(decodeOurs, Heic_Ours, "photo.heic")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(toolProcess, Heic_HeifConvert, "heif-convert", {"@photo.heic", "@out.y4m"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(toolProcess, Heic_HeifConvertPng, "heif-convert", {"@photo.heic", "@out.png"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(decodeOurs, Avif_Ours, "photo.avif")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(toolProcess, Avif_HeifConvert, "heif-convert", {"@photo.avif", "@out.y4m"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(toolProcess, Avif_HeifConvertPng, "heif-convert", {"@photo.avif", "@out.png"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(decodeOurs, Jxl_Ours, "photo.jxl")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(toolProcess, Jxl_Djxl, "djxl", {"@photo.jxl", "@out.ppm"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(decodeOurs, Tiff_Ours, "photo.tif")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,6 +6,8 @@
 #include "codecs/picture_limits.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <libheif/heif.h>
 #include <memory>
