@@ -4,7 +4,7 @@
 #include "codecs/heif_decoder.h"
 #include "codecs/jxl_decoder.h"
 #include "codecs/raw_decoder.h"
-#include "codecs/tiff_cmyk.h"
+#include "codecs/tiff_decoder.h"
 #include "files/file_read.h"
 
 #include <QBuffer>
@@ -62,7 +62,7 @@ std::optional<Image> decodeWithLibraries(const QByteArray &bytes)
         return std::nullopt;
     if (std::optional<Image> developed = developRaw(bytes))
         return developed;
-    return decodeCmykTiff(bytes); // nothing for other TIFFs, which Qt reads
+    return decodeTiff(bytes); // nothing for the TIFFs Qt reads better
 }
 
 Image decode(const QByteArray &bytes, QSize bound)
