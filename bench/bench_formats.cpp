@@ -5,7 +5,8 @@
 //   which skips the conversion to RGB, and to PNG as it is mostly used,
 //   djxl to PPM, tiffcp to an uncompressed TIFF (a copy of the strips, no decoding) and
 //   ImageMagick's convert to PPM, dcraw_emu to PPM with camera white balance);
-// - the viewer's first picture of a raw file (the embedded preview at 1600 × 1000);
+// - the viewer's first picture at 1600 × 1000: a JPEG of the same photo (quality 92), the HEIC and
+//   AVIF (decoded whole, then reduced), a raw file (its embedded preview);
 // - encoding as the export does against cwebp, avifenc and cjxl at the same settings, fed
 //   uncompressed input (PPM, or a PNG without compression for avifenc).
 // The fixtures are made once with the tools themselves in a temporary folder.
@@ -128,10 +129,10 @@ void viewerJpeg(benchmark::State &state)
         benchmark::DoNotOptimize(decodeForDisplay(file, QSize(1600, 1000)).image.constBits());
 }
 
-void viewerHeic(benchmark::State &state)
+void viewerShows(benchmark::State &state, const char *name)
 {
     makeFixtures();
-    const QString file = at(QStringLiteral("photo.heic"));
+    const QString file = at(QString::fromLatin1(name));
     for (auto _ : state)
         benchmark::DoNotOptimize(decodeForDisplay(file, QSize(1600, 1000)).image.constBits());
 }
@@ -160,7 +161,8 @@ BENCHMARK_CAPTURE(toolProcess, Tiff_Convert, "convert-im6.q16", {"@photo.tif", "
 BENCHMARK_CAPTURE(decodeOurs, Raw_Ours, "photo.dng")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(toolProcess, Raw_DcrawEmu, "dcraw_emu", {"-w", "-o", "1", "-Z", "@out.ppm", "@photo.dng"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(viewerJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(viewerHeic)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(viewerShows, Heic, "photo.heic")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(viewerShows, Avif, "photo.avif")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(viewerRawPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(encodeOurs, Webp_Ours, encodeWebp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(toolProcess, Webp_Cwebp, "cwebp", {"-q", "90", "-m", "4", "-mt", "@photo.ppm", "-o", "@out.webp"})->Unit(benchmark::kMillisecond)->UseRealTime();
