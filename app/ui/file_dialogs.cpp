@@ -33,7 +33,11 @@ QString openDocumentFilter()
 
 QString projectFilter() { return QStringLiteral("OpenRaster (*.ora)"); }
 
-QStringList exportFilters() { return {QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)")}; }
+QStringList exportFilters()
+{
+    return {QStringLiteral("PNG (*.png)"), QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("WebP (*.webp)"),
+            QStringLiteral("AVIF (*.avif)"), QStringLiteral("JPEG XL (*.jxl)")};
+}
 
 namespace {
 

@@ -15,7 +15,7 @@ namespace lumetra {
 QString openImageFilter();   // "Images (*.png *.jpg …)"
 QString openDocumentFilter(); // the pictures and ".ora" projects
 QString projectFilter();      // "OpenRaster (*.ora)"
-QStringList exportFilters(); // "PNG (*.png)", "JPEG (*.jpg *.jpeg)"
+QStringList exportFilters(); // "PNG (*.png)" first, then JPEG, WebP, AVIF and JPEG XL
 
 // The answers to a question that can also save the project first.
 enum class CloseAnswer { cancel, close, saveProject };

@@ -157,6 +157,22 @@ TEST(LumetraCli, RenderFollowsTheExportRulesAndPickReadsTheDocument)
 
 // The project a description becomes renders exactly as the description does, and fails without
 // touching the file there before.
+TEST(LumetraCli, RenderTakesAPictureAndWritesTheNewerFormats)
+{
+    QTemporaryDir dir;
+    for (const char *extension : {"webp", "avif", "jxl"}) {
+        SCOPED_TRACE(extension);
+        const QString out = dir.filePath(QStringLiteral("photo.") + QString::fromLatin1(extension));
+        const CliRun run = runCli({"render", kData + QStringLiteral("/sample.png"), out});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out.trimmed(), out);
+        // Read back through the program's own decoder: the same size as the picture rendered.
+        const CliRun back = runCli({"render", out, dir.filePath(QStringLiteral("back.png"))});
+        ASSERT_EQ(back.exitCode, 0) << back.err.toStdString();
+        EXPECT_EQ(QImage(dir.filePath(QStringLiteral("back.png"))).size(), QSize(48, 32));
+    }
+}
+
 TEST(LumetraCli, ProjectRendersAsItsDescription)
 {
     QTemporaryDir dir;

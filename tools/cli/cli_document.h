@@ -1,5 +1,6 @@
 #pragma once
-// The document a command works on: a project file (".ora") or a JSON description.
+// The document a command works on: a project file (".ora"), a picture (as the editor opens it) or
+// a JSON description.
 
 #include "models/document.h"
 

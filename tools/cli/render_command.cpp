@@ -1,4 +1,5 @@
-// lumetra-cli render DOC OUT: the document (description or project) exported as the editor saves it.
+// lumetra-cli render DOC OUT: the document (description, project or picture) exported as the editor
+// saves it.
 
 #include "cli/cli_args.h"
 #include "cli/command.h"
@@ -11,7 +12,7 @@ namespace lumetra::cli {
 
 namespace {
 
-const QString kUsage = QStringLiteral("DOC.json|DOC.ora OUT");
+const QString kUsage = QStringLiteral("DOC.json|DOC.ora|PICTURE OUT");
 
 int runRender(const QStringList &args)
 {

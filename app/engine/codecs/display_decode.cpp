@@ -6,6 +6,8 @@
 #include "files/file_read.h"
 #include "codecs/image_decoder.h"
 #include "codecs/jpeg_header.h"
+#include "codecs/heif_decoder.h"
+#include "codecs/raw_decoder.h"
 #include "support/pixel_memory.h"
 
 #include <QColorSpace>
@@ -183,6 +185,59 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
     return picture;
 }
 
+DisplayPicture decodeForScreen(const QByteArray &bytes, QSize bound);
+
+// A raw file's embedded preview, turned upright as the raw data is, for the developed picture's
+// full size. Nothing when the bytes are no raw file or the preview cannot be shown (the raw data is
+// then developed instead).
+std::optional<DisplayPicture> rawPreviewPicture(const QByteArray &bytes, QSize bound)
+{
+    std::optional<RawPreview> preview;
+    QImage stored;
+    try {
+        preview = rawPreview(bytes);
+        if (!preview)
+            return std::nullopt;
+        // Decoded to fit a square of the bound's longer side, since it may still have to turn.
+        const int side = bound.isValid() ? std::max(bound.width(), bound.height()) : -1;
+        stored = preview->jpeg.isEmpty() ? preview->bitmap : decodeForScreen(preview->jpeg, QSize(side, side)).image;
+    } catch (const DecodeError &) {
+        return std::nullopt;
+    }
+    if (stored.isNull())
+        return std::nullopt;
+    // Some cameras store the preview already upright: turn it only when its shape says it lies.
+    const QSize upright = preview->fullSize;
+    const bool lies = swapsSides(preview->orientation) && (stored.width() > stored.height()) != (upright.width() > upright.height());
+    const QImage shown = lies || !swapsSides(preview->orientation) ? orientedUpright(stored, preview->orientation) : stored;
+    DisplayPicture picture;
+    picture.fullSize = upright;
+    picture.image = forScreen(reducedTo(shown, displaySizeWithin(shown.size(), displaySizeWithin(upright, bound))));
+    return picture;
+}
+
+DisplayPicture decodeForScreen(const QByteArray &bytes, QSize bound)
+{
+    if (bytes.isEmpty())
+        throw DecodeError("the file is empty");
+    if (looksLikeJpeg(bytes)) {
+        DisplayPicture picture = decodeJpeg(bytes, bound);
+        if (!picture.image.isNull())
+            return picture;
+    }
+    if (mayBeRaw(bytes))
+        if (std::optional<DisplayPicture> preview = rawPreviewPicture(bytes, bound))
+            return std::move(*preview);
+    if (looksLikeHeif(bytes)) {
+        const HeifPicture heif = decodeHeif(bytes, bound);
+        DisplayPicture picture;
+        picture.fullSize = heif.fullSize;
+        picture.image = forScreen(reducedTo(heif.image.qimage(), displaySizeWithin(heif.fullSize, bound)));
+        return picture;
+    }
+    return decodeWhole(bytes, bound);
+}
+
 } // namespace
 
 QSize displaySizeWithin(QSize fullSize, QSize bound)
@@ -192,17 +247,7 @@ QSize displaySizeWithin(QSize fullSize, QSize bound)
     return fullSize.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-DisplayPicture displayPictureFromBytes(const QByteArray &bytes, QSize bound)
-{
-    if (bytes.isEmpty())
-        throw DecodeError("the file is empty");
-    if (looksLikeJpeg(bytes)) {
-        DisplayPicture picture = decodeJpeg(bytes, bound);
-        if (!picture.image.isNull())
-            return picture;
-    }
-    return decodeWhole(bytes, bound);
-}
+DisplayPicture displayPictureFromBytes(const QByteArray &bytes, QSize bound) { return decodeForScreen(bytes, bound); }
 
 DisplayPicture decodeForDisplay(const QString &path, QSize bound)
 {

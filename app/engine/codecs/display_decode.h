@@ -1,7 +1,9 @@
 #pragma once
 // Pictures decoded for the screen rather than for editing: no larger than the bound they are shown
 // in. A JPEG is decoded straight at a reduced scale (1/8 to 7/8), which skips most of the work of a
-// full decode; other formats are decoded whole and reduced. The editor keeps using decodeFile.
+// full decode; a camera raw file shows its embedded preview (at the developed picture's full size,
+// so the view asks for the developed picture only when zoomed in); other formats are decoded whole
+// and reduced. The editor keeps using decodeFile.
 
 #include <QImage>
 #include <QSize>

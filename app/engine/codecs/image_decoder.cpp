@@ -1,11 +1,16 @@
 #include "codecs/image_decoder.h"
 
 #include "codecs/file_integrity.h"
+#include "codecs/heif_decoder.h"
+#include "codecs/jxl_decoder.h"
+#include "codecs/raw_decoder.h"
+#include "codecs/tiff_decoder.h"
 #include "files/file_read.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
+#include <optional>
 
 namespace lumetra {
 
@@ -39,10 +44,33 @@ void checkComplete(const QByteArray &format, const QByteArray &bytes)
         throw DecodeError("the file is truncated or damaged (" + format.toUpper().toStdString() + ")");
 }
 
+Image fittedInto(const Image &image, QSize bound)
+{
+    if (!bound.isValid() || (image.width() <= bound.width() && image.height() <= bound.height()))
+        return image;
+    return Image(image.qimage().scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// The formats Qt's readers do not know, each through its own library; nothing for the others.
+std::optional<Image> decodeWithLibraries(const QByteArray &bytes)
+{
+    if (looksLikeHeif(bytes))
+        return decodeHeif(bytes).image;
+    if (looksLikeJxl(bytes))
+        return decodeJxl(bytes);
+    if (!mayBeRaw(bytes))
+        return std::nullopt;
+    if (std::optional<Image> developed = developRaw(bytes))
+        return developed;
+    return decodeTiff(bytes); // nothing for the TIFFs Qt reads better
+}
+
 Image decode(const QByteArray &bytes, QSize bound)
 {
     if (bytes.isEmpty())
         throw DecodeError("the file is empty");
+    if (std::optional<Image> decoded = decodeWithLibraries(bytes))
+        return fittedInto(*decoded, bound);
     raiseAllocationLimit();
     QByteArray copy = bytes;
     QBuffer buffer(&copy);

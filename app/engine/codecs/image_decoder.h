@@ -1,5 +1,6 @@
 #pragma once
-// Decoding picture files into Images: the first frame, upright (EXIF orientation applied), in sRGB.
+// Decoding picture files into Images: the first frame (or page, or primary image), upright (EXIF
+// orientation applied), in sRGB. A camera raw file is developed.
 
 #include "models/image.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Encoding rendered images into the two file formats the editor writes.
+// Encoding rendered images into PNG and JPEG (the newer formats are in web_encoders.h).
 
 #include "models/image.h"
 #include "support/pixel_memory.h"

@@ -4,9 +4,13 @@ namespace lumetra {
 
 const QStringList &imageExtensions()
 {
-    static const QStringList list{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                  QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("gif"),
-                                  QStringLiteral("ico")};
+    static const QStringList list{
+        QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("webp"),
+        QStringLiteral("bmp"),  QStringLiteral("gif"),  QStringLiteral("ico"),  QStringLiteral("heic"),
+        QStringLiteral("heif"), QStringLiteral("hif"),  QStringLiteral("avif"), QStringLiteral("jxl"),
+        QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("dng"),  QStringLiteral("cr2"),
+        QStringLiteral("cr3"),  QStringLiteral("nef"),  QStringLiteral("arw"),  QStringLiteral("raf"),
+        QStringLiteral("orf"),  QStringLiteral("rw2"),  QStringLiteral("pef"),  QStringLiteral("srw")};
     return list;
 }
 

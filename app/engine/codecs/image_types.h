@@ -6,7 +6,9 @@
 
 namespace lumetra {
 
-// png, jpg, jpeg, webp, bmp, gif, ico — lower case, without dot, in this order.
+// png, jpg, jpeg, webp, bmp, gif, ico, then heic, heif, hif, avif, jxl, tif, tiff and the camera
+// raw files (dng, cr2, cr3, nef, arw, raf, orf, rw2, pef, srw) — lower case, without dot, in this
+// order.
 const QStringList &imageExtensions();
 
 // Whether the path's last component ends in one of the image extensions (any case).

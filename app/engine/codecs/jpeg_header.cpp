@@ -15,14 +15,12 @@ quint32 read32(const uchar *p, bool bigEndian)
                      : quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0];
 }
 
-// The orientation tag of IFD0 in an APP1 "Exif" payload; 0 when there is none.
-int exifOrientation(const uchar *payload, qsizetype size)
+} // namespace
+
+int exifOrientationOfTiff(const uchar *tiff, qsizetype tiffSize)
 {
-    static const char kExif[] = {'E', 'x', 'i', 'f', 0, 0};
-    if (size < 6 + 8 || memcmp(payload, kExif, 6) != 0)
+    if (tiffSize < 8)
         return 0;
-    const uchar *tiff = payload + 6;
-    const qsizetype tiffSize = size - 6;
     bool bigEndian;
     if (tiff[0] == 'M' && tiff[1] == 'M')
         bigEndian = true;
@@ -45,6 +43,17 @@ int exifOrientation(const uchar *payload, qsizetype size)
             return read16(entry + 8, bigEndian);
     }
     return 0;
+}
+
+namespace {
+
+// The orientation tag of IFD0 in an APP1 "Exif" payload; 0 when there is none.
+int exifOrientation(const uchar *payload, qsizetype size)
+{
+    static const char kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (size < 6 + 8 || memcmp(payload, kExif, 6) != 0)
+        return 0;
+    return exifOrientationOfTiff(payload + 6, size - 6);
 }
 
 } // namespace

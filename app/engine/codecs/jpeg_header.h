@@ -13,6 +13,10 @@ struct JpegHeader {
 };
 
 bool looksLikeJpeg(const QByteArray &bytes);
+
+// The orientation tag of the first directory of EXIF data (a TIFF structure, as other formats
+// carry it too); 0 when there is none.
+int exifOrientationOfTiff(const uchar *tiff, qsizetype size);
 JpegHeader readJpegHeader(const QByteArray &bytes);
 
 // Orientations 5 to 8 store the picture on its side.

@@ -3,6 +3,7 @@
 #include "render/renderer.h"
 #include "files/atomic_write.h"
 #include "codecs/image_encoder.h"
+#include "codecs/web_encoders.h"
 
 #include <QFileInfo>
 
@@ -21,6 +22,12 @@ ExportTarget exportTargetFor(const QString &chosenPath)
     const QString extension = name.mid(dot).toLower();
     if (extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg"))
         target.format = ExportFormat::jpeg;
+    else if (extension == QLatin1String(".webp"))
+        target.format = ExportFormat::webp;
+    else if (extension == QLatin1String(".avif"))
+        target.format = ExportFormat::avif;
+    else if (extension == QLatin1String(".jxl"))
+        target.format = ExportFormat::jxl;
     return target;
 }
 
@@ -31,7 +38,19 @@ EncodedImage encodeRendered(OptColor background, const LayerList &layers, QSizeF
     const bool jpeg = format == ExportFormat::jpeg;
     // A document that cannot be rendered throws RenderError, which names its size.
     const Image rendered = renderToImage(jpeg ? OptColor(background.value_or(0xFFFFFFFF)) : background, layers, size);
-    return jpeg ? encodeJpegPooled(rendered) : EncodedImage(encodePng(rendered));
+    switch (format) {
+    case ExportFormat::jpeg:
+        return encodeJpegPooled(rendered);
+    case ExportFormat::webp:
+        return EncodedImage(encodeWebp(rendered));
+    case ExportFormat::avif:
+        return EncodedImage(encodeAvif(rendered));
+    case ExportFormat::jxl:
+        return EncodedImage(encodeJxl(rendered));
+    case ExportFormat::png:
+        break;
+    }
+    return EncodedImage(encodePng(rendered));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Exporting a document to a PNG or JPEG file: the format rules and the rendering behind them.
+// Exporting a document to a picture file: the format rules and the rendering behind them.
 
 #include "models/color.h"
 #include "models/layers.h"
@@ -10,14 +10,15 @@
 
 namespace lumetra {
 
-enum class ExportFormat { png, jpeg };
+enum class ExportFormat { png, jpeg, webp, avif, jxl };
 
 struct ExportTarget {
     QString path; // the chosen path, with ".png" appended when its file name has no extension
     ExportFormat format;
 };
 
-// JPEG for a ".jpg" or ".jpeg" extension in any case; PNG for every other one, whatever it says.
+// JPEG for a ".jpg" or ".jpeg" extension in any case, WebP for ".webp", AVIF for ".avif", JPEG XL
+// for ".jxl"; PNG for every other one, whatever it says.
 ExportTarget exportTargetFor(const QString &chosenPath);
 
 // The document rendered at round(width) × round(height) and encoded; a JPEG gets white behind it

@@ -1,3 +1,4 @@
+#include "codecs/display_decode.h"
 #include "codecs/file_integrity.h"
 #include "codecs/image_decoder.h"
 
@@ -96,9 +97,16 @@ TEST(ImageDecoder, LargeAnnouncedSizeWithoutTheDataIsRefused)
 TEST(ImageDecoder, HostileFilesAreRefused)
 {
     for (const char *name : {"rle8_16000.bmp", "overflow_fields.bmp", "overflow_fields.png", "cut_scan_with_eoi.jpg",
-                             "header_16000.jpg"}) {
+                             "header_16000.jpg", "ispe_100000.heic", "items_1000.heic", "items_4e9.heic", "cut.heic",
+                             "cut.avif", "size_100000.jxl", "rgb16_100000.tif", "raw_preview_outside_data_cut.dng"}) {
         SCOPED_TRACE(name);
-        EXPECT_THROW(decodeBytes(fixture(QStringLiteral("hostile/") + name)), DecodeError);
+        const QByteArray bytes = fixture(QStringLiteral("hostile/") + name);
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_THROW(decodeBytes(bytes), DecodeError);
+        // The viewer's road too, for the formats that share the general decoder (a raw file's
+        // preview first).
+        if (!QByteArray(name).endsWith(".jpg"))
+            EXPECT_THROW(displayPictureFromBytes(bytes, QSize(800, 600)), DecodeError);
     }
     EXPECT_FALSE(bmpIsComplete(fixture(QStringLiteral("hostile/overflow_fields.bmp"))));
     EXPECT_FALSE(pngIsComplete(fixture(QStringLiteral("hostile/overflow_fields.png"))));

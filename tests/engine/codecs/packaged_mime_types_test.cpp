@@ -30,6 +30,9 @@ TEST(PackagedMimeTypes, CoverEveryExtensionTheProgramOpens)
         SCOPED_TRACE(extension.toStdString());
         ASSERT_TRUE(typeOf.contains(extension)) << "add its MIME type to packaging/mime-types.txt";
         const QMimeType known = database.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
-        EXPECT_EQ(typeOf.value(extension).toStdString(), known.name().toStdString());
+        // A type this system's database does not know yet (Samsung's raw files) keeps the name
+        // newer databases give it.
+        if (!known.isDefault())
+            EXPECT_EQ(typeOf.value(extension).toStdString(), known.name().toStdString());
     }
 }

@@ -44,7 +44,10 @@ TEST(ExportTarget, ExtensionDecidesTheFormat)
     const Case cases[] = {
         {"out/carte", "out/carte.png", ExportFormat::png},
         {"my.pictures/carte", "my.pictures/carte.png", ExportFormat::png},
-        {"carte.webp", "carte.webp", ExportFormat::png},
+        {"carte.webp", "carte.webp", ExportFormat::webp},
+        {"carte.AVIF", "carte.AVIF", ExportFormat::avif},
+        {"carte.jxl", "carte.jxl", ExportFormat::jxl},
+        {"carte.tiff", "carte.tiff", ExportFormat::png},
         {"carte.JPG", "carte.JPG", ExportFormat::jpeg},
         {"carte.jpeg", "carte.jpeg", ExportFormat::jpeg},
         {"carte.jpg.png", "carte.jpg.png", ExportFormat::png},
@@ -56,15 +59,15 @@ TEST(ExportTarget, ExtensionDecidesTheFormat)
     }
 }
 
-TEST(ExportDocument, WritesPngWithAlphaUnderAnyOtherNameAndJpegOverWhite)
+TEST(ExportDocument, WritesPngWithAlphaUnderAnUnknownNameAndJpegOverWhite)
 {
     QTemporaryDir dir;
     const QString plain = exportDocumentTo(std::nullopt, redSquare(), QSizeF(40, 30), dir.filePath("carte"));
     EXPECT_EQ(plain, dir.filePath("carte.png"));
     EXPECT_TRUE(isPng(readFile(plain)));
-    const QString webp = exportDocumentTo(std::nullopt, redSquare(), QSizeF(40, 30), dir.filePath("carte.webp"));
-    EXPECT_TRUE(isPng(readFile(webp)));
-    const Image png = decodeFile(webp);
+    const QString other = exportDocumentTo(std::nullopt, redSquare(), QSizeF(40, 30), dir.filePath("carte.tiff"));
+    EXPECT_TRUE(isPng(readFile(other)));
+    const Image png = decodeFile(other);
     EXPECT_EQ(png.qimage().pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(png.qimage().pixelColor(20, 15), QColor(Qt::red));
 
