@@ -112,7 +112,10 @@ public:
     void autoCrop();
     void flipDocument(bool horizontal);
     void rotateDocument(int quarterTurns);
+    // Does nothing when width is above largestOuterFrame: the frame layer would be larger than
+    // the largest picture we open, and no project could keep it.
     void outerFrame(double width, OptColor color);
+    static double largestOuterFrame(QSizeF docSize);
     // Runs a pixel filter on the selected image layer, limited to the selection; value is the
     // exponent of "gamma". Does nothing on a text layer or without a layer.
     QFuture<void> runFilter(const QString &key, double value = 1);
@@ -136,6 +139,8 @@ public:
     QFuture<void> cut();
     // Pastes another program's picture (fitted, centred) when the system clipboard holds one newer
     // than our last copy, otherwise the internal clip at its place; nothing when neither exists.
+    // Throws PasteRefusedError (the document unchanged) when that picture cannot be read or is
+    // larger than the largest we open.
     void paste();
     bool canPaste() const;
 

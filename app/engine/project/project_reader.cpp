@@ -67,15 +67,12 @@ QHash<QString, Image> decodePictures(const ZipReader &zip, const std::vector<Sou
             failProject(QStringLiteral("%1: %2").arg(sources[i].where, QString::fromUtf8(error.what())));
         }
         const QSize size = pngSize(bytes[i]);
-        if (size.isValid() && (size.width() > kMaxImageSide || size.height() > kMaxImageSide))
-            failProject(QStringLiteral("%1: the picture is too large (%2 × %3; at most %4 × %4)")
-                            .arg(sources[i].where)
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(kMaxImageSide));
+        if (size.isValid())
+            if (const std::optional<QString> problem = projectPictureProblem(size))
+                failProject(QStringLiteral("%1: %2").arg(sources[i].where, *problem));
         pixels += size.isValid() ? qint64(size.width()) * size.height() : 0;
         if (pixels > kMaxProjectPixels)
-            failProject(QStringLiteral("the layers hold more than %1 pixels together").arg(kMaxProjectPixels));
+            failProject(projectPixelsProblem());
     }
     std::vector<Image> images(sources.size());
     std::vector<std::exception_ptr> failures(sources.size());

@@ -51,13 +51,14 @@ void checkLimits(const Document &document)
     if (document.layers.size() >= size_t(kMaxProjectLayers))
         throw WriteError(QStringLiteral("a project file holds at most %1 layers").arg(kMaxProjectLayers - 1).toStdString());
     qint64 pixels = 0;
-    for (const LayerPtr &layer : document.layers)
-        if (const ImageLayer *image = layer->asImage())
+    for (size_t i = 0; i < document.layers.size(); ++i)
+        if (const ImageLayer *image = document.layers[i]->asImage()) {
+            if (const std::optional<QString> problem = projectPictureProblem(image->image.size()))
+                throw WriteError(QStringLiteral("layer %1: %2").arg(i + 1).arg(*problem).toStdString());
             pixels += qint64(image->image.width()) * image->image.height();
+        }
     if (pixels > kMaxProjectPixels)
-        throw WriteError(QStringLiteral("the layers hold more than %1 pixels together, more than a project file keeps")
-                             .arg(kMaxProjectPixels)
-                             .toStdString());
+        throw WriteError(projectPixelsProblem().toStdString());
 }
 
 // The document drawn straight at thumbnail size, without a full-size rendering first.

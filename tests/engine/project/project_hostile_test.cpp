@@ -1,4 +1,5 @@
 #include "ora_fixtures.h"
+#include "codecs/image_decoder.h"
 #include "codecs/image_encoder.h"
 #include "project/project_file.h"
 
@@ -147,15 +148,43 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
 // What the reader refuses is never written: a saved project always opens again.
 TEST(ProjectHostile, TheWriterRefusesWhatTheReaderWouldAndLeavesTheFileThere)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kept.ora"));
-    writeBytes(path, "previous");
+    struct Case {
+        const char *what;
+        Document document;
+        const char *expected;
+    };
+    const auto withImage = [](int w, int h) {
+        Document document;
+        document.docSize = QSizeF(64, 64);
+        document.layers.push_back(std::make_shared<ImageLayer>(1, Image(Image::newPixels(8, 8)), QStringLiteral("a")));
+        document.layers.push_back(std::make_shared<ImageLayer>(2, Image(Image::newPixels(w, h)), QStringLiteral("b")));
+        return document;
+    };
     Document many;
     many.docSize = QSizeF(4, 4);
     for (int i = 0; i < 4000; ++i)
         many.layers.push_back(std::make_shared<TextLayer>(i + 1, QStringLiteral("t"), QStringLiteral("t")));
-    EXPECT_THROW(writeProjectFile(many, path), WriteError);
-    QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "previous");
+    const Case cases[] = {
+        {"4000 layers", many, "at most 3999 layers"},
+        {"a layer 20000 wide", withImage(20000, 60), "layer 2: the picture is too large (20000 × 60; at most 16384"},
+        {"a layer 20000 tall", withImage(60, 20000), "layer 2: the picture is too large (60 × 20000"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.ora"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, "previous");
+        try {
+            writeProjectFile(c.document, path);
+            ADD_FAILURE() << "written without an error";
+        } catch (const WriteError &error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+        }
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "previous");
+    }
+    // The largest side both accept still goes through.
+    writeProjectFile(withImage(kMaxImageSide, 2), path);
+    EXPECT_EQ(readProjectFile(path).layers.size(), 2u);
 }
