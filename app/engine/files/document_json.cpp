@@ -1,6 +1,7 @@
 #include "files/document_json.h"
 
 #include "files/atomic_write.h"
+#include "files/field_limits.h"
 #include "files/file_read.h"
 #include "codecs/image_decoder.h"
 #include "codecs/image_encoder.h"
@@ -32,10 +33,7 @@ constexpr std::array<std::pair<TextAlign, const char *>, 6> kAligns{{{TextAlign:
 
 // The ranges of the editor's controls. A value outside them is refused: the renderer's memory and
 // time grow with blurs, sizes and offsets, and no document the editor makes goes beyond them.
-struct Range {
-    double min;
-    double max;
-};
+using Range = FieldRange;
 constexpr Range kOpacity{0, 1};
 constexpr Range kShadowBlur{0, 80};
 constexpr Range kShadowOffset{-100, 100};
@@ -137,10 +135,10 @@ private:
 void readBase(const Fields &f, Layer &layer)
 {
     f.text("name", layer.name);
-    f.number("x", layer.x);
-    f.number("y", layer.y);
-    f.number("scale", layer.scale);
-    f.number("rotation", layer.rotation);
+    f.number("x", layer.x, kPositionRange);
+    f.number("y", layer.y, kPositionRange);
+    f.number("scale", layer.scale, kScaleRange);
+    f.number("rotation", layer.rotation, kRotationRange);
     f.number("opacity", layer.opacity, kOpacity);
     f.boolean("visible", layer.visible);
     QString blend = blendKey(layer.blend);
@@ -231,6 +229,8 @@ TextAlign readAlign(const Fields &f, TextAlign fallback)
 LayerPtr readTextLayer(const Fields &f, int id)
 {
     const QString text = f.requiredText("text");
+    if (text.size() > kMaxTextLength)
+        fail(f.where(), QStringLiteral("\"text\" holds more than %1 characters").arg(kMaxTextLength));
     // Named after its first line unless the description names it, as the editor names a text.
     auto layer = std::make_shared<TextLayer>(id, text.section(QLatin1Char('\n'), 0, 0), text);
     readBase(f, *layer);

@@ -188,9 +188,14 @@ Document readProject(const QString &path)
     for (size_t i = 0; i < layers.size(); ++i)
         if (layers[i]->selected)
             document.selectedId = document.layers[i]->id;
-    for (const LayerPtr &layer : document.layers)
-        if (TextLayer *text = layer->asText())
-            text->layoutSize = measureText(*text);
+    for (size_t i = 0; i < document.layers.size(); ++i)
+        if (TextLayer *text = document.layers[i]->asText()) {
+            try {
+                text->layoutSize = measureText(*text);
+            } catch (const std::bad_alloc &) {
+                failProject(QStringLiteral("layer %1: not enough memory to lay out its text").arg(i + 1));
+            }
+        }
     return document;
 }
 

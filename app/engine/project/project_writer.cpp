@@ -4,6 +4,7 @@
 #include "render/render_error.h"
 #include "render/renderer.h"
 #include "files/atomic_write.h"
+#include "files/document_json.h"
 #include "codecs/image_encoder.h"
 #include "project/project_limits.h"
 #include "project/project_plan.h"
@@ -59,6 +60,14 @@ void checkLimits(const Document &document)
         }
     if (pixels > kMaxProjectPixels)
         throw WriteError(projectPixelsProblem().toStdString());
+    // Every field within what the reader takes: the reader itself is asked, on the fields alone.
+    const Image stand(Image::newPixels(1, 1));
+    try {
+        documentFromJson(documentToJson(document, [](const ImageLayer &) { return QStringLiteral("picture"); }),
+                         [&](const QString &) { return stand; });
+    } catch (const DocumentFormatError &error) {
+        throw WriteError(error.what());
+    }
 }
 
 // The document drawn straight at thumbnail size, without a full-size rendering first.

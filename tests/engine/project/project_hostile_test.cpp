@@ -125,6 +125,9 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
                                       kOwn + " lumetra:width=\"30000\" lumetra:height=\"6\""),
          "\"width\" must be from 1 to 16384"},
         {"unknown layer type", ours({}, "shape"), "unknown layer type \"shape\""},
+        {"scale past int", ours("lumetra:text=\"A\" lumetra:scale=\"-2147483649\"", "text"), "\"scale\" must be from"},
+        {"a million characters", ours("lumetra:text=\"" + QByteArray(1000000, 'a') + "\"", "text"),
+         "\"text\" holds more than 20000 characters"},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -164,8 +167,11 @@ TEST(ProjectHostile, TheWriterRefusesWhatTheReaderWouldAndLeavesTheFileThere)
     many.docSize = QSizeF(4, 4);
     for (int i = 0; i < 4000; ++i)
         many.layers.push_back(std::make_shared<TextLayer>(i + 1, QStringLiteral("t"), QStringLiteral("t")));
+    Document scaled = withImage(8, 8);
+    scaled.layers.back()->scale = 2e4; // a document resized up many times over
     const Case cases[] = {
         {"4000 layers", many, "at most 3999 layers"},
+        {"a scale past the reader's range", scaled, "layer 2: \"scale\" must be from 1e-05 to 10000"},
         {"a layer 20000 wide", withImage(20000, 60), "layer 2: the picture is too large (20000 × 60; at most 16384"},
         {"a layer 20000 tall", withImage(60, 20000), "layer 2: the picture is too large (60 × 20000"},
     };
