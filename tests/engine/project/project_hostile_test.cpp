@@ -72,6 +72,14 @@ QByteArray nested(int depth)
                        solidPng(2, 2, Qt::red));
 }
 
+QByteArray manyAttributes(int count, const QByteArray &prefix = {})
+{
+    QByteArray attributes;
+    for (int i = 0; i < count; ++i)
+        attributes += " " + prefix + "a" + QByteArray::number(i) + "=\"1\"";
+    return attributes;
+}
+
 QByteArray ours(const QByteArray &attribute, const QByteArray &type = "image")
 {
     return withPicture(layer("src=\"data/a.png\" lumetra:type=\"" + type + "\" " + attribute), solidPng(8, 6, Qt::red),
@@ -103,6 +111,13 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
          "declares a document type"},
         {"not XML", stackOnly("<image w='4' h='4'><stack><layer"), "not valid XML"},
         {"stacks 100 deep", nested(100), "nests stacks more than 32 deep"},
+        {"257 attributes on a layer", withPicture(layer("src=\"data/a.png\"" + manyAttributes(256)), solidPng(2, 2, Qt::red)),
+         "an element of stack.xml has more than 256 attributes"},
+        {"50 000 attributes of ours on the image",
+         withPicture(layer("src=\"data/a.png\""), solidPng(2, 2, Qt::red), kOwn + manyAttributes(50000, "lumetra:")),
+         "more than 256 attributes"},
+        {"70 000 elements", withPicture(QByteArray("<stack/>").repeated(70000) + layer("src=\"data/a.png\""), solidPng(2, 2, Qt::red)),
+         "stack.xml has more than 64000 elements"},
         {"parent path", withPicture(layer("src=\"../a.png\""), solidPng(2, 2, Qt::red)), "not a plain path"},
         {"absolute path", withPicture(layer("src=\"/etc/passwd\""), solidPng(2, 2, Qt::red)), "not a plain path"},
         {"drive path", withPicture(layer("src=\"C:/a.png\""), solidPng(2, 2, Qt::red)), "not a plain path"},
@@ -146,6 +161,23 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                   QStringList{QStringLiteral("hostile.ora")});
     }
+}
+
+// Only attributes count: signs inside values, comments and character data do not.
+TEST(ProjectHostile, EqualsSignsThatAreNoAttributesDoNotCount)
+{
+    const QByteArray equals(1000, '=');
+    const QByteArray xml = "<?xml version='1.0'?><?note " + equals + "?><!-- " + equals + " --><image w='8' h='6'" +
+                           manyAttributes(200) + "><stack><layer src='data/a.png' name='" + equals + "'" +
+                           manyAttributes(250) + "/></stack></image>";
+    ZipEntries entries{{QStringLiteral("mimetype"), "image/openraster"}, {QStringLiteral("stack.xml"), xml},
+                       {QStringLiteral("data/a.png"), solidPng(8, 6, Qt::blue)}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("equals.ora"));
+    writeBytes(path, zipOf(entries));
+    const Document document = readProjectFile(path);
+    ASSERT_EQ(document.layers.size(), 1u);
+    EXPECT_EQ(document.layers.front()->name, QString::fromLatin1(equals));
 }
 
 // What the reader refuses is never written: a saved project always opens again.
