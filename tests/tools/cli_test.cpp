@@ -84,6 +84,8 @@ TEST(LumetraCli, FailuresPrintOneLineAndExitNonZero)
         {{"render", kHostile + "/scale_overflow.ora", out}, "layer 1: \"scale\" must be from 1e-05 to 10000"},
         {{"render", kHostile + "/scale_1e6.json", out}, "layer 1: \"x\" must be from -1e+07 to 1e+07"},
         {{"render", kHostile + "/attributes_50000.ora", out}, "an element of stack.xml has more than 256 attributes"},
+        {{"render", kHostile + "/bomb_zeros.ora", out}, "layer 1: \"data/a.png\": not a picture in a known format"},
+        {{"render", kHostile + "/bomb_png_1x1.ora", out}, "holds 134217761 bytes, far more than a 1 "},
         {{"project", dir.filePath("shape.json"), dir.filePath("out.png")}, "OUT must end in .ora"},
         {{"project", dir.filePath("bad.json"), dir.filePath("out.ora")}, "not valid JSON"},
         {{"render", dir.filePath("cut.jpg.ora"), out}, "cannot read"},

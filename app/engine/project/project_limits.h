@@ -15,6 +15,9 @@ namespace lumetra {
 constexpr int kMaxProjectLayers = 4000;
 // Pixels of all the layer pictures we decode together: four of the largest picture we open.
 constexpr qint64 kMaxProjectPixels = qint64(4) * kMaxImageSide * kMaxImageSide;
+// Bytes the layer pictures may inflate to together: those pixels as PNG at 4 bytes each, with
+// room for the format's own overhead.
+constexpr qint64 kMaxProjectInflatedBytes = kMaxProjectPixels * 4 + kMaxProjectPixels / 16 + 64 * 1024 * 1024;
 // Entries of the archive: up to two pictures a layer and the fixed ones.
 constexpr int kMaxProjectEntries = 2 * kMaxProjectLayers + 16;
 

@@ -72,6 +72,14 @@ QByteArray nested(int depth)
                        solidPng(2, 2, Qt::red));
 }
 
+// A layer picture of head followed by 64 MiB of zeros, deflated to about 64 KB.
+QByteArray bomb(const QByteArray &head)
+{
+    ZipEntries entries = oraEntries(layer("src=\"data/a.png\""));
+    entries.push_back({QStringLiteral("data/a.png"), head + QByteArray(64 << 20, '\0')});
+    return zipOf(entries);
+}
+
 QByteArray manyAttributes(int count, const QByteArray &prefix = {})
 {
     QByteArray attributes;
@@ -126,6 +134,11 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
         {"picture not a picture", withPicture(layer("src=\"data/a.png\""), "not a png"), "layer 1: \"data/a.png\""},
         {"huge declared stack", patchCentral(good, "stack.xml", 24, 0x7FFFFFF0), "declares 2147483632 bytes"},
         {"deflate bomb claim", patchCentral(good, "data/a.png", 24, 0x40000000), "declares more bytes than it can hold"},
+        // Judged by their start before they are inflated: the damaged checksum of the whole is never reached.
+        {"zeros inflating to 64 MiB", patchCentral(bomb(QByteArray()), "data/a.png", 16, 0x12345678),
+         "layer 1: \"data/a.png\": not a picture in a known format"},
+        {"a 1 × 1 PNG inflating to 64 MiB", patchCentral(bomb(pngDeclaring(1, 1).left(33)), "data/a.png", 16, 0x12345678),
+         "far more than a 1 × 1 picture needs"},
         {"wrong size", patchCentral(good, "data/a.png", 24, 50), "holds more than the size it declares"},
         {"zip64 sizes", patchCentral(good, "data/a.png", 24, 0xFFFFFFFF), "zip64"},
         {"damaged checksum", patchCentral(good, "data/a.png", 16, 0x12345678), "checksum"},
