@@ -62,5 +62,7 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
 // Layers get identifiers 1, 2, 3… in order, with the layer selected when saved selected again; text
 // layers are measured. Throws ProjectFormatError naming what failed.
 Document readProjectFile(const QString &path);
+// The same for a file's bytes already in memory; name begins every message.
+Document readProjectBytes(QByteArray bytes, const QString &name);
 
 } // namespace lumetra

@@ -211,14 +211,8 @@ QJsonObject layerJson(const StackLayer &layer, const QString &where, const QHash
     return json;
 }
 
-Document readProject(const QString &path)
+Document readProject(QByteArray bytes)
 {
-    QByteArray bytes;
-    try {
-        bytes = readRegularFile(path, kMaxProjectFileBytes);
-    } catch (const FileReadError &error) {
-        failProject(QString::fromUtf8(error.what()));
-    }
     const ZipReader zip(std::move(bytes), kMaxProjectEntries);
     if (zip.contains(QStringLiteral("mimetype")) &&
         zip.read(QStringLiteral("mimetype"), 256).trimmed() != "image/openraster")
@@ -275,16 +269,27 @@ Document readProject(const QString &path)
 
 } // namespace
 
+Document readProjectBytes(QByteArray bytes, const QString &name)
+{
+    try {
+        return readProject(std::move(bytes));
+    } catch (const ZipError &error) {
+        failProject(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
+    } catch (const DocumentFormatError &error) {
+        failProject(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
+    }
+}
+
 Document readProjectFile(const QString &path)
 {
     const QString file = QFileInfo(path).fileName();
+    QByteArray bytes;
     try {
-        return readProject(path);
-    } catch (const ZipError &error) {
-        failProject(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(error.what())));
-    } catch (const DocumentFormatError &error) {
-        failProject(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(error.what())));
+        bytes = readRegularFile(path, kMaxProjectFileBytes);
+    } catch (const FileReadError &error) {
+        failProject(QString::fromUtf8(error.what())); // it names the path
     }
+    return readProjectBytes(std::move(bytes), file);
 }
 
 } // namespace lumetra
