@@ -46,7 +46,7 @@ check() {
   if [ "$want" = opened ] && [ "$status" -eq 0 ]; then ok=1; fi
   if grep -q "Sanitizer\|runtime error" "$work/err"; then ok=0; fi
   if [ "$ok" -eq 1 ] && awk -v s="$seconds" 'BEGIN { exit !(s <= 10) }' && [ "$kb" -le "$limit_kb" ]; then
-    echo "$want ($figures): $(tail -n 1 "$work/err")"
+    echo "$want ($figures): $([ "$want" = opened ] && echo "$*" || tail -n 1 "$work/err")"
   else
     echo "FAILED (status $status, $figures): lumetra-cli $*"
     cat "$work/err"
