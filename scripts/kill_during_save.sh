@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Saves a 4000 × 3000 document of 10 layers as a project again and again with lumetra-cli and
-# kills the writer with SIGKILL at random moments. After every kill the project file must be
-# whole: byte for byte the previous save or the new one (never a mix or a cut), and readable.
+# kills the writer with SIGKILL inside its write: the writer's open files are watched for the
+# temporary file (an unnamed one, or one named beside the target), and the kill comes at a random
+# moment of the time a write takes once that file is open. After every kill the project file must
+# be whole: byte for byte the previous save or the new one (never a mix or a cut), and readable.
+# Prints how many kills landed while the temporary file was open, and old / new / broken.
 # Usage: scripts/kill_during_save.sh [KILLS] (30 by default). Needs build/bin/lumetra-cli.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -39,44 +42,82 @@ for name, background in (("a", "#FFFFFFFF"), ("b", "#FF000000")):
     json.dump({"width": w, "height": h, "background": background, "layers": layers}, open(f"{folder}/{name}.json", "w"))
 PY
 
-# The two whole files a save can leave, and how long a save takes.
-start=$(date +%s.%N)
+# The two whole files a save can leave.
 "$cli" project "$work/a.json" "$work/a.ora" >/dev/null
-end=$(date +%s.%N)
 "$cli" project "$work/b.json" "$work/b.ora" >/dev/null
 # Both read back; from here on a file byte for byte equal to one of them reads back too.
 "$cli" render "$work/a.ora" "$work/check.png" >/dev/null
 "$cli" render "$work/b.ora" "$work/check.png" >/dev/null
-duration=$(python3 -c "print($end - $start)")
-echo "one save takes ${duration}s; killing at random moments within 1.2 × that"
-
 cp "$work/a.ora" "$work/project.ora"
-previous=a
-intact=0 replaced=0 broken=0 leftovers=0
-for i in $(seq 1 "$kills"); do
-  next=$([ "$previous" = a ] && echo b || echo a)
-  delay=$(python3 -c "import random; print(random.uniform(0, 1.2 * $duration))")
-  "$cli" project "$work/$next.json" "$work/project.ora" >/dev/null 2>&1 &
-  pid=$!
-  sleep "$delay"
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  if cmp -s "$work/project.ora" "$work/$previous.ora"; then
-    intact=$((intact + 1))
-  elif cmp -s "$work/project.ora" "$work/$next.ora"; then
-    replaced=$((replaced + 1)) # the kill came after the rename
-    previous=$next
-  else
-    broken=$((broken + 1))
-    echo "kill $i after ${delay}s: the project file is neither save"
-    "$cli" render "$work/project.ora" "$work/check.png" >/dev/null || true
-  fi
-  # A killed writer leaves its temporary file beside the target (never the target itself).
-  for temp in "$work"/project.ora.*; do
-    [ -e "$temp" ] || continue
-    leftovers=$((leftovers + 1))
-    rm -f "$temp"
-  done
-done
-echo "kills: $kills; previous file intact: $intact; new file complete: $replaced; broken: $broken; temporary files left by killed writers: $leftovers"
-[ "$broken" -eq 0 ]
+
+python3 - "$cli" "$work" "$kills" <<'PY'
+import filecmp, glob, os, random, signal, subprocess, sys, time
+cli, work, kills = sys.argv[1], sys.argv[2], int(sys.argv[3])
+target = os.path.join(work, "project.ora")
+
+def temporary_open(pid):
+    """True while the writer holds its temporary file: unnamed in the folder, or named beside the target."""
+    try:
+        for fd in os.listdir(f"/proc/{pid}/fd"):
+            try:
+                link = os.readlink(f"/proc/{pid}/fd/{fd}")
+            except OSError:
+                continue
+            if link.startswith(os.path.join(work, "#")) or link.startswith(target + "."):
+                return True
+    except OSError:
+        pass
+    return False
+
+def save(source):
+    return subprocess.Popen([cli, "project", source, target], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+def wait_for_write(process):
+    while process.poll() is None:
+        if temporary_open(process.pid):
+            return time.monotonic()
+        time.sleep(0.0005)
+    return None
+
+# How long the write window lasts: from the temporary file's opening to the end of the save.
+windows = []
+for source in ("b", "a"):
+    process = save(os.path.join(work, source + ".json"))
+    opened = wait_for_write(process)
+    process.wait()
+    if opened is None:
+        sys.exit("the temporary file of a save was never seen open")
+    windows.append(time.monotonic() - opened)
+window = min(windows)
+print(f"a save's write window lasts about {window:.3f} s; every kill aims inside it")
+
+previous, landed, intact, replaced, broken, leftovers = "a", 0, 0, 0, 0, 0
+for i in range(1, kills + 1):
+    following = "b" if previous == "a" else "a"
+    process = save(os.path.join(work, following + ".json"))
+    opened = wait_for_write(process)
+    if opened is not None:
+        time.sleep(max(0.0, opened + random.uniform(0, window) - time.monotonic()))
+        if temporary_open(process.pid):
+            landed += 1
+        try:
+            process.send_signal(signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    process.wait()
+    if filecmp.cmp(target, os.path.join(work, previous + ".ora"), shallow=False):
+        intact += 1
+    elif filecmp.cmp(target, os.path.join(work, following + ".ora"), shallow=False):
+        replaced += 1  # the kill came after the rename
+        previous = following
+    else:
+        broken += 1
+        print(f"kill {i}: the project file is neither save")
+    # A writer killed with a named temporary file leaves it beside the target (never the target).
+    for temp in glob.glob(target + ".*"):
+        leftovers += 1
+        os.remove(temp)
+print(f"kills: {kills}; landed while the temporary file was open: {landed}; old file intact: {intact}; "
+      f"new file complete: {replaced}; broken: {broken}; named temporary files left: {leftovers}")
+sys.exit(1 if broken else 0)
+PY

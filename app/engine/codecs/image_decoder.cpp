@@ -17,14 +17,13 @@ namespace lumetra {
 namespace {
 
 // Qt refuses images above 128 MB by default, less than one 40-megapixel photo. Allow the largest
-// picture we accept (4 bytes a pixel) plus room for the decoder's own conversions.
+// picture we accept (4 bytes a pixel) plus room for the decoder's own conversions; checked on every
+// decode, since the limit is the whole process's and anyone may have lowered it meanwhile.
 void raiseAllocationLimit()
 {
-    static const bool done = [] {
-        QImageReader::setAllocationLimit(int((qint64(kMaxImageSide) * kMaxImageSide * 4) / (1024 * 1024) * 2));
-        return true;
-    }();
-    (void)done;
+    constexpr int kLimitMb = int((qint64(kMaxImageSide) * kMaxImageSide * 4) / (1024 * 1024) * 2);
+    if (QImageReader::allocationLimit() < kLimitMb)
+        QImageReader::setAllocationLimit(kLimitMb);
 }
 
 // Some codecs fill what is missing of a truncated file with grey or leave rows blank and only warn;

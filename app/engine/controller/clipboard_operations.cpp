@@ -1,6 +1,8 @@
 // The internal clipboard: copy renders the region into an image kept by the controller.
 
 #include "controller/editor_controller.h"
+#include "codecs/image_decoder.h"
+#include "settings/localized.h"
 #include "render/raster.h"
 #include "render/renderer.h"
 
@@ -58,9 +60,21 @@ bool EditorController::canPaste() const
     return clip || (systemClipboard && systemClipboard->hasForeignImage());
 }
 
+PasteRefusedError pictureTooLargeToPaste(QSize size)
+{
+    return PasteRefusedError(
+        localized(QStringLiteral("Image trop grande pour être collée (%1 × %2 ; au plus %3 × %3)."),
+                  QStringLiteral("The picture is too large to paste (%1 × %2; at most %3 × %3)."))
+            .arg(size.width())
+            .arg(size.height())
+            .arg(kMaxImageSide));
+}
+
 void EditorController::paste()
 {
     const Image foreign = systemClipboard && systemClipboard->hasForeignImage() ? systemClipboard->foreignImage() : Image();
+    if (foreign.width() > kMaxImageSide || foreign.height() > kMaxImageSide)
+        throw pictureTooLargeToPaste(foreign.size());
     if (foreign.isNull() && !clip)
         return;
     checkpoint();

@@ -2,6 +2,7 @@
 // scaled, never resampled, so every change stays lossless.
 
 #include "controller/editor_controller.h"
+#include "codecs/image_decoder.h"
 #include "render/filter_runner.h"
 #include "render/filters/filter_registry.h"
 #include "render/raster.h"
@@ -106,8 +107,15 @@ void EditorController::rotateDocument(int quarterTurns)
     notify(documentEdit | Change::selection);
 }
 
+double EditorController::largestOuterFrame(QSizeF docSize)
+{
+    return std::floor((kMaxImageSide - std::max(docSize.width(), docSize.height())) / 2);
+}
+
 void EditorController::outerFrame(double width, OptColor color)
 {
+    if (!(width <= largestOuterFrame(doc.docSize)))
+        return;
     const QSizeF size(doc.docSize.width() + 2 * width, doc.docSize.height() + 2 * width);
     const Image frame = blankImage(int(std::lround(size.width())), int(std::lround(size.height())), color);
     checkpoint();

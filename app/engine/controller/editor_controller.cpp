@@ -129,40 +129,59 @@ QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &la
 {
     busy = true;
     notify(Change::busy);
-
-    QFuture<Image> pending;
-    try {
-        pending = producer();
-    } catch (...) {
-        endBusy();
-        return QtFuture::makeExceptionalFuture(std::current_exception());
-    }
-
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> done = promise->future();
-    auto store = [this, id = layer->id, promise](QFuture<Image> finished) {
-        try {
-            finished.waitForFinished(); // rethrows the producer's failure
-            if (finished.resultCount() == 0) {
-                endBusy();
-                promise->future().cancel();
-            } else {
-                storePixels(id, finished.result());
-            }
-        } catch (...) {
-            endBusy();
-            promise->setException(std::current_exception()); // the caller decides what the user sees
-        }
-        promise->finish();
-    };
-    // Work done at once stores at once; work on a worker comes back through a watcher owned by the
-    // controller, so a late result never reaches a controller that is gone.
-    if (pending.isFinished())
-        store(pending);
-    else
-        whenSettled(this, pending, std::move(store));
+    m_pixelJobs.push_back({layer, std::move(producer), promise});
+    runPixelJobs();
     return done;
+}
+
+void EditorController::runPixelJobs()
+{
+    while (!m_pixelJobRunning && !m_pixelJobs.empty()) {
+        PixelJob job = std::move(m_pixelJobs.front());
+        m_pixelJobs.pop_front();
+        const bool last = m_pixelJobs.empty();
+        QFuture<Image> pending;
+        try {
+            pending = job.producer();
+        } catch (...) {
+            if (last)
+                endBusy();
+            job.promise->setException(std::current_exception());
+            job.promise->finish();
+            continue;
+        }
+        m_pixelJobRunning = true;
+        // later: the result came back from a worker, outside this loop, which it carries on.
+        auto store = [this, id = job.layer->id, promise = job.promise](QFuture<Image> finished, bool later) {
+            m_pixelJobRunning = false;
+            try {
+                finished.waitForFinished(); // rethrows the producer's failure
+                if (finished.resultCount() == 0) {
+                    if (m_pixelJobs.empty())
+                        endBusy();
+                    promise->future().cancel();
+                } else {
+                    storePixels(id, finished.result());
+                }
+            } catch (...) {
+                if (m_pixelJobs.empty())
+                    endBusy();
+                promise->setException(std::current_exception()); // the caller decides what the user sees
+            }
+            promise->finish();
+            if (later)
+                runPixelJobs();
+        };
+        // Work done at once stores at once; work on a worker comes back through a watcher owned by
+        // the controller, so a late result never reaches a controller that is gone.
+        if (pending.isFinished())
+            store(pending, false);
+        else
+            whenSettled(this, pending, [store](QFuture<Image> finished) { store(std::move(finished), true); });
+    }
 }
 
 void EditorController::storePixels(int id, const Image &image)
@@ -176,7 +195,7 @@ void EditorController::storePixels(int id, const Image &image)
         throw LayerGoneError();
     checkpoint();
     target->image = image;
-    busy = false;
+    busy = !m_pixelJobs.empty();
     notify(documentEdit | Change::busy);
 }
 

@@ -17,6 +17,7 @@
 #include "render/render_error.h"
 
 #include <QFuture>
+#include <QPromise>
 #include <QObject>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,6 +25,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -89,7 +91,10 @@ public:
 
     // The frame of every pixel change: busy while the producer runs; on success one undo step holding
     // the old image, then the new image stored in the layer with that identifier as the document is
-    // then. On failure (or when that layer is gone) busy is cleared and the error reaches the caller.
+    // then. On failure (or when that layer is gone) the error reaches the caller. Changes asked for
+    // while one runs wait their turn, in order, each producer starting from what the one before
+    // stored: a burst of filters holds one result in progress, never one per request. Busy stays
+    // set until the last has ended.
     QFuture<void> editPixels(const std::shared_ptr<ImageLayer> &layer, std::function<QFuture<Image>()> producer);
 
 
@@ -122,7 +127,10 @@ public:
     void autoCrop();
     void flipDocument(bool horizontal);
     void rotateDocument(int quarterTurns);
+    // Does nothing when width is above largestOuterFrame: the frame layer would be larger than
+    // the largest picture we open, and no project could keep it.
     void outerFrame(double width, OptColor color);
+    static double largestOuterFrame(QSizeF docSize);
     // Runs a pixel filter on the selected image layer, limited to the selection; value goes to the
     // filters that take one (the exponent of "gamma"). Does nothing on a text layer or without a
     // layer. An unknown key fails with UnknownFilterError, with nothing recorded or changed.
@@ -147,6 +155,8 @@ public:
     QFuture<void> cut();
     // Pastes another program's picture (fitted, centred) when the system clipboard holds one newer
     // than our last copy, otherwise the internal clip at its place; nothing when neither exists.
+    // Throws PasteRefusedError (the document unchanged) when that picture cannot be read or is
+    // larger than the largest we open.
     void paste();
     bool canPaste() const;
 
@@ -163,6 +173,8 @@ private:
     // The end of editPixels: the new image stored as one undo step, or the reason it cannot be.
     void storePixels(int layerId, const Image &image);
     void endBusy();
+    // Starts the waiting pixel changes in turn, each once the one before has ended.
+    void runPixelJobs();
     // Undo or redo through take; a step that cannot be restored leaves everything unchanged.
     void step(const std::function<std::optional<Document>()> &take);
     void resetDocument(QSizeF size, OptColor background);
@@ -182,6 +194,14 @@ private:
     // Draws on the layer's image through editPixels, in document coordinates.
     QFuture<void> drawOnImageLayer(const std::shared_ptr<ImageLayer> &layer,
                                    std::function<void(QPainter &)> draw, std::optional<QPainterPath> clip);
+
+    struct PixelJob {
+        std::shared_ptr<ImageLayer> layer;
+        std::function<QFuture<Image>()> producer;
+        std::shared_ptr<QPromise<void>> promise;
+    };
+    std::deque<PixelJob> m_pixelJobs;
+    bool m_pixelJobRunning = false;
 
     History m_history;
     TextMeasures m_textMeasures;

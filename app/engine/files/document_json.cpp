@@ -1,6 +1,7 @@
 #include "files/document_json.h"
 
 #include "files/atomic_write.h"
+#include "files/field_limits.h"
 #include "files/file_read.h"
 #include "files/layer_fields.h"
 #include "codecs/image_decoder.h"
@@ -277,6 +278,8 @@ QJsonObject imageLayerJson(const ImageLayer &layer, const QString &imagePath)
 LayerPtr readTextLayer(const Fields &f, int id)
 {
     const QString text = f.requiredText("text");
+    if (text.size() > kMaxTextLength)
+        fail(f.where(), QStringLiteral("\"text\" holds more than %1 characters").arg(kMaxTextLength));
     // Named after its first line unless the description names it, as the editor names a text.
     auto layer = std::make_shared<TextLayer>(id, text.section(QLatin1Char('\n'), 0, 0), text);
     readBase(f, *layer);

@@ -6,6 +6,7 @@
 // member of its record (layer_fields.cpp does not compile otherwise); a text's layoutSize alone is
 // measured, never stored.
 
+#include "files/field_limits.h"
 #include "models/adjust.h"
 #include "models/layers.h"
 
@@ -18,10 +19,8 @@ namespace lumetra {
 
 // A value outside the range of the editor's control is refused on reading: the renderer's memory
 // and time grow with blurs, sizes and offsets, and no document the editor makes goes beyond them.
-struct Range {
-    double min;
-    double max;
-};
+// The fields no control sets (position, scale, rotation) have the bounds of field_limits.h.
+using Range = FieldRange;
 constexpr Range kOpacity{0, 1};
 constexpr Range kShadowBlur{0, 80};
 constexpr Range kShadowOffset{-100, 100};
@@ -50,10 +49,10 @@ struct Field {
 
 // In the order the reader takes them, which decides the error named when several are wrong.
 inline constexpr Field<LayerBase> kLayerBaseFields[] = {
-    {"x", &LayerBase::x},
-    {"y", &LayerBase::y},
-    {"scale", &LayerBase::scale},
-    {"rotation", &LayerBase::rotation},
+    {"x", &LayerBase::x, kPositionRange},
+    {"y", &LayerBase::y, kPositionRange},
+    {"scale", &LayerBase::scale, kScaleRange},
+    {"rotation", &LayerBase::rotation, kRotationRange},
     {"opacity", &LayerBase::opacity, kOpacity},
     {"visible", &LayerBase::visible},
     {"blend", &LayerBase::blend},

@@ -3,9 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSet>
-
-#include <mutex>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -20,36 +19,6 @@ namespace {
 
 const QString kPrefix = QStringLiteral("orvel-lumetra-history-");
 const QString kSuffix = QStringLiteral(".tiles");
-
-// Files still open when the program exits without ending its history are removed by this
-// registry's destructor, which runs at exit.
-class OpenFiles {
-public:
-    static OpenFiles &instance()
-    {
-        static OpenFiles files;
-        return files;
-    }
-    void add(const QString &path)
-    {
-        std::lock_guard lock(m_mutex);
-        m_paths.insert(path);
-    }
-    void remove(const QString &path)
-    {
-        std::lock_guard lock(m_mutex);
-        m_paths.remove(path);
-    }
-    ~OpenFiles()
-    {
-        for (const QString &path : std::as_const(m_paths))
-            QFile::remove(path);
-    }
-
-private:
-    std::mutex m_mutex;
-    QSet<QString> m_paths;
-};
 
 #ifdef Q_OS_UNIX
 // All `size` bytes at `offset` through pread or pwrite, which may move fewer at a time or be
@@ -70,15 +39,12 @@ bool whole(Io io, int fd, Bytes *bytes, qint64 offset, qint64 size)
     return true;
 }
 
+// The file has no name: nothing else can open it, and it is gone with its descriptor, even when
+// the process is killed.
 class FileSpill : public SpillFile {
 public:
-    FileSpill(int fd, QString path) : m_fd(fd), m_path(std::move(path)) { OpenFiles::instance().add(m_path); }
-    ~FileSpill() override
-    {
-        ::unlink(QFile::encodeName(m_path).constData());
-        ::close(m_fd);
-        OpenFiles::instance().remove(m_path);
-    }
+    explicit FileSpill(int fd) : m_fd(fd) {}
+    ~FileSpill() override { ::close(m_fd); }
 
     bool write(qint64 offset, const char *data, qint64 size) override
     {
@@ -92,8 +58,33 @@ public:
 
 private:
     int m_fd;
-    QString m_path;
 };
+
+// A file of this process's own in folder: unnamed from the start where the file system allows
+// it; elsewhere made under a new random name (never an existing path, never through a link) and
+// unnamed at once.
+int openUnnamedFile(const QString &folder)
+{
+    const QByteArray where = QFile::encodeName(folder);
+#ifdef O_TMPFILE
+    const int unnamed = ::open(where.constData(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return unnamed;
+#endif
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = kPrefix + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
+                             QString::number(QRandomGenerator::system()->generate64(), 36) + kSuffix;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::unlink(path.constData());
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
 #endif
 
 } // namespace
@@ -103,25 +94,23 @@ QString spillFileName(qint64 pid) { return kPrefix + QString::number(pid) + kSuf
 #ifdef Q_OS_UNIX
 std::unique_ptr<SpillFile> openSpillFile(const QString &folder)
 {
-    const QString path = QDir(folder).filePath(spillFileName(QCoreApplication::applicationPid()));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // An empty or relative folder (the temporary folder's variable naming one that does not
+    // exist) would put the tiles in the working folder: they stay in memory instead.
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isAbsolute() || !info.isDir())
+        return nullptr;
+    const int fd = openUnnamedFile(folder);
     if (fd < 0)
         return nullptr;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::make_unique<FileSpill>(fd, path);
+    return std::make_unique<FileSpill>(fd);
 }
 
 int removeStaleSpillFiles(const QString &folder)
 {
-    const QString own = spillFileName(QCoreApplication::applicationPid());
-    const QStringList names = QDir(folder).entryList({kPrefix + QLatin1Char('*') + kSuffix}, QDir::Files);
+    const QStringList names =
+        QDir(folder).entryList({kPrefix + QLatin1Char('*') + kSuffix}, QDir::Files | QDir::NoSymLinks);
     int removed = 0;
     for (const QString &name : names) {
-        if (name == own)
-            continue;
         const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
         const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)

@@ -5,7 +5,9 @@
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lumetra {
 
@@ -44,6 +46,48 @@ OwnAttributes ownOf(const QXmlStreamAttributes &attributes)
         if (a.namespaceUri() == kOwnNamespace)
             own.append({a.name().toString(), a.value().toString()});
     return own;
+}
+
+// Counts the attributes of each element in one pass over the bytes, before the XML reader sees
+// them: markup that is no element (comments, processing instructions, character data,
+// declarations) is stepped over, quoted values are skipped whole.
+void checkSize(const QByteArray &bytes)
+{
+    const char *at = bytes.constData();
+    const char *const end = at + bytes.size();
+    const auto skipPast = [&](const char *closing) {
+        const char *found = std::search(at, end, closing, closing + std::strlen(closing));
+        at = found == end ? end : found + std::strlen(closing);
+    };
+    const auto startsWith = [&](const char *text) {
+        const size_t n = std::strlen(text);
+        return size_t(end - at) >= n && std::memcmp(at, text, n) == 0;
+    };
+    while ((at = std::find(at, end, '<')) != end) {
+        if (startsWith("<!--")) {
+            skipPast("-->");
+            continue;
+        }
+        if (startsWith("<![CDATA[")) {
+            skipPast("]]>");
+            continue;
+        }
+        if (startsWith("<?")) {
+            skipPast("?>");
+            continue;
+        }
+        const bool element = at + 1 < end && at[1] != '/' && at[1] != '!';
+        int attributes = 0;
+        for (++at; at != end && *at != '>'; ++at) {
+            if (*at == '"' || *at == '\'') {
+                at = std::find(at + 1, end, *at);
+                if (at == end)
+                    break;
+            } else if (*at == '=' && element && ++attributes > kMaxStackAttributes) {
+                failProject(QStringLiteral("an element of stack.xml has more than %1 attributes").arg(kMaxStackAttributes));
+            }
+        }
+    }
 }
 
 } // namespace
@@ -94,11 +138,13 @@ QByteArray writeLayerStack(const LayerStack &stack)
 
 LayerStack readLayerStack(const QByteArray &bytes)
 {
+    checkSize(bytes);
     LayerStack stack;
     QXmlStreamReader xml(bytes);
     std::vector<Frame> frames; // one per open stack
     std::vector<StackLayer> topFirst;
     bool sawImage = false;
+    int elements = 0;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::DTD)
@@ -107,6 +153,8 @@ LayerStack readLayerStack(const QByteArray &bytes)
             frames.pop_back();
         if (token != QXmlStreamReader::StartElement)
             continue;
+        if (++elements > kMaxStackElements)
+            failProject(QStringLiteral("stack.xml has more than %1 elements").arg(kMaxStackElements));
         const QXmlStreamAttributes a = xml.attributes();
         const auto name = xml.name();
         if (name == QLatin1String("image") && !sawImage) {

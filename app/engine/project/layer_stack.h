@@ -2,6 +2,8 @@
 // stack.xml, the layer stack of a project file, as plain records: the attributes OpenRaster
 // defines, and those of our own namespace kept as text for the field mapping to read.
 
+#include "project/project_limits.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -39,11 +41,16 @@ struct LayerStack {
 QByteArray writeLayerStack(const LayerStack &stack);
 
 constexpr int kMaxStackDepth = 32;
+// The XML reader's work grows with the square of the attributes of one element (each is compared
+// with the others); a layer of ours has a few dozen.
+constexpr int kMaxStackAttributes = 256;
+constexpr int kMaxStackElements = 16 * kMaxProjectLayers;
 
 // Reads leniently what OpenRaster defines (a missing or malformed standard attribute takes its
 // default; opacity is clamped) and flattens nested stacks into one list, each layer taking its
 // stacks' offsets, opacity and visibility. A document type declaration (entities), more than
-// kMaxProjectLayers layers or stacks nested deeper than kMaxStackDepth throw ProjectFormatError.
+// kMaxProjectLayers layers, more than kMaxStackElements elements or kMaxStackAttributes
+// attributes on one, or stacks nested deeper than kMaxStackDepth throw ProjectFormatError.
 LayerStack readLayerStack(const QByteArray &xml);
 
 } // namespace lumetra

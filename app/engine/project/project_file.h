@@ -65,5 +65,7 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
 // layers are measured. Throws ProjectFormatError naming what failed. origin, when given, receives
 // the files a recovery copy's work came from (nothing for other files).
 Document readProjectFile(const QString &path, WorkOrigin *origin = nullptr);
+// The same for a file's bytes already in memory; name begins every message.
+Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin = nullptr);
 
 } // namespace lumetra

@@ -10,7 +10,9 @@
 #include "project/project_limits.h"
 #include "project/zip_reader.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QThread>
 #include <atomic>
@@ -34,8 +36,15 @@ bool isSafePath(const QString &path)
     return !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
-// The size a PNG announces in its header, read before anything is decoded; invalid for other
-// formats (the decoder checks those itself).
+// Bytes of a picture entry read before the rest: enough for the header of every format we decode
+// (a JPEG's frame header may follow a long EXIF block).
+constexpr qint64 kHeaderBytes = 256 * 1024;
+// Entries of pictures above this many pixels (or of a size their header does not tell) are
+// decoded one at a time; smaller ones together.
+constexpr qint64 kDecodedAloneAbovePixels = qint64(4096) * 4096;
+
+// The size a PNG announces in its header, read as it stands (a damaged header still counts);
+// invalid for other formats.
 QSize pngSize(const QByteArray &bytes)
 {
     if (bytes.size() < 24 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR")
@@ -52,55 +61,117 @@ struct Source {
     QString where; // the first layer that names it
 };
 
-// Every picture the layers name, decoded in parallel; the size each announces counts against the
-// project's pixel budget before it is decoded.
+struct Planned {
+    Source source;
+    QSize size; // what its header announces; invalid when it does not tell
+};
+
+[[noreturn]] void failPicture(const Source &source, const QString &problem)
+{
+    failProject(QStringLiteral("%1: \"%2\": %3").arg(source.where, source.path, problem));
+}
+
+// Each entry is judged by its start before it is inflated whole: what it is, the size its header
+// announces (counted against the project's pixel budget) and whether its length fits that size.
+// The bytes to inflate, over the whole archive, have a budget of their own.
+std::vector<Planned> planPictures(const ZipReader &zip, const std::vector<Source> &sources)
+{
+    std::vector<Planned> planned;
+    qint64 pixels = 0;
+    qint64 inflated = 0;
+    for (const Source &source : sources) {
+        QByteArray start;
+        try {
+            start = zip.readStart(source.path, kHeaderBytes);
+        } catch (const ZipError &error) {
+            failProject(QStringLiteral("%1: %2").arg(source.where, QString::fromUtf8(error.what())));
+        }
+        const qint64 declared = zip.declaredSize(source.path);
+        if (declared > kMaxPictureFileBytes)
+            failPicture(source, QStringLiteral("declares %1 bytes (at most %2)").arg(declared).arg(kMaxPictureFileBytes));
+        QBuffer buffer(&start);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader header(&buffer);
+        header.setDecideFormatFromContent(true);
+        if (!header.canRead())
+            failPicture(source, QStringLiteral("not a picture in a known format"));
+        const QSize size = pngSize(start).isValid() ? pngSize(start) : header.size();
+        if (size.isValid()) {
+            if (const std::optional<QString> problem = projectPictureProblem(size))
+                failProject(QStringLiteral("%1: %2").arg(source.where, *problem));
+            const qint64 area = qint64(size.width()) * size.height();
+            pixels += area;
+            if (pixels > kMaxProjectPixels)
+                failProject(projectPixelsProblem());
+            // No format we read spends more than 8 bytes a pixel, whatever its metadata.
+            if (declared > area * 8 + kHeaderBytes + 16 * 1024 * 1024)
+                failPicture(source, QStringLiteral("holds %1 bytes, far more than a %2 × %3 picture needs")
+                                        .arg(declared)
+                                        .arg(size.width())
+                                        .arg(size.height()));
+        }
+        inflated += declared;
+        if (inflated > kMaxProjectInflatedBytes)
+            failProject(QStringLiteral("the layer pictures hold more than %1 bytes together").arg(kMaxProjectInflatedBytes));
+        planned.push_back({source, size});
+    }
+    return planned;
+}
+
+Image decodeEntry(const ZipReader &zip, const Source &source)
+{
+    QByteArray bytes;
+    try {
+        bytes = zip.read(source.path, kMaxPictureFileBytes);
+    } catch (const ZipError &error) {
+        failProject(QStringLiteral("%1: %2").arg(source.where, QString::fromUtf8(error.what())));
+    }
+    try {
+        return decodeBytes(bytes);
+    } catch (const std::exception &error) {
+        failPicture(source, QString::fromUtf8(error.what()));
+    }
+}
+
+// Every picture the layers name. Each entry is inflated just before it is decoded and let go
+// right after; small pictures are decoded in parallel, large ones one after another, so that
+// beside the images already decoded at most one large entry and its decoding are in memory.
 QHash<QString, Image> decodePictures(const ZipReader &zip, const std::vector<Source> &sources)
 {
-    std::vector<QByteArray> bytes(sources.size());
-    qint64 pixels = 0;
-    for (size_t i = 0; i < sources.size(); ++i) {
-        try {
-            bytes[i] = zip.read(sources[i].path, kMaxPictureFileBytes);
-        } catch (const ZipError &error) {
-            failProject(QStringLiteral("%1: %2").arg(sources[i].where, QString::fromUtf8(error.what())));
-        }
-        const QSize size = pngSize(bytes[i]);
-        if (size.isValid() && (size.width() > kMaxImageSide || size.height() > kMaxImageSide))
-            failProject(QStringLiteral("%1: the picture is too large (%2 × %3; at most %4 × %4)")
-                            .arg(sources[i].where)
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(kMaxImageSide));
-        pixels += size.isValid() ? qint64(size.width()) * size.height() : 0;
-        if (pixels > kMaxProjectPixels)
-            failProject(QStringLiteral("the layers hold more than %1 pixels together").arg(kMaxProjectPixels));
+    const std::vector<Planned> planned = planPictures(zip, sources);
+    std::vector<size_t> small, large;
+    for (size_t i = 0; i < planned.size(); ++i) {
+        const QSize size = planned[i].size;
+        (size.isValid() && qint64(size.width()) * size.height() <= kDecodedAloneAbovePixels ? small : large).push_back(i);
     }
-    std::vector<Image> images(sources.size());
-    std::vector<std::exception_ptr> failures(sources.size());
+    std::vector<Image> images(planned.size());
+    std::vector<std::exception_ptr> failures(planned.size());
     std::atomic<size_t> next = 0;
-    parallelFor(std::min(int(sources.size()), std::max(1, QThread::idealThreadCount())), 1, [&](int begin, int end) {
+    parallelFor(std::min(int(small.size()), std::max(1, QThread::idealThreadCount())), 1, [&](int begin, int end) {
         for (int w = begin; w < end; ++w)
-            for (size_t i = next++; i < sources.size(); i = next++) {
+            for (size_t k = next++; k < small.size(); k = next++) {
                 try {
-                    images[i] = decodeBytes(bytes[i]);
-                    bytes[i] = QByteArray();
+                    images[small[k]] = decodeEntry(zip, planned[small[k]].source);
                 } catch (...) {
-                    failures[i] = std::current_exception();
+                    failures[small[k]] = std::current_exception();
                 }
             }
     });
+    for (const std::exception_ptr &failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (const size_t i : large)
+        images[i] = decodeEntry(zip, planned[i].source);
+
+    // What the headers announced is what counts first; what was decoded counts in the end.
+    qint64 pixels = 0;
     QHash<QString, Image> decoded;
-    for (size_t i = 0; i < sources.size(); ++i) {
-        if (failures[i]) {
-            try {
-                std::rethrow_exception(failures[i]);
-            } catch (const std::exception &error) {
-                failProject(QStringLiteral("%1: \"%2\": %3")
-                                .arg(sources[i].where, sources[i].path, QString::fromUtf8(error.what())));
-            }
-        }
-        decoded.insert(sources[i].path, images[i]);
+    for (size_t i = 0; i < planned.size(); ++i) {
+        pixels += qint64(images[i].width()) * images[i].height();
+        decoded.insert(planned[i].source.path, images[i]);
     }
+    if (pixels > kMaxProjectPixels)
+        failProject(projectPixelsProblem());
     return decoded;
 }
 
@@ -138,14 +209,8 @@ QJsonObject layerJson(const StackLayer &layer, const QString &where, const QHash
     return json;
 }
 
-Document readProject(const QString &path, WorkOrigin *origin)
+Document readProject(QByteArray bytes, WorkOrigin *origin)
 {
-    QByteArray bytes;
-    try {
-        bytes = readRegularFile(path, kMaxProjectFileBytes);
-    } catch (const FileReadError &error) {
-        failProject(QString::fromUtf8(error.what()));
-    }
     const ZipReader zip(std::move(bytes), kMaxProjectEntries);
     if (zip.contains(QStringLiteral("mimetype")) &&
         zip.read(QStringLiteral("mimetype"), 256).trimmed() != "image/openraster")
@@ -192,24 +257,40 @@ Document readProject(const QString &path, WorkOrigin *origin)
     for (size_t i = 0; i < layers.size(); ++i)
         if (layers[i]->selected)
             document.selectedId = document.layers[i]->id;
-    for (const LayerPtr &layer : document.layers)
-        if (TextLayer *text = layer->asText())
-            text->layoutSize = measureText(*text);
+    for (size_t i = 0; i < document.layers.size(); ++i)
+        if (TextLayer *text = document.layers[i]->asText()) {
+            try {
+                text->layoutSize = measureText(*text);
+            } catch (const std::bad_alloc &) {
+                failProject(QStringLiteral("layer %1: not enough memory to lay out its text").arg(i + 1));
+            }
+        }
     return document;
 }
 
 } // namespace
 
+Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin)
+{
+    try {
+        return readProject(std::move(bytes), origin);
+    } catch (const ZipError &error) {
+        failProject(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
+    } catch (const DocumentFormatError &error) {
+        failProject(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
+    }
+}
+
 Document readProjectFile(const QString &path, WorkOrigin *origin)
 {
     const QString file = QFileInfo(path).fileName();
+    QByteArray bytes;
     try {
-        return readProject(path, origin);
-    } catch (const ZipError &error) {
-        failProject(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(error.what())));
-    } catch (const DocumentFormatError &error) {
-        failProject(QStringLiteral("%1: %2").arg(file, QString::fromUtf8(error.what())));
+        bytes = readRegularFile(path, kMaxProjectFileBytes);
+    } catch (const FileReadError &error) {
+        failProject(QString::fromUtf8(error.what())); // it names the path
     }
+    return readProjectBytes(std::move(bytes), file, origin);
 }
 
 } // namespace lumetra

@@ -4,6 +4,7 @@
 #include "render/render_error.h"
 #include "render/renderer.h"
 #include "files/atomic_write.h"
+#include "files/document_json.h"
 #include "codecs/image_encoder.h"
 #include "project/project_limits.h"
 #include "project/project_plan.h"
@@ -51,13 +52,22 @@ void checkLimits(const Document &document)
     if (document.layers.size() >= size_t(kMaxProjectLayers))
         throw WriteError(QStringLiteral("a project file holds at most %1 layers").arg(kMaxProjectLayers - 1).toStdString());
     qint64 pixels = 0;
-    for (const LayerPtr &layer : document.layers)
-        if (const ImageLayer *image = layer->asImage())
+    for (size_t i = 0; i < document.layers.size(); ++i)
+        if (const ImageLayer *image = document.layers[i]->asImage()) {
+            if (const std::optional<QString> problem = projectPictureProblem(image->image.size()))
+                throw WriteError(QStringLiteral("layer %1: %2").arg(i + 1).arg(*problem).toStdString());
             pixels += qint64(image->image.width()) * image->image.height();
+        }
     if (pixels > kMaxProjectPixels)
-        throw WriteError(QStringLiteral("the layers hold more than %1 pixels together, more than a project file keeps")
-                             .arg(kMaxProjectPixels)
-                             .toStdString());
+        throw WriteError(projectPixelsProblem().toStdString());
+    // Every field within what the reader takes: the reader itself is asked, on the fields alone.
+    const Image stand(Image::newPixels(1, 1));
+    try {
+        documentFromJson(documentToJson(document, [](const ImageLayer &) { return QStringLiteral("picture"); }),
+                         [&](const QString &) { return stand; });
+    } catch (const DocumentFormatError &error) {
+        throw WriteError(error.what());
+    }
 }
 
 } // namespace

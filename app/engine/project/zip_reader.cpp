@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace lumetra {
 
 namespace {
@@ -91,16 +93,16 @@ ZipReader::ZipReader(QByteArray bytes, int maxEntries) : m_bytes(std::move(bytes
     }
 }
 
-QByteArray ZipReader::read(const QString &name, qint64 maxBytes) const
+qint64 ZipReader::declaredSize(const QString &name) const
 {
     const auto found = m_entries.constFind(name);
-    if (found == m_entries.constEnd())
-        fail(QStringLiteral("\"%1\" is missing from the archive").arg(name));
-    const Entry &entry = *found;
+    return found == m_entries.constEnd() ? -1 : qint64(found->size);
+}
+
+const char *ZipReader::dataOf(const QString &name, const Entry &entry) const
+{
     if (entry.flags & zip::kEncryptedFlag)
         fail(QStringLiteral("\"%1\" is encrypted").arg(name));
-    if (qint64(entry.size) > maxBytes)
-        fail(QStringLiteral("\"%1\" declares %2 bytes (at most %3)").arg(name).arg(entry.size).arg(maxBytes));
     const qint64 local = entry.localOffset;
     if (local + zip::kLocalHeaderSize > m_bytes.size() ||
         zip::get32(m_bytes.constData() + local) != zip::kLocalSignature)
@@ -113,25 +115,64 @@ QByteArray ZipReader::read(const QString &name, qint64 maxBytes) const
     // anything is allocated for it.
     if (entry.method == zip::kDeflate && qint64(entry.size) > qint64(entry.compressedSize) * 1032 + 1024)
         fail(QStringLiteral("\"%1\" declares more bytes than it can hold").arg(name));
-    const char *data = m_bytes.constData() + dataStart;
+    if (entry.method != zip::kStored && entry.method != zip::kDeflate)
+        fail(QStringLiteral("\"%1\" uses a compression method we do not read (%2)").arg(name).arg(entry.method));
+    if (entry.method == zip::kStored && entry.compressedSize != entry.size)
+        fail(QStringLiteral("\"%1\" is damaged").arg(name));
+    return m_bytes.constData() + dataStart;
+}
+
+QByteArray ZipReader::read(const QString &name, qint64 maxBytes) const
+{
+    const auto found = m_entries.constFind(name);
+    if (found == m_entries.constEnd())
+        fail(QStringLiteral("\"%1\" is missing from the archive").arg(name));
+    const Entry &entry = *found;
+    if (qint64(entry.size) > maxBytes)
+        fail(QStringLiteral("\"%1\" declares %2 bytes (at most %3)").arg(name).arg(entry.size).arg(maxBytes));
+    const char *data = dataOf(name, entry);
     QByteArray out;
     if (entry.method == zip::kStored) {
-        if (entry.compressedSize != entry.size)
-            fail(QStringLiteral("\"%1\" is damaged").arg(name));
         out = QByteArray(data, qsizetype(entry.size));
-    } else if (entry.method == zip::kDeflate) {
+    } else {
         try {
             out = inflateRaw(data, entry.compressedSize, entry.size);
         } catch (const ZipError &error) {
             fail(QStringLiteral("\"%1\": %2").arg(name, QString::fromUtf8(error.what())));
         }
-    } else {
-        fail(QStringLiteral("\"%1\" uses a compression method we do not read (%2)").arg(name).arg(entry.method));
     }
     const quint32 crc = quint32(
         crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(out.constData()), uInt(out.size())));
     if (crc != entry.crc)
         fail(QStringLiteral("\"%1\" is damaged (checksum mismatch)").arg(name));
+    return out;
+}
+
+QByteArray ZipReader::readStart(const QString &name, qint64 bytes) const
+{
+    const auto found = m_entries.constFind(name);
+    if (found == m_entries.constEnd())
+        fail(QStringLiteral("\"%1\" is missing from the archive").arg(name));
+    const Entry &entry = *found;
+    const char *data = dataOf(name, entry);
+    const quint32 wanted = quint32(std::min<qint64>(bytes, entry.size));
+    if (entry.method == zip::kStored)
+        return QByteArray(data, qsizetype(wanted));
+    QByteArray out(qsizetype(wanted), Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        fail(QStringLiteral("the decompressor could not start"));
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+    stream.avail_in = entry.compressedSize;
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = wanted;
+    // Stops when the buffer is full: no more is inflated than asked for.
+    const int result = inflate(&stream, Z_SYNC_FLUSH);
+    const uLong produced = stream.total_out;
+    inflateEnd(&stream);
+    if (result != Z_OK && result != Z_STREAM_END && !(result == Z_BUF_ERROR && produced == wanted))
+        fail(QStringLiteral("\"%1\": an entry is damaged or cut short").arg(name));
+    out.truncate(qsizetype(produced));
     return out;
 }
 

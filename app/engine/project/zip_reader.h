@@ -26,9 +26,14 @@ public:
     // Entry names in archive order.
     const QStringList &names() const { return m_names; }
     bool contains(const QString &name) const { return m_entries.contains(name); }
+    // The size the entry declares once extracted, or -1 when there is no such entry.
+    qint64 declaredSize(const QString &name) const;
     // The entry's bytes, checked against its CRC. Throws ZipError when it is missing, larger than
     // maxBytes, damaged or in a form we do not read.
     QByteArray read(const QString &name, qint64 maxBytes) const;
+    // The first bytes of the entry (all of it when it is shorter), inflating no more than that:
+    // enough to tell what it holds before paying for the whole. Not checked against its CRC.
+    QByteArray readStart(const QString &name, qint64 bytes) const;
 
 private:
     struct Entry {
@@ -39,6 +44,9 @@ private:
         quint32 size;
         quint32 localOffset;
     };
+    // The entry's compressed bytes, after every check of its place in the archive and its form.
+    const char *dataOf(const QString &name, const Entry &entry) const;
+
     QByteArray m_bytes;
     QHash<QString, Entry> m_entries;
     QStringList m_names;

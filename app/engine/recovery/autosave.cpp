@@ -75,12 +75,16 @@ void Autosave::writeSettled(int number, const QFuture<void> &done)
     const std::optional<QString> failure = failureOf(done);
     if (failure) {
         qWarning("autosave: could not write the recovery file: %s", qPrintable(*failure));
+        if (!m_removeAfterWrite && !m_unprotectedBecause)
+            setUnprotectedBecause(failure);
         emit failed(*failure);
     }
-    if (m_removeAfterWrite)
+    if (m_removeAfterWrite) {
         removeFile();
-    else if (!failure)
+    } else if (!failure) {
+        setUnprotectedBecause(std::nullopt);
         emit written();
+    }
     if (m_again && m_controller.workAtRisk())
         due();
 }
@@ -103,8 +107,18 @@ void Autosave::discard(bool wait)
         removeFile();
 }
 
+void Autosave::setUnprotectedBecause(std::optional<QString> reason)
+{
+    if (reason.has_value() == m_unprotectedBecause.has_value())
+        return;
+    m_unprotectedBecause = std::move(reason);
+    emit protectionChanged();
+}
+
 void Autosave::removeFile()
 {
+    // No copy is needed any more: nothing is left unprotected.
+    setUnprotectedBecause(std::nullopt);
     m_removeAfterWrite = false;
     m_mayBeOnDisk = false;
     if (!removeRecoveryEntry(m_path))

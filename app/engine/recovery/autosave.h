@@ -4,7 +4,9 @@
 // after a change (bursts of changes make one write), never while a stroke or a drag is under way,
 // the document is copied (the images are shared, so no pixel is copied here) and written on a
 // worker. One write at a time: a change made during a write is written once that one ends. A
-// failed write is logged in one line and tried again at the next change; nothing is shown.
+// failed write is logged in one line and tried again at the next change; from the first failure
+// until a write succeeds (or no copy is needed any more) the work is unprotected, which the page
+// shows.
 
 #include "models/document.h"
 #include "project/work_origin.h"
@@ -14,6 +16,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QThreadPool;
 
@@ -48,10 +51,14 @@ public:
 
     const QString &path() const { return m_path; }
     bool writing() const { return m_writing; }
+    // The reason the last write failed while the work is unprotected; none otherwise.
+    const std::optional<QString> &unprotectedBecause() const { return m_unprotectedBecause; }
 
 signals:
     void written();
     void failed(const QString &reason);
+    // The work became unprotected (once per run of failures) or protected again.
+    void protectionChanged();
 
 private:
     void controllerChanged(bool documentOrHistory);
@@ -59,6 +66,7 @@ private:
     void write();
     void writeSettled(int number, const QFuture<void> &done);
     void removeFile();
+    void setUnprotectedBecause(std::optional<QString> reason);
 
     EditorController &m_controller;
     QString m_path;
@@ -74,6 +82,7 @@ private:
     bool m_again = false;           // a change arrived while writing
     bool m_removeAfterWrite = false;
     bool m_mayBeOnDisk = false;
+    std::optional<QString> m_unprotectedBecause;
 };
 
 } // namespace lumetra

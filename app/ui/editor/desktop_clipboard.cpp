@@ -1,11 +1,17 @@
 #include "ui/editor/desktop_clipboard.h"
 
+#include "codecs/image_decoder.h"
+#include "settings/localized.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QUuid>
+#include <optional>
 
 namespace lumetra {
 
@@ -88,12 +94,39 @@ Image DesktopClipboard::foreignImage() const
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || isOurs(*data))
         return Image();
-    QImage picture;
-    if (data->hasImage())
-        picture = qvariant_cast<QImage>(data->imageData());
-    if (picture.isNull() && data->hasFormat(kPng))
-        picture = QImage::fromData(data->data(kPng), "PNG");
-    return Image(picture);
+    // Bytes go through our own decoder, which takes pictures as large as those we open from files
+    // (the toolkit's conversion stops at 128 MB, about 5800 × 5800).
+    QStringList formats = data->formats().filter(QRegularExpression(QStringLiteral("^image/")));
+    formats.removeAll(kPng);
+    if (data->hasFormat(kPng))
+        formats.prepend(kPng);
+    std::optional<QString> problem;
+    for (const QString &format : formats) {
+        const QByteArray bytes = data->data(format);
+        if (bytes.isEmpty())
+            continue;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        const QSize announced = QImageReader(&buffer).size();
+        if (announced.width() > kMaxImageSide || announced.height() > kMaxImageSide)
+            throw pictureTooLargeToPaste(announced);
+        try {
+            return decodeBytes(bytes);
+        } catch (const DecodeError &error) {
+            problem = QString::fromUtf8(error.what());
+        }
+    }
+    if (data->hasImage()) {
+        const QImage picture = qvariant_cast<QImage>(data->imageData());
+        if (!picture.isNull())
+            return Image(picture);
+    }
+    if (problem)
+        throw PasteRefusedError(localized(QStringLiteral("Impossible de coller cette image : "),
+                                          QStringLiteral("Could not paste this picture: ")) +
+                                *problem);
+    throw PasteRefusedError(localized(QStringLiteral("Impossible de lire l'image du presse-papiers."),
+                                      QStringLiteral("Could not read the picture on the clipboard.")));
 }
 
 } // namespace lumetra

@@ -71,7 +71,7 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         {"edit.copyMerged", "Copier avec fusion", "Copy merged", {}, keys(ctrl | shift, Qt::Key_C), {},
          [&c] { c.copy(true); }},
         {"edit.paste", "Coller", "Paste", I::paste, keys(ctrl, Qt::Key_V), [&c] { return c.canPaste(); },
-         [&c] { c.paste(); }},
+         [&page] { page.paste(); }},
         {"edit.clear", "Effacer", "Clear", I::backspace, keys(Qt::Key_Delete), layer, [&page] { page.eraseSelection(); }},
         {"edit.strokeFill", "Contour et remplissage…", "Stroke and fill…", I::paintBucket, keys(ctrl, Qt::Key_B), {},
          [&page] { page.strokeFill(); }},

@@ -89,6 +89,7 @@ void EditorPage::build(std::function<void(const QString &)> onOpenViewer, Editor
     if (options.recovery) {
         options.recovery->held = [this] { return m_canvas->gestureActive(); };
         m_recovery = new PageRecovery(m_controller, std::move(*options.recovery), this, toast);
+        connect(m_recovery, &PageRecovery::protectionChanged, this, &EditorPage::refreshTitle);
     }
     const auto discardRecovery = [this] {
         if (m_recovery)
@@ -168,6 +169,7 @@ void EditorPage::controllerChanged(Changes what)
 void EditorPage::refreshTitle()
 {
     m_titleBar->setTitle(title());
+    m_titleBar->setUnprotected(m_recovery ? m_recovery->unprotectedMessage() : std::nullopt);
     EditorController &c = m_controller;
     PageOperations &ops = *m_operations; // a step that cannot be restored is told like any failure
     m_titleBar->setUndo(c.canUndo() ? std::function<void()>([&c, &ops] { ops.run([&c] { c.undo(); }); })

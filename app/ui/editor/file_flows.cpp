@@ -4,7 +4,9 @@
 #include "files/file_tasks.h"
 #include "codecs/image_types.h"
 #include "project/project_tasks.h"
+#include "files/system_reason.h"
 #include "settings/localized.h"
+#include "support/failure_text.h"
 #include "support/when_finished.h"
 #include "ui/file_dialogs.h"
 #include "ui/shell/open_request.h"
@@ -18,36 +20,28 @@ namespace {
 
 QString layerName(const QString &path) { return QFileInfo(path).completeBaseName(); }
 
-QString couldNotOpen(const QString &path)
+QString couldNotOpen(const QString &path, const std::optional<QString> &failure)
 {
-    return localized(QStringLiteral("Impossible d'ouvrir ce fichier : "), QStringLiteral("Could not open this file: ")) +
-           QFileInfo(path).fileName();
+    return withSystemReason(
+        localized(QStringLiteral("Impossible d'ouvrir ce fichier : "), QStringLiteral("Could not open this file: ")) +
+            QFileInfo(path).fileName(),
+        failure);
 }
 
-QString couldNotSave(const QString &path)
+QString couldNotSave(const QString &path, const std::optional<QString> &failure)
 {
-    return localized(QStringLiteral("Impossible d'enregistrer l'image : "), QStringLiteral("Could not save the image: ")) +
-           path;
+    return withSystemReason(
+        localized(QStringLiteral("Impossible d'enregistrer l'image : "), QStringLiteral("Could not save the image: ")) +
+            path,
+        failure);
 }
 
-QString couldNotSaveProject(const QString &path)
+QString couldNotSaveProject(const QString &path, const std::optional<QString> &failure)
 {
-    return localized(QStringLiteral("Impossible d'enregistrer le projet : "),
-                     QStringLiteral("Could not save the project: ")) +
-           path;
-}
-
-// False when the work failed. A failure also marks the future cancelled, so the stored error is
-// what tells it from work that was merely dropped (at quit), which has no result either.
-template <typename T>
-bool succeeded(QFuture<T> &done)
-{
-    try {
-        done.waitForFinished(); // rethrows the worker's error
-    } catch (...) {
-        return false;
-    }
-    return true;
+    return withSystemReason(localized(QStringLiteral("Impossible d'enregistrer le projet : "),
+                                      QStringLiteral("Could not save the project: ")) +
+                                path,
+                            failure);
 }
 
 } // namespace
@@ -89,8 +83,8 @@ void FileFlows::decode(const QString &path, std::function<void(const Image &)> o
     started();
     whenSettled(this, decodeFileTask(path), [this, path, opened = std::move(opened)](QFuture<Image> done) {
         settled();
-        if (!succeeded(done))
-            m_host.toast(couldNotOpen(path));
+        if (const std::optional<QString> failure = failureOf(done))
+            m_host.toast(couldNotOpen(path, failure));
         else if (done.resultCount() > 0)
             opened(done.result());
     });
@@ -158,8 +152,8 @@ void FileFlows::openProject(const QString &path)
     started();
     whenSettled(this, readProjectTask(path), [this, path](QFuture<Document> done) {
         settled();
-        if (!succeeded(done))
-            m_host.toast(couldNotOpen(path));
+        if (const std::optional<QString> failure = failureOf(done))
+            m_host.toast(couldNotOpen(path, failure));
         else if (done.resultCount() > 0)
             m_host.controller.openDocument(done.result(), path, false);
     });
@@ -213,8 +207,8 @@ void FileFlows::save()
     started();
     whenSettled(this, exportDocumentTask(exported, *chosen), [this, exported, chosen = *chosen](QFuture<QString> done) {
         settled();
-        if (!succeeded(done)) {
-            m_host.toast(couldNotSave(chosen)); // modified stays as it was
+        if (const std::optional<QString> failure = failureOf(done)) {
+            m_host.toast(couldNotSave(chosen, failure)); // modified stays as it was
             return;
         }
         if (done.resultCount() == 0)
@@ -247,8 +241,8 @@ void FileFlows::saveProject(std::function<void()> afterSaved)
     whenSettled(this, writeProjectTask(saved, *target, m_projectCache),
                 [this, saved, target = *target, afterSaved = std::move(afterSaved)](QFuture<QString> done) {
                     settled();
-                    if (!succeeded(done)) {
-                        m_host.toast(couldNotSaveProject(target)); // modified stays as it was
+                    if (const std::optional<QString> failure = failureOf(done)) {
+                        m_host.toast(couldNotSaveProject(target, failure)); // modified stays as it was
                         return;
                     }
                     if (done.resultCount() == 0)

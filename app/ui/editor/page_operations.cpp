@@ -126,6 +126,15 @@ void PageOperations::eraseSelection() { settle(m_host.controller.eraseSelection(
 
 void PageOperations::cut() { settle(m_host.controller.cut()); }
 
+void PageOperations::paste()
+{
+    try {
+        m_host.controller.paste();
+    } catch (const PasteRefusedError &error) {
+        m_host.toast(QString::fromStdString(error.what()));
+    }
+}
+
 void PageOperations::gamma()
 {
     if (const std::optional<GammaResult> answer = m_host.dialogs.gamma(m_host.page))

@@ -60,6 +60,8 @@ public:
     void fillWithPrimary();
     void eraseSelection();
     void cut();
+    // The controller's paste; a picture of another program that cannot be pasted is told.
+    void paste();
     void gamma();
     void resize(bool canvas);
     void outerFrame();

@@ -2,6 +2,7 @@
 
 #include "controller/editor_controller.h"
 #include "files/file_tasks.h"
+#include "files/system_reason.h"
 #include "project/project_file.h"
 #include "settings/localized.h"
 #include "settings/settings.h"
@@ -55,16 +56,37 @@ PageRecovery::PageRecovery(EditorController &controller, RecoveryOptions options
         m_options.ask = askRestoreWork;
     if (!m_folder.claim()) {
         qWarning("autosave: the recovery folder %s cannot be used", qPrintable(m_options.folder));
+        m_unclaimed = true;
         return;
     }
     m_autosave = new Autosave(controller, m_folder.ownPath(), m_options.write, autosavePool(), this);
     m_autosave->setHeld(m_options.held);
+    connect(m_autosave, &Autosave::protectionChanged, this, [this] {
+        if (const std::optional<QString> message = unprotectedMessage())
+            m_toast(*message);
+        emit protectionChanged();
+    });
+}
+
+std::optional<QString> PageRecovery::unprotectedMessage() const
+{
+    if (m_unclaimed)
+        return localized(QStringLiteral("Travail non protégé : le dossier de la copie de secours ne peut pas être utilisé."),
+                         QStringLiteral("Work not protected: the recovery copy's folder cannot be used."));
+    if (!m_autosave || !m_autosave->unprotectedBecause())
+        return std::nullopt;
+    const QString &failure = *m_autosave->unprotectedBecause();
+    return localized(QStringLiteral("Travail non protégé : la copie de secours ne peut pas être écrite (%1)."),
+                     QStringLiteral("Work not protected: the recovery copy cannot be written (%1)."))
+        .arg(localizedSystemReason(failure).value_or(failure));
 }
 
 void PageRecovery::offer(std::function<void()> then)
 {
     if (!then)
         then = [] {};
+    if (m_unclaimed)
+        m_toast(*unprotectedMessage());
     std::optional<OrphanRecovery> orphan = m_folder.takeOrphan();
     if (!orphan)
         return then();

@@ -42,13 +42,22 @@ public:
                  std::function<void(const QString &)> toast);
 
     // Asks about the newest recovery file of a run that is gone, and restores or removes it;
-    // then runs once the answer has been carried out (the restored document is in place).
+    // then runs once the answer has been carried out (the restored document is in place). Says
+    // first when no copy can be kept this run.
     void offer(std::function<void()> then = {});
     // The user ended the work on purpose (quit without saving): no copy is kept.
     void discard();
 
     // Null when the folder could not be claimed (no autosave this run).
     Autosave *autosave() const { return m_autosave; }
+    // Why the work has no recovery copy, in a sentence for the user, while a write keeps failing;
+    // told once by a message when it begins.
+    std::optional<QString> unprotectedMessage() const;
+
+signals:
+    void protectionChanged();
+
+public:
     const RecoveryFolder &folder() const { return m_folder; }
 
 private:
@@ -60,6 +69,7 @@ private:
     std::function<void(const QString &)> m_toast;
     RecoveryFolder m_folder;
     Autosave *m_autosave = nullptr;
+    bool m_unclaimed = false; // no copy can be kept this run
 };
 
 } // namespace lumetra

@@ -1,8 +1,10 @@
 #pragma once
-// The middle of the title bar: the screen's title, centred and cut with an ellipsis. Dragging it
-// moves the window (not in full screen); a double click maximises or restores.
+// The middle of the title bar: the screen's title, centred and cut with an ellipsis, and after it a
+// warning sign when the screen has one (its detail in the tooltip). Dragging it moves the window
+// (not in full screen); a double click maximises or restores.
 
 #include <QWidget>
+#include <optional>
 
 namespace lumetra {
 
@@ -12,6 +14,9 @@ public:
     explicit DragArea(QWidget *parent = nullptr);
     void setTitle(const QString &title);
     QString title() const { return m_title; }
+    // A short label in a pill after the title, with detail as the tooltip; none removes it.
+    void setWarning(std::optional<QString> label, const QString &detail);
+    const std::optional<QString> &warning() const { return m_warning; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -22,6 +27,7 @@ protected:
 
 private:
     QString m_title;
+    std::optional<QString> m_warning;
     QPoint m_pressAt;
     bool m_pressed = false;
 };

@@ -171,6 +171,13 @@ void TitleBar::setTitle(const QString &title)
 
 QString TitleBar::title() const { return m_drag->title(); }
 
+void TitleBar::setUnprotected(std::optional<QString> detail)
+{
+    if (!detail)
+        return m_drag->setWarning(std::nullopt, {});
+    m_drag->setWarning(localized(QStringLiteral("Non protégé"), QStringLiteral("Not protected")), *detail);
+}
+
 void TitleBar::setUndo(std::function<void()> onUndo)
 {
     m_options.onUndo = std::move(onUndo);

@@ -39,6 +39,9 @@ public:
     void setRedo(std::function<void()> onRedo);
     void setSaveLabel(std::optional<QString> label);
     QString title() const;
+    // "Non protégé" / "Not protected" after the title while the work has no recovery copy,
+    // detail (why) as its tooltip; none removes the sign.
+    void setUnprotected(std::optional<QString> detail);
 
     Chip *frenchChip() const { return m_fr; }
     Chip *englishChip() const { return m_en; }

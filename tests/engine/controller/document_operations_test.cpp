@@ -120,6 +120,23 @@ TEST(DocumentOperations, OuterFrameAddsAFrameLayerUnderEverything)
     EXPECT_EQ(c.doc.docSize, QSizeF(800, 600));
 }
 
+// A frame layer larger than the largest picture could not be saved in a project nor reopened.
+TEST(DocumentOperations, OuterFrameStaysWithinTheLargestPicture)
+{
+    EditorController c;
+    c.newDocument({16000, 60}, std::nullopt);
+    EXPECT_EQ(EditorController::largestOuterFrame(c.doc.docSize), 192);
+    c.outerFrame(193, 0xFF00FF00);
+    EXPECT_TRUE(c.doc.layers.empty());
+    EXPECT_FALSE(c.canUndo());
+    c.outerFrame(192, 0xFF00FF00);
+    EXPECT_EQ(c.doc.layers.front()->asImage()->image.size(), QSize(16384, 444));
+    c.newDocument({16384, 60}, std::nullopt);
+    EXPECT_LT(EditorController::largestOuterFrame(c.doc.docSize), 2);
+    c.outerFrame(2, 0xFF00FF00);
+    EXPECT_EQ(c.doc.docSize, QSizeF(16384, 60));
+}
+
 TEST(DocumentOperations, RunFilterWorksOnImageLayersOnly)
 {
     EditorController c;

@@ -4,6 +4,9 @@
 #include <QFuture>
 #include <QPromise>
 #include <QSignalSpy>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace lumetra;
@@ -204,6 +207,39 @@ TEST(EditorController, EditPixelsStoresIntoTheLayerAsTheDocumentNowHasIt)
     EXPECT_THROW(orphan.waitForFinished(), LayerGoneError);
     EXPECT_FALSE(c.busy);
     EXPECT_FALSE(c.canUndo());
+}
+
+// Five quick filters on a large layer: one result in progress at a time, each from the one before,
+// never five copies of the layer side by side.
+TEST(EditorController, PixelChangesAskedForDuringOneWaitTheirTurn)
+{
+    EditorController c;
+    c.openImage(solid(8, 8, QColor(10, 0, 0)), QStringLiteral("a"), QString());
+    auto layer = std::static_pointer_cast<ImageLayer>(c.selected());
+    std::atomic<int> running = 0, mostAtOnce = 0;
+    const auto brighter = [&] {
+        return QtConcurrent::run([&, source = layer->image] {
+            mostAtOnce = std::max(mostAtOnce.load(), ++running);
+            QThread::msleep(20);
+            QImage pixels = source.qimage().copy();
+            pixels.setPixelColor(0, 0, QColor(pixels.pixelColor(0, 0).red() + 10, 0, 0));
+            --running;
+            return Image(pixels);
+        });
+    };
+    std::vector<QFuture<void>> done;
+    for (int i = 0; i < 5; ++i)
+        done.push_back(c.editPixels(layer, brighter));
+    QFuture<void> failing = c.editPixels(layer, []() -> QFuture<Image> { throw std::runtime_error("no memory"); });
+    done.push_back(c.editPixels(layer, brighter));
+    EXPECT_TRUE(c.busy);
+    for (QFuture<void> &one : done)
+        test::finish(one);
+    EXPECT_THROW(failing.waitForFinished(), std::runtime_error);
+    EXPECT_FALSE(c.busy);
+    EXPECT_EQ(mostAtOnce.load(), 1);
+    EXPECT_EQ(layer->image.qimage().pixelColor(0, 0).red(), 70) << "each started from what the one before stored";
+    EXPECT_EQ(c.history().undoStack().size(), 6u);
 }
 
 TEST(EditorController, ResultsForAControllerThatIsGoneAreDropped)

@@ -1,6 +1,7 @@
 #include "files/atomic_write.h"
 #include "codecs/image_encoder.h"
 #include "support/non_regular_files.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #endif
 
 using namespace lumetra;
+using namespace lumetra::test;
 
 namespace {
 
@@ -56,34 +57,6 @@ private:
     rlimit m_old{};
 };
 
-// A 256 KB memory file system mounted on a temporary folder, where this process may mount.
-class SmallDisk {
-public:
-    SmallDisk() { m_mounted = ::mount("tmpfs", m_dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=256k") == 0; }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount(m_dir.path().toLocal8Bit().constData());
-    }
-    bool mounted() const { return m_mounted; }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-    // Fills the disk to its last byte.
-    void fill()
-    {
-        QFile filler(filePath("filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        while (filler.write(block.constData(), 1) == 1) {
-        }
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
 #endif
 
 } // namespace

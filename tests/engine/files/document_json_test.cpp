@@ -105,7 +105,7 @@ TEST(DocumentJson, MissingFieldsTakeTheModelsDefaults)
 TEST(DocumentJson, BadDescriptionsNameTheProblem)
 {
     struct Case {
-        const char *json;
+        std::string json;
         const char *message;
     };
     const Case cases[] = {
@@ -136,13 +136,23 @@ TEST(DocumentJson, BadDescriptionsNameTheProblem)
          "layer 1, shadow 1: \"blur\" must be from 0 to 80, not 5000"},
         {R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": "a", "fontSize": 1e6}]})",
          "layer 1: \"fontSize\" must be from 1 to 600"},
+        {R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": "a", "scale": -2147483649}]})",
+         "layer 1: \"scale\" must be from 1e-05 to 10000"},
+        {R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": "a", "scale": 1e6}]})",
+         "layer 1: \"scale\" must be from 1e-05 to 10000"},
+        {R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": "a", "y": -1e300}]})",
+         "layer 1: \"y\" must be from -1e+07 to 1e+07"},
+        {R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": "a", "rotation": 1e300}]})",
+         "layer 1: \"rotation\" must be from -1e+06 to 1e+06"},
+        {(R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": ")" + std::string(20001, 'a') + R"("}]})"),
+         "layer 1: \"text\" holds more than 20000 characters"},
         {R"({"width": 10, "height": 10, "layers": [{"type": "text", "text": "a", "opacity": -0.5}]})",
          "layer 1: \"opacity\" must be from 0 to 1, not -0.5"},
     };
     for (const Case &c : cases) {
         try {
-            fromText(c.json);
-            ADD_FAILURE() << "accepted: " << c.json;
+            fromText(c.json.c_str());
+            ADD_FAILURE() << "accepted: " << c.json.substr(0, 200);
         } catch (const DocumentFormatError &error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
             EXPECT_EQ(std::string(error.what()).find('\n'), std::string::npos);

@@ -101,8 +101,7 @@ TEST(TileStore, OverBudgetTheOldestTilesGoToDiskAndComeBack)
     TileStoreFigures figures = store->figures();
     EXPECT_LE(figures.memoryBytes, store->budget());
     EXPECT_GE(figures.tilesOnDisk, 14);
-    const QString file = QDir(folder.path()).filePath(spillFileName(QCoreApplication::applicationPid()));
-    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty()) << "the spill file has no name";
     for (size_t i = 0; i < images.size(); ++i)
         EXPECT_TRUE(sameBytes(tiled[i]->toImage(), images[i])) << i;
     // The newest picture stayed in memory: the oldest went first.
@@ -115,9 +114,6 @@ TEST(TileStore, OverBudgetTheOldestTilesGoToDiskAndComeBack)
     store->spillOverBudget();
     EXPECT_LE(store->figures().diskBytes, disk);
 
-    tiled.clear();
-    store.reset();
-    EXPECT_FALSE(QFile::exists(file)) << "the spill file goes with the store";
 }
 
 TEST(TileStore, WhenNoTileCanGoToDiskEverythingStaysInMemory)
@@ -191,17 +187,57 @@ TEST(SpillFile, FilesOfEndedProcessesAreRemovedAtStart)
     const QString running = touch(spillFileName(999998));
     const int held = ::open(QFile::encodeName(running).constData(), O_RDWR);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    std::unique_ptr<SpillFile> live = openSpillFile(folder.path());
-    ASSERT_TRUE(live);
-    const QString liveFile = QDir(folder.path()).filePath(spillFileName(QCoreApplication::applicationPid()));
 
     EXPECT_EQ(removeStaleSpillFiles(folder.path()), 1);
     EXPECT_FALSE(QFile::exists(crashed));
     EXPECT_TRUE(QFile::exists(other));
-    EXPECT_TRUE(QFile::exists(liveFile));
     EXPECT_TRUE(QFile::exists(running));
     ::close(held);
     EXPECT_EQ(removeStaleSpillFiles(folder.path()), 1) << "its lock is free once it has ended";
-    live.reset();
-    EXPECT_FALSE(QFile::exists(liveFile));
+}
+
+// A link planted at any name the spill file could take is never followed, and the tiles are
+// never written where no folder was asked for.
+TEST(SpillFile, NoExistingPathIsOpenedAndAMissingFolderKeepsTheTilesInMemory)
+{
+    QTemporaryDir folder;
+    const QString victim = QDir(folder.path()).filePath(QStringLiteral("victim.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    const QString spills = QDir(folder.path()).filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(spills));
+    ASSERT_TRUE(QFile::link(victim, QDir(spills).filePath(spillFileName(QCoreApplication::applicationPid()))));
+    {
+        auto store = std::make_shared<TileStore>(1, [&] { return openSpillFile(spills); });
+        const TiledImage tiled(noiseImage(2 * TiledImage::kTile, 2 * TiledImage::kTile, 5), store, 1);
+        store->spillOverBudget();
+        EXPECT_GT(store->figures().tilesOnDisk, 0);
+        EXPECT_EQ(QDir(spills).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size(), 1);
+    }
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "precious");
+
+    for (const QString &missing : {QString(), QStringLiteral("relative"), QDir(folder.path()).filePath("gone")})
+        EXPECT_FALSE(openSpillFile(missing)) << missing.toStdString();
+
+    // The default folder, with the temporary folder's variable naming one that does not exist.
+    const QString working = QDir(folder.path()).filePath(QStringLiteral("working"));
+    ASSERT_TRUE(QDir().mkpath(working));
+    const QString before = QDir::currentPath();
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    ASSERT_TRUE(QDir::setCurrent(working));
+    qputenv("TMPDIR", QDir(folder.path()).filePath("gone").toLocal8Bit());
+    {
+        auto store = std::make_shared<TileStore>(1);
+        const TiledImage tiled(noiseImage(TiledImage::kTile, TiledImage::kTile, 6), store, 1);
+        store->spillOverBudget();
+        EXPECT_EQ(store->figures().tilesOnDisk, 0);
+    }
+    tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QDir(working).isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "ora_fixtures.h"
+#include "codecs/image_decoder.h"
 #include "codecs/image_encoder.h"
 #include "project/project_file.h"
 
@@ -71,6 +72,22 @@ QByteArray nested(int depth)
                        solidPng(2, 2, Qt::red));
 }
 
+// A layer picture of head followed by 64 MiB of zeros, deflated to about 64 KB.
+QByteArray bomb(const QByteArray &head)
+{
+    ZipEntries entries = oraEntries(layer("src=\"data/a.png\""));
+    entries.push_back({QStringLiteral("data/a.png"), head + QByteArray(64 << 20, '\0')});
+    return zipOf(entries);
+}
+
+QByteArray manyAttributes(int count, const QByteArray &prefix = {})
+{
+    QByteArray attributes;
+    for (int i = 0; i < count; ++i)
+        attributes += " " + prefix + "a" + QByteArray::number(i) + "=\"1\"";
+    return attributes;
+}
+
 QByteArray ours(const QByteArray &attribute, const QByteArray &type = "image")
 {
     return withPicture(layer("src=\"data/a.png\" lumetra:type=\"" + type + "\" " + attribute), solidPng(8, 6, Qt::red),
@@ -102,6 +119,13 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
          "declares a document type"},
         {"not XML", stackOnly("<image w='4' h='4'><stack><layer"), "not valid XML"},
         {"stacks 100 deep", nested(100), "nests stacks more than 32 deep"},
+        {"257 attributes on a layer", withPicture(layer("src=\"data/a.png\"" + manyAttributes(256)), solidPng(2, 2, Qt::red)),
+         "an element of stack.xml has more than 256 attributes"},
+        {"50 000 attributes of ours on the image",
+         withPicture(layer("src=\"data/a.png\""), solidPng(2, 2, Qt::red), kOwn + manyAttributes(50000, "lumetra:")),
+         "more than 256 attributes"},
+        {"70 000 elements", withPicture(QByteArray("<stack/>").repeated(70000) + layer("src=\"data/a.png\""), solidPng(2, 2, Qt::red)),
+         "stack.xml has more than 64000 elements"},
         {"parent path", withPicture(layer("src=\"../a.png\""), solidPng(2, 2, Qt::red)), "not a plain path"},
         {"absolute path", withPicture(layer("src=\"/etc/passwd\""), solidPng(2, 2, Qt::red)), "not a plain path"},
         {"drive path", withPicture(layer("src=\"C:/a.png\""), solidPng(2, 2, Qt::red)), "not a plain path"},
@@ -110,6 +134,11 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
         {"picture not a picture", withPicture(layer("src=\"data/a.png\""), "not a png"), "layer 1: \"data/a.png\""},
         {"huge declared stack", patchCentral(good, "stack.xml", 24, 0x7FFFFFF0), "declares 2147483632 bytes"},
         {"deflate bomb claim", patchCentral(good, "data/a.png", 24, 0x40000000), "declares more bytes than it can hold"},
+        // Judged by their start before they are inflated: the damaged checksum of the whole is never reached.
+        {"zeros inflating to 64 MiB", patchCentral(bomb(QByteArray()), "data/a.png", 16, 0x12345678),
+         "layer 1: \"data/a.png\": not a picture in a known format"},
+        {"a 1 × 1 PNG inflating to 64 MiB", patchCentral(bomb(pngDeclaring(1, 1).left(33)), "data/a.png", 16, 0x12345678),
+         "far more than a 1 × 1 picture needs"},
         {"wrong size", patchCentral(good, "data/a.png", 24, 50), "holds more than the size it declares"},
         {"zip64 sizes", patchCentral(good, "data/a.png", 24, 0xFFFFFFFF), "zip64"},
         {"damaged checksum", patchCentral(good, "data/a.png", 16, 0x12345678), "checksum"},
@@ -124,6 +153,9 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
                                       kOwn + " lumetra:width=\"30000\" lumetra:height=\"6\""),
          "\"width\" must be from 1 to 16384"},
         {"unknown layer type", ours({}, "shape"), "unknown layer type \"shape\""},
+        {"scale past int", ours("lumetra:text=\"A\" lumetra:scale=\"-2147483649\"", "text"), "\"scale\" must be from"},
+        {"a million characters", ours("lumetra:text=\"" + QByteArray(1000000, 'a') + "\"", "text"),
+         "\"text\" holds more than 20000 characters"},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -144,18 +176,66 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
     }
 }
 
+// Only attributes count: signs inside values, comments and character data do not.
+TEST(ProjectHostile, EqualsSignsThatAreNoAttributesDoNotCount)
+{
+    const QByteArray equals(1000, '=');
+    const QByteArray xml = "<?xml version='1.0'?><?note " + equals + "?><!-- " + equals + " --><image w='8' h='6'" +
+                           manyAttributes(200) + "><stack><layer src='data/a.png' name='" + equals + "'" +
+                           manyAttributes(250) + "/></stack></image>";
+    ZipEntries entries{{QStringLiteral("mimetype"), "image/openraster"}, {QStringLiteral("stack.xml"), xml},
+                       {QStringLiteral("data/a.png"), solidPng(8, 6, Qt::blue)}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("equals.ora"));
+    writeBytes(path, zipOf(entries));
+    const Document document = readProjectFile(path);
+    ASSERT_EQ(document.layers.size(), 1u);
+    EXPECT_EQ(document.layers.front()->name, QString::fromLatin1(equals));
+}
+
 // What the reader refuses is never written: a saved project always opens again.
 TEST(ProjectHostile, TheWriterRefusesWhatTheReaderWouldAndLeavesTheFileThere)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kept.ora"));
-    writeBytes(path, "previous");
+    struct Case {
+        const char *what;
+        Document document;
+        const char *expected;
+    };
+    const auto withImage = [](int w, int h) {
+        Document document;
+        document.docSize = QSizeF(64, 64);
+        document.layers.push_back(std::make_shared<ImageLayer>(1, Image(Image::newPixels(8, 8)), QStringLiteral("a")));
+        document.layers.push_back(std::make_shared<ImageLayer>(2, Image(Image::newPixels(w, h)), QStringLiteral("b")));
+        return document;
+    };
     Document many;
     many.docSize = QSizeF(4, 4);
     for (int i = 0; i < 4000; ++i)
         many.layers.push_back(std::make_shared<TextLayer>(i + 1, QStringLiteral("t"), QStringLiteral("t")));
-    EXPECT_THROW(writeProjectFile(many, path), WriteError);
-    QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "previous");
+    Document scaled = withImage(8, 8);
+    scaled.layers.back()->scale = 2e4; // a document resized up many times over
+    const Case cases[] = {
+        {"4000 layers", many, "at most 3999 layers"},
+        {"a scale past the reader's range", scaled, "layer 2: \"scale\" must be from 1e-05 to 10000"},
+        {"a layer 20000 wide", withImage(20000, 60), "layer 2: the picture is too large (20000 × 60; at most 16384"},
+        {"a layer 20000 tall", withImage(60, 20000), "layer 2: the picture is too large (60 × 20000"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.ora"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, "previous");
+        try {
+            writeProjectFile(c.document, path);
+            ADD_FAILURE() << "written without an error";
+        } catch (const WriteError &error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+        }
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "previous");
+    }
+    // The largest side both accept still goes through.
+    writeProjectFile(withImage(kMaxImageSide, 2), path);
+    EXPECT_EQ(readProjectFile(path).layers.size(), 2u);
 }

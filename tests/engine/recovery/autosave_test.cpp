@@ -27,7 +27,7 @@ struct FakeWriter {
     std::vector<WorkOrigin> origins;
     std::atomic<int> running{0};
     std::atomic<int> mostAtOnce{0};
-    std::atomic<bool> failNext{false};
+    std::atomic<int> failuresToCome{0};
     std::atomic<bool> gated{false};
     std::counting_semaphore<16> go{0};
     std::counting_semaphore<16> entered{0};
@@ -40,8 +40,10 @@ struct FakeWriter {
         if (gated)
             go.acquire();
         const auto leave = qScopeGuard([this] { --running; });
-        if (failNext.exchange(false))
+        if (failuresToCome > 0) {
+            --failuresToCome;
             throw std::runtime_error("disk full");
+        }
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot open");
@@ -133,18 +135,37 @@ TEST_F(AutosaveTest, OneWriteAtATimeAndAChangeDuringAWriteMakesOneMore)
     EXPECT_EQ(writer->mostAtOnce.load(), 1);
 }
 
+// A run of failures leaves the work unprotected once, with its reason, until a write succeeds.
 TEST_F(AutosaveTest, FailureIsReportedOnceAndRetriedAtTheNextChange)
 {
     QSignalSpy failed(&autosave, &Autosave::failed);
-    writer->failNext = true;
+    QSignalSpy protection(&autosave, &Autosave::protectionChanged);
+    writer->failuresToCome = 2;
     change();
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 1; }, 5000));
     EXPECT_EQ(failed.front().front().toString(), QStringLiteral("disk full"));
+    EXPECT_EQ(autosave.unprotectedBecause(), QStringLiteral("disk full"));
+    EXPECT_EQ(protection.size(), 1);
     QTest::qWait(150);
     EXPECT_TRUE(writer->counts().empty()); // no retry loop on its own
     change();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 2 && !autosave.writing(); }, 5000));
+    EXPECT_EQ(protection.size(), 1) << "still the same run of failures";
+    change();
     ASSERT_TRUE(waitForWrites(1));
-    EXPECT_EQ(fileText(), QStringLiteral("2"));
+    EXPECT_EQ(fileText(), QStringLiteral("3"));
+    EXPECT_EQ(autosave.unprotectedBecause(), std::nullopt);
+    EXPECT_EQ(protection.size(), 2);
+
+    // Saving the work while unprotected: nothing is left to protect.
+    writer->failuresToCome = 1;
+    change();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 3 && !autosave.writing(); }, 5000));
+    EXPECT_TRUE(autosave.unprotectedBecause());
+    c.modified = false;
+    c.notify(Change::history);
+    EXPECT_EQ(autosave.unprotectedBecause(), std::nullopt);
+    EXPECT_EQ(protection.size(), 4);
 }
 
 TEST_F(AutosaveTest, FileGoesWhenTheWorkIsSavedReplacedOrDiscarded)

@@ -21,6 +21,9 @@ double deviceScale(const QTransform &transform) { return std::sqrt(std::abs(tran
 // seen through a strong zoom), never at full size.
 constexpr qint64 kMaxFullCoverage = 4ll << 20;
 
+// Device pixels beyond which nothing of a shape is ever drawn, in every direction.
+constexpr double kMaxDeviceReach = 1e8;
+
 } // namespace
 
 double shadowSigma(double blurRadius) { return blurRadius > 0 ? 0.57735 * blurRadius + 0.5 : 0; }
@@ -37,7 +40,9 @@ std::optional<ShapeCoverage> drawTextShadows(QPainter &painter, const std::vecto
     if (!device)
         return std::nullopt;
     const QRect deviceRect(0, 0, device->width(), device->height());
-    const QRect shapeRect = transform.mapRect(shapeBounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+    // Bounded before it is made whole: a huge scale would take it past the range of int.
+    const QRectF reachable(-kMaxDeviceReach, -kMaxDeviceReach, 2 * kMaxDeviceReach, 2 * kMaxDeviceReach);
+    const QRect shapeRect = (transform.mapRect(shapeBounds) & reachable).toAlignedRect().adjusted(-1, -1, 1, 1);
 
     auto blurredOf = [&](const TextShadowSpec &shadow) -> std::optional<BlurredShadow> {
         if (alphaOf(shadow.color) == 0 || !std::isfinite(shadow.dx) || !std::isfinite(shadow.dy) ||

@@ -1,7 +1,9 @@
 #include "ui/editor/dialogs/edit_text_dialog.h"
 
 #include "controller/editor_controller.h"
+#include "files/field_limits.h"
 #include "settings/localized.h"
+#include "ui/widgets/text_length_limit.h"
 
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@ EditTextDialog::EditTextDialog(const TextLayer &layer, QWidget *parent)
     font.setPixelSize(26);
     m_field->setFont(font);
     m_field->setTabChangesFocus(true);
+    limitTextLength(m_field, kMaxTextLength);
     content()->addWidget(m_field);
     connect(m_field, &QPlainTextEdit::textChanged, this, &EditTextDialog::fitHeight);
     fitHeight();

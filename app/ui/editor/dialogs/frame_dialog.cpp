@@ -1,6 +1,6 @@
 #include "ui/editor/dialogs/frame_dialog.h"
 
-#include "codecs/image_decoder.h"
+#include "controller/editor_controller.h"
 #include "settings/localized.h"
 #include "ui/widgets/color_button.h"
 #include "ui/widgets/labeled_slider.h"
@@ -22,7 +22,7 @@ constexpr double kMaxFrame = 300;
 
 FrameDialog::FrameDialog(Color initial, QSizeF docSize, QWidget *parent)
     : CardDialog(localized(QStringLiteral("Encadrement extérieur"), QStringLiteral("Outer frame")), 340, parent),
-      m_maxWidth(std::min(kMaxFrame, std::floor((kMaxImageSide - std::max(docSize.width(), docSize.height())) / 2))),
+      m_maxWidth(std::min(kMaxFrame, EditorController::largestOuterFrame(docSize))),
       m_color(initial)
 {
     const bool possible = m_maxWidth >= kMinFrame;

@@ -1,5 +1,8 @@
 #include "ui/editor/panels/text_field.h"
 
+#include "files/field_limits.h"
+#include "ui/widgets/text_length_limit.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <algorithm>
@@ -12,6 +15,7 @@ TextField::TextField(QWidget *parent) : QPlainTextEdit(parent)
     setObjectName(QStringLiteral("text-field"));
     setTabChangesFocus(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    limitTextLength(this, kMaxTextLength);
     connect(this, &QPlainTextEdit::textChanged, this, &TextField::fitLines);
     fitLines();
 }

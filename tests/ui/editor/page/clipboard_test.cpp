@@ -5,6 +5,8 @@
 #include "ui/editor/editor_menu_bar.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImageReader>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -75,6 +77,58 @@ TEST_F(ClipboardTest, PasteTakesTheNewerOfOurCopyAndAnotherProgramsPicture)
         EXPECT_EQ(pasted->image.size(), *k.pasted) << k.name;
         EXPECT_EQ(QPointF(pasted->x, pasted->y), c().doc.center()) << k.name;
     }
+}
+
+// Another program offers PNG bytes: an ordinary photo is more than the toolkit's own 128 MB
+// conversion takes; one beyond the largest picture we open is refused, and both are told.
+TEST_F(ClipboardTest, AnotherProgramsLargePictureIsPastedAndOneTooLargeIsRefusedWithAMessage)
+{
+    struct Case {
+        QSize offered;
+        std::optional<QSize> pasted;
+        const char *message; // part of the toast when refused
+    };
+    const Case cases[] = {
+        {QSize(6000, 6000), QSize(6000, 6000), nullptr},
+        {QSize(20000, 60), std::nullopt, "Image trop grande pour être collée (20000 × 60 ; au plus 16384 × 16384)"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.offered.width());
+        freshDocument();
+        QImageReader::setAllocationLimit(128); // the toolkit's own, whatever an earlier decode made it
+        QImage picture(k.offered, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+        picture = QImage();
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), png);
+        QGuiApplication::clipboard()->setMimeData(data);
+        ASSERT_TRUE(pasteEnabled());
+        const size_t layers = c().doc.layers.size();
+        page->menuBar()->actionsOf(QStringLiteral("edit.paste")).front()->trigger();
+        if (k.pasted) {
+            ASSERT_EQ(c().doc.layers.size(), layers + 1);
+            EXPECT_EQ(c().doc.layers.back()->asImage()->image.size(), *k.pasted);
+        } else {
+            EXPECT_EQ(c().doc.layers.size(), layers);
+            EXPECT_TRUE(toastText().contains(QString::fromUtf8(k.message))) << toastText().toStdString();
+        }
+    }
+}
+
+// A picture handed over in memory, larger than the largest we open, never becomes a layer.
+TEST_F(ClipboardTest, AnImageTooLargeForAProjectIsNotPasted)
+{
+    freshDocument();
+    QImage wide(20000, 60, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(wide);
+    const size_t layers = c().doc.layers.size();
+    EXPECT_THROW(c().paste(), PasteRefusedError);
+    EXPECT_EQ(c().doc.layers.size(), layers);
 }
 
 TEST_F(ClipboardTest, CopyPutsAPngWithAlphaThatOtherProgramsRead)

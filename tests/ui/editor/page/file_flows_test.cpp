@@ -110,7 +110,9 @@ TEST_F(FileFlowsTest, FailedExportKeepsTheWorkUnsavedAndWritesNothing)
     EXPECT_TRUE(c().modified);
     EXPECT_EQ(c().path, std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(blocked));
-    EXPECT_EQ(toastText(), QStringLiteral("Impossible d'enregistrer l'image : ") + blocked);
+    EXPECT_EQ(toastText().toStdString(),
+              (QStringLiteral("Impossible d'enregistrer l'image : ") + blocked + QStringLiteral(" (dossier introuvable)"))
+                  .toStdString());
 }
 
 TEST_F(FileFlowsTest, EditsDuringAnExportStayUnsaved)

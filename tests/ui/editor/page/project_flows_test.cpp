@@ -44,8 +44,14 @@ TEST_F(ProjectFlowsTest, FailedSaveKeepsTheWorkUnsaved)
     settle();
     EXPECT_TRUE(c().modified);
     EXPECT_EQ(c().projectPath, std::nullopt);
-    EXPECT_EQ(toastText(), QStringLiteral("Impossible d'enregistrer le projet : ") +
-                               dir.filePath(QStringLiteral("no/such/folder/x.ora")));
+    EXPECT_EQ(toastText().toStdString(), (QStringLiteral("Impossible d'enregistrer le projet : ") +
+                                          dir.filePath(QStringLiteral("no/such/folder/x.ora")) +
+                                          QStringLiteral(" (fichier ou dossier introuvable)"))
+                                             .toStdString());
+    updateLanguage(QStringLiteral("en"));
+    page->files().saveProject();
+    settle();
+    EXPECT_TRUE(toastText().endsWith(QStringLiteral("x.ora (file or folder not found)"))) << toastText().toStdString();
 }
 
 // Opening through the dialog, the open request (viewer, command line) and a drop: the layers come

@@ -5,10 +5,14 @@
 
 #include "files/document_json.h"
 #include "support/left_behind.h"
+#include "support/small_disk.h"
 #include "ui/editor/page_recovery.h"
+#include "ui/title_bar/drag_area.h"
+#include "ui/title_bar/title_bar.h"
 
 #include <QDir>
 #include <QLockFile>
+#include <QSignalSpy>
 #include <set>
 
 namespace lumetra::test {
@@ -186,6 +190,74 @@ TEST_F(NothingLeft, ANewDocumentRemovesTheCopy)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->recovery()->autosave()->writing(); }, 5000));
     EXPECT_FALSE(QFile::exists(ownPath()));
 }
+
+#ifdef Q_OS_UNIX
+// The settings folder on a disk that fills up: the real project writer fails there.
+class FullDiskRecovery : public PageTest {
+protected:
+    void adjustOptions(EditorPageOptions &options) override
+    {
+        RecoveryOptions recovery = programRecovery();
+        recovery.folder = disk.filePath(QStringLiteral("recovery"));
+        recovery.ask = [](QWidget *) { return RestoreAnswer::later; };
+        options.recovery = recovery;
+    }
+    QString sign() const { return page->titleBar()->dragArea()->warning().value_or(QString()); }
+    SmallDisk disk;
+};
+
+TEST_F(FullDiskRecovery, TheUserIsToldOnceTheWorkIsUnprotectedUntilAWriteSucceeds)
+{
+    if (!disk.mounted())
+        GTEST_SKIP() << "this process may not mount a file system";
+    Autosave &autosave = *page->recovery()->autosave();
+    autosave.setDelays(20, 20);
+    QSignalSpy failed(&autosave, &Autosave::failed);
+    disk.fill();
+    modify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 1 && !autosave.writing(); }, 5000));
+    EXPECT_EQ(toastText(), QStringLiteral("Travail non protégé : la copie de secours ne peut pas être écrite (disque plein)."));
+    EXPECT_EQ(sign(), QStringLiteral("Non protégé"));
+    EXPECT_EQ(page->titleBar()->dragArea()->toolTip(), toastText());
+    updateLanguage(QStringLiteral("en"));
+    EXPECT_EQ(sign(), QStringLiteral("Not protected"));
+    EXPECT_EQ(page->titleBar()->dragArea()->toolTip(),
+              QStringLiteral("Work not protected: the recovery copy cannot be written (disk full)."));
+
+    // Told once per run of failures: the next failing write leaves the message alone.
+    page->toastBar()->hide();
+    modify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 2 && !autosave.writing(); }, 5000));
+    EXPECT_EQ(toastText(), QString());
+    EXPECT_EQ(sign(), QStringLiteral("Not protected"));
+
+    disk.empty();
+    modify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(page->recovery()->folder().ownPath()) && !autosave.writing(); }, 5000));
+    EXPECT_EQ(sign(), QString());
+    EXPECT_EQ(page->titleBar()->dragArea()->toolTip(), QString());
+}
+
+class FullFromTheStart : public FullDiskRecovery {
+protected:
+    void SetUp() override
+    {
+        disk.fill();
+        FullDiskRecovery::SetUp();
+    }
+};
+
+// A folder that cannot be claimed keeps no copy at all: said at the start, and signed.
+TEST_F(FullFromTheStart, AFolderThatCannotBeUsedIsToldAtTheStart)
+{
+    if (!disk.mounted())
+        GTEST_SKIP() << "this process may not mount a file system";
+    ASSERT_FALSE(page->recovery()->autosave());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastText().isEmpty(); }, 5000));
+    EXPECT_EQ(toastText(), QStringLiteral("Travail non protégé : le dossier de la copie de secours ne peut pas être utilisé."));
+    EXPECT_EQ(sign(), QStringLiteral("Non protégé"));
+}
+#endif
 
 } // namespace
 } // namespace lumetra::test

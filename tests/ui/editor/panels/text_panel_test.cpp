@@ -1,3 +1,4 @@
+#include "files/field_limits.h"
 #include "models/text_presets.h"
 #include "ui/editor/panels/font_button.h"
 #include "ui/editor/panels/font_gallery.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace lumetra {
@@ -85,6 +87,22 @@ TEST_F(TextPanelTest, TypingIsOneUndoStepAndNamesTheLayer)
     controller.undo();
     EXPECT_EQ(panel->textField()->toPlainText(), text()->text) << "an undo shows in the field";
     EXPECT_LT(this->steps(), steps);
+}
+
+// The field takes no more than a description or a project may hold: a long paste is cut where it
+// went in, whatever stood before and after it.
+TEST_F(TextPanelTest, ALongPasteIsCutToWhatAProjectKeeps)
+{
+    panel->textField()->setFocus();
+    panel->textField()->selectAll();
+    panel->textField()->insertPlainText(QStringLiteral("ab"));
+    QTextCursor between = panel->textField()->textCursor();
+    between.setPosition(1);
+    panel->textField()->setTextCursor(between);
+    panel->textField()->insertPlainText(QString(kMaxTextLength + 5000, u'x'));
+    const QString expected = QLatin1Char('a') + QString(kMaxTextLength - 2, u'x') + QLatin1Char('b');
+    EXPECT_EQ(panel->textField()->toPlainText(), expected);
+    EXPECT_EQ(text()->text, expected);
 }
 
 TEST_F(TextPanelTest, SlidersShowStoredValuesAndDrawOutOfRangeOnesAtTheirEnd)
