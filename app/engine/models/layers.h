@@ -37,6 +37,9 @@ struct LayerBase {
     double shadowBlur = 12; // the Gaussian sigma is half of it
     double shadowDx = 10;
     double shadowDy = 10;
+    // Another writer's composite operation that no standard defines, written back as it came while
+    // blend stays normal; drawn as normal.
+    QString otherOp;
 
     bool operator==(const LayerBase &) const = default;
 };

@@ -17,6 +17,7 @@ std::optional<QString> ownAttribute(const OwnAttributes &attributes, const QStri
 
 inline const QString kOwnNamespace = QStringLiteral("urn:orvel-lumetra:project:1");
 
+// A layer, or a group (a nested stack) with its children.
 struct StackLayer {
     QString src;
     QString name;
@@ -27,6 +28,9 @@ struct StackLayer {
     QString compositeOp = QStringLiteral("svg:src-over");
     bool selected = false;
     OwnAttributes own;
+    bool group = false;
+    bool isolate = false;             // a group whose isolation is "isolate" (not "auto")
+    std::vector<StackLayer> children; // a group's, bottom first, at canvas positions
 };
 
 struct LayerStack {
@@ -41,9 +45,10 @@ QByteArray writeLayerStack(const LayerStack &stack);
 constexpr int kMaxStackDepth = 32;
 
 // Reads leniently what OpenRaster defines (a missing or malformed standard attribute takes its
-// default; opacity is clamped) and flattens nested stacks into one list, each layer taking its
-// stacks' offsets, opacity and visibility. A document type declaration (entities), more than
-// kMaxProjectLayers layers or stacks nested deeper than kMaxStackDepth throw ProjectFormatError.
+// default; opacity is clamped). Nested stacks are groups with their own opacity, visibility,
+// operation and isolation; their offsets are added to their children's positions. A document type
+// declaration (entities), more than kMaxProjectLayers layers and groups or stacks nested deeper
+// than kMaxStackDepth throw ProjectFormatError.
 LayerStack readLayerStack(const QByteArray &xml);
 
 } // namespace lumetra

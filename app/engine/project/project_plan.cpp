@@ -1,7 +1,6 @@
 #include "project/project_plan.h"
 
 #include "files/document_json.h"
-#include "project/composite_ops.h"
 #include "project/own_fields.h"
 
 #include <QJsonArray>
@@ -78,7 +77,8 @@ ProjectPlan planProject(const Document &document)
         entry.name = layer->name;
         entry.opacity = layer->opacity;
         entry.visible = layer->visible;
-        entry.compositeOp = compositeOp(layer->blend);
+        entry.compositeOp = layer->blend == BlendMode::normal && !layer->otherOp.isEmpty() ? layer->otherOp
+                                                                                           : compositeOpName(layer->blend);
         entry.selected = document.selectedId == layer->id;
         entry.own = ownAttributesFromJson(fields);
         const int index = int(stack.layers.size());
