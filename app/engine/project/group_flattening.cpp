@@ -21,7 +21,7 @@ CompositeOp opOf(const StackLayer &layer, QStringList &unknownOps)
 
 class Flattener {
 public:
-    Flattener(QSize canvas, QHash<QString, Image> &pictures, QStringList &unknownOps)
+    Flattener(QSize canvas, const QHash<QString, Image> &pictures, QStringList &unknownOps)
         : m_canvas(canvas), m_pictures(pictures), m_unknownOps(unknownOps)
     {
     }
@@ -50,14 +50,15 @@ public:
         }
     }
 
-    void flatten(std::vector<StackLayer> &&layers, bool visible, GroupFlattening &out)
+    // The merged groups' pictures are added to pictures.
+    void flatten(std::vector<StackLayer> &&layers, bool visible, QHash<QString, Image> &pictures, GroupFlattening &out)
     {
         for (StackLayer &layer : layers) {
             layer.visible = layer.visible && visible;
             if (!layer.group) {
                 out.layers.push_back(std::move(layer));
             } else if (!isIsolated(layer)) {
-                flatten(std::move(layer.children), layer.visible, out);
+                flatten(std::move(layer.children), layer.visible, pictures, out);
             } else {
                 StackLayer merged = layer;
                 merged.group = false;
@@ -65,7 +66,7 @@ public:
                 merged.x = 0;
                 merged.y = 0;
                 merged.src = QStringLiteral("group:%1").arg(++out.groupsMerged);
-                m_pictures.insert(merged.src, Image(compose(layer)));
+                pictures.insert(merged.src, Image(compose(layer)));
                 out.layers.push_back(std::move(merged));
             }
         }
@@ -73,7 +74,7 @@ public:
 
 private:
     QSize m_canvas;
-    QHash<QString, Image> &m_pictures;
+    const QHash<QString, Image> &m_pictures;
     QStringList &m_unknownOps;
 };
 
@@ -88,8 +89,18 @@ GroupFlattening flattenGroups(std::vector<StackLayer> layers, QSize canvas, QHas
                               QStringList &unknownOps)
 {
     GroupFlattening out;
-    Flattener(canvas, pictures, unknownOps).flatten(std::move(layers), true, out);
+    Flattener(canvas, pictures, unknownOps).flatten(std::move(layers), true, pictures, out);
     return out;
+}
+
+QImage composeStack(const std::vector<StackLayer> &layers, QSize canvas, const QHash<QString, Image> &pictures,
+                    QStringList &unknownOps)
+{
+    StackLayer root;
+    root.group = true;
+    root.isolate = true;
+    root.children = layers;
+    return Flattener(canvas, pictures, unknownOps).compose(root);
 }
 
 } // namespace lumetra

@@ -29,6 +29,11 @@ bool isIsolated(const StackLayer &group);
 // The picture of every merged group is added to pictures under its src. Children whose picture is
 // missing from pictures (unreadable) are left out; an operation no standard defines is drawn as
 // normal and added to unknownOps.
+// The layers composed on a transparent canvas as one isolated stack: what a reader of the format
+// shows of a file whose stack they are.
+QImage composeStack(const std::vector<StackLayer> &layers, QSize canvas, const QHash<QString, Image> &pictures,
+                    QStringList &unknownOps);
+
 GroupFlattening flattenGroups(std::vector<StackLayer> layers, QSize canvas, QHash<QString, Image> &pictures,
                               QStringList &unknownOps);
 

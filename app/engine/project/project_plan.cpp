@@ -29,6 +29,24 @@ QString sourceKey(const ImageLayer &layer)
     return QStringLiteral("source:%1").arg(layer.image.qimage().cacheKey());
 }
 
+// The drop shadow as a layer of its own under its layer, source-over whatever the layer's mode, so
+// that other editors draw it as we do; marked ours, so that our reading skips it (the layer's own
+// fields keep the shadow editable).
+void addShadow(ProjectPlan &plan, const Layer &layer, const QJsonObject &fields, QSizeF docSize, int i)
+{
+    StackLayer shadow;
+    shadow.src = QStringLiteral("data/shadow%1.png").arg(i + 1);
+    shadow.name = QStringLiteral("%1 — ombre").arg(layer.name);
+    shadow.opacity = shadowOpacity(layer);
+    shadow.visible = layer.visible;
+    shadow.own.append({QStringLiteral("role"), QStringLiteral("shadow")});
+    const int index = int(plan.stack.layers.size());
+    plan.stack.layers.push_back(shadow);
+    const LayerPtr copy = layer.copy();
+    plan.pictures.push_back({QStringLiteral("shadow:") + viewKey(layer, fields, docSize), shadow.src,
+                             [copy, docSize] { return renderShadowView(*copy, docSize); }, index});
+}
+
 } // namespace
 
 ProjectPlan planProject(const Document &document)
@@ -81,8 +99,10 @@ ProjectPlan planProject(const Document &document)
                                                                                            : compositeOpName(layer->blend);
         entry.selected = document.selectedId == layer->id;
         entry.own = ownAttributesFromJson(fields);
-        const int index = int(stack.layers.size());
         const QSizeF docSize = document.docSize;
+        if (layer->shadowColor)
+            addShadow(plan, *layer, fields, docSize, int(i));
+        const int index = int(stack.layers.size());
         if (const ImageLayer *image = layer->asImage(); image && sourceIsView(*image)) {
             entry.src = sourcePaths.value(image);
             const QPoint at = sourceOffset(*image);
