@@ -4,6 +4,7 @@
 
 #include "models/adjust.h"
 #include "models/blend_modes.h"
+#include "models/kept_group.h"
 #include "models/color.h"
 #include "models/image.h"
 
@@ -108,6 +109,9 @@ public:
 
     Image image;
     Adjust adjust;
+    // The group of another editor's file this layer opened as, written again while image is still
+    // its pixels; null for every other layer.
+    std::shared_ptr<const KeptGroup> keptGroup;
 };
 
 struct TextShadowSpec {

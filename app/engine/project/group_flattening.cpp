@@ -19,6 +19,24 @@ CompositeOp opOf(const StackLayer &layer, QStringList &unknownOps)
     return compositeOpFor(mode.value_or(BlendMode::normal));
 }
 
+// The group's layers as they came, with their pictures; those without one (unreadable) are left out.
+std::vector<KeptLayer> keptChildren(const std::vector<StackLayer> &children, const QHash<QString, Image> &pictures)
+{
+    std::vector<KeptLayer> kept;
+    for (const StackLayer &child : children) {
+        KeptLayer layer{child.name, QPoint(int(std::lround(child.x)), int(std::lround(child.y))), child.opacity,
+                        child.visible, child.compositeOp, child.group, child.isolate, {}, {}};
+        if (child.group)
+            layer.children = keptChildren(child.children, pictures);
+        else if (const auto found = pictures.constFind(child.src); found != pictures.constEnd())
+            layer.picture = *found;
+        else
+            continue;
+        kept.push_back(std::move(layer));
+    }
+    return kept;
+}
+
 class Flattener {
 public:
     Flattener(QSize canvas, const QHash<QString, Image> &pictures, QStringList &unknownOps)
@@ -66,7 +84,10 @@ public:
                 merged.x = 0;
                 merged.y = 0;
                 merged.src = QStringLiteral("group:%1").arg(++out.groupsMerged);
-                pictures.insert(merged.src, Image(compose(layer)));
+                const Image picture(compose(layer));
+                pictures.insert(merged.src, picture);
+                out.kept.insert(merged.src, std::make_shared<const KeptGroup>(
+                                                KeptGroup{picture, keptChildren(layer.children, pictures)}));
                 out.layers.push_back(std::move(merged));
             }
         }

@@ -8,6 +8,7 @@
 // hidden with it.
 
 #include "models/image.h"
+#include "models/kept_group.h"
 #include "project/layer_stack.h"
 
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace lumetra {
@@ -22,6 +24,7 @@ namespace lumetra {
 struct GroupFlattening {
     std::vector<StackLayer> layers; // no groups left; a merged group's src names its picture
     int groupsMerged = 0;
+    QHash<QString, std::shared_ptr<const KeptGroup>> kept; // each merged group as it came, by src
 };
 
 bool isIsolated(const StackLayer &group);

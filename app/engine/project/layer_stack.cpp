@@ -64,6 +64,38 @@ std::optional<QString> ownAttribute(const OwnAttributes &attributes, const QStri
     return std::nullopt;
 }
 
+namespace {
+
+// A layer, or a group with its children, top first as the file lists them.
+void writeLayer(QXmlStreamWriter &xml, const StackLayer &layer)
+{
+    if (layer.group) {
+        xml.writeStartElement(QStringLiteral("stack"));
+    } else {
+        xml.writeEmptyElement(QStringLiteral("layer"));
+        xml.writeAttribute(QStringLiteral("src"), layer.src);
+    }
+    xml.writeAttribute(QStringLiteral("name"), layer.name);
+    xml.writeAttribute(QStringLiteral("x"), number(layer.x));
+    xml.writeAttribute(QStringLiteral("y"), number(layer.y));
+    xml.writeAttribute(QStringLiteral("opacity"), number(layer.opacity));
+    xml.writeAttribute(QStringLiteral("visibility"), layer.visible ? QStringLiteral("visible") : QStringLiteral("hidden"));
+    xml.writeAttribute(QStringLiteral("composite-op"), layer.compositeOp);
+    if (layer.group)
+        xml.writeAttribute(QStringLiteral("isolation"), layer.isolate ? QStringLiteral("isolate") : QStringLiteral("auto"));
+    if (layer.selected)
+        xml.writeAttribute(QStringLiteral("selected"), QStringLiteral("true"));
+    for (const auto &[name, value] : layer.own)
+        xml.writeAttribute(kOwnNamespace, name, value);
+    if (layer.group) {
+        for (auto child = layer.children.rbegin(); child != layer.children.rend(); ++child)
+            writeLayer(xml, *child);
+        xml.writeEndElement();
+    }
+}
+
+} // namespace
+
 QByteArray writeLayerStack(const LayerStack &stack)
 {
     QByteArray out;
@@ -79,21 +111,8 @@ QByteArray writeLayerStack(const LayerStack &stack)
         xml.writeAttribute(kOwnNamespace, name, value);
     xml.writeStartElement(QStringLiteral("stack"));
     // The file lists the top layer first.
-    for (auto layer = stack.layers.rbegin(); layer != stack.layers.rend(); ++layer) {
-        xml.writeEmptyElement(QStringLiteral("layer"));
-        xml.writeAttribute(QStringLiteral("src"), layer->src);
-        xml.writeAttribute(QStringLiteral("name"), layer->name);
-        xml.writeAttribute(QStringLiteral("x"), number(layer->x));
-        xml.writeAttribute(QStringLiteral("y"), number(layer->y));
-        xml.writeAttribute(QStringLiteral("opacity"), number(layer->opacity));
-        xml.writeAttribute(QStringLiteral("visibility"),
-                           layer->visible ? QStringLiteral("visible") : QStringLiteral("hidden"));
-        xml.writeAttribute(QStringLiteral("composite-op"), layer->compositeOp);
-        if (layer->selected)
-            xml.writeAttribute(QStringLiteral("selected"), QStringLiteral("true"));
-        for (const auto &[name, value] : layer->own)
-            xml.writeAttribute(kOwnNamespace, name, value);
-    }
+    for (auto layer = stack.layers.rbegin(); layer != stack.layers.rend(); ++layer)
+        writeLayer(xml, *layer);
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();

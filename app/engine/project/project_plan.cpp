@@ -47,6 +47,41 @@ void addShadow(ProjectPlan &plan, const Layer &layer, const QJsonObject &fields,
                              [copy, docSize] { return renderShadowView(*copy, docSize); }, index});
 }
 
+// The group an image layer opened as, while the layer still draws exactly the group's pixels.
+const KeptGroup *groupToWrite(const ImageLayer &layer)
+{
+    const KeptGroup *kept = layer.keptGroup.get();
+    return kept && layer.image.sameAs(kept->merged) && sourceIsView(layer) && sourceOffset(layer) == QPoint(0, 0)
+               ? kept
+               : nullptr;
+}
+
+// The group's layers again, their pictures under data/group<i>/.
+std::vector<StackLayer> keptStack(const std::vector<KeptLayer> &kept, ProjectPlan &plan, const QString &folder)
+{
+    std::vector<StackLayer> children;
+    for (const KeptLayer &layer : kept) {
+        StackLayer child;
+        child.name = layer.name;
+        child.x = layer.at.x();
+        child.y = layer.at.y();
+        child.opacity = layer.opacity;
+        child.visible = layer.visible;
+        child.compositeOp = layer.compositeOp;
+        child.group = layer.group;
+        child.isolate = layer.isolate;
+        if (layer.group) {
+            child.children = keptStack(layer.children, plan, folder);
+        } else {
+            child.src = QStringLiteral("%1/layer%2.png").arg(folder).arg(plan.pictures.size() + 1);
+            plan.pictures.push_back({QStringLiteral("kept:%1").arg(layer.picture.qimage().cacheKey()), child.src,
+                                     [picture = layer.picture, at = layer.at] { return LayerView{picture, at}; }, -1});
+        }
+        children.push_back(std::move(child));
+    }
+    return children;
+}
+
 } // namespace
 
 ProjectPlan planProject(const Document &document)
@@ -103,7 +138,11 @@ ProjectPlan planProject(const Document &document)
         if (layer->shadowColor)
             addShadow(plan, *layer, fields, docSize, int(i));
         const int index = int(stack.layers.size());
-        if (const ImageLayer *image = layer->asImage(); image && sourceIsView(*image)) {
+        if (const ImageLayer *image = layer->asImage(); image && groupToWrite(*image)) {
+            entry.group = true;
+            entry.isolate = true;
+            entry.children = keptStack(groupToWrite(*image)->children, plan, QStringLiteral("data/group%1").arg(i + 1));
+        } else if (image && sourceIsView(*image)) {
             entry.src = sourcePaths.value(image);
             const QPoint at = sourceOffset(*image);
             entry.x = at.x();

@@ -241,9 +241,12 @@ Document readProject(const QString &path, WorkOrigin *origin, ProjectReadNotes *
     json.insert(QStringLiteral("layers"), layerList);
 
     Document document = documentFromJson(json, [&](const QString &picture) { return pictures.value(picture); });
-    for (size_t i = 0; i < layers.size(); ++i)
+    for (size_t i = 0; i < layers.size(); ++i) {
         if (layers[i]->selected)
             document.selectedId = document.layers[i]->id;
+        if (ImageLayer *image = document.layers[i]->asImage())
+            image->keptGroup = flat.kept.value(layers[i]->src);
+    }
     for (const LayerPtr &layer : document.layers)
         if (TextLayer *text = layer->asText())
             text->layoutSize = measureText(*text);

@@ -277,3 +277,45 @@ TEST(ProjectInterop, OurFilesComposedByTheStackLookLikeOurRendering)
     EXPECT_EQ(back.layers[0]->shadowColor, multiply->shadowColor);
     EXPECT_EQ(back.layers[3]->shadowColor, text->shadowColor);
 }
+
+// A group opened as one layer is written again as the group while the layer keeps its pixels, and
+// as a plain layer once they are changed.
+TEST(ProjectInterop, SavingWritesTheGroupAgainUntilItsPixelsChange)
+{
+    QTemporaryDir dir;
+    const QString path = fourPixelFile(
+        dir, "<stack name=\"G\" isolation=\"isolate\" opacity=\"0.5\" composite-op=\"svg:multiply\">"
+             "<layer name=\"b\" src=\"data/blue.png\" x=\"1\"/><layer name=\"r\" src=\"data/red.png\" visibility=\"hidden\"/>"
+             "</stack>");
+    Document doc = readProjectFile(path);
+    doc.layers[1]->name = QStringLiteral("Renommé");
+    const QString saved = dir.filePath(QStringLiteral("saved.ora"));
+    writeProjectFile(doc, saved);
+
+    const LayerStack stack = readLayerStack(entryOf(saved, QStringLiteral("stack.xml")));
+    ASSERT_EQ(stack.layers.size(), 2u);
+    const StackLayer &group = stack.layers[1];
+    EXPECT_TRUE(group.group);
+    EXPECT_EQ(group.name, QStringLiteral("Renommé"));
+    EXPECT_EQ(group.compositeOp, QStringLiteral("svg:multiply"));
+    EXPECT_DOUBLE_EQ(group.opacity, 0.5);
+    ASSERT_EQ(group.children.size(), 2u);
+    EXPECT_EQ(group.children[0].name, QStringLiteral("r"));
+    EXPECT_FALSE(group.children[0].visible);
+    EXPECT_EQ(group.children[1].name, QStringLiteral("b"));
+    EXPECT_DOUBLE_EQ(group.children[1].x, 1);
+
+    ProjectReadNotes notes;
+    const Document back = readProjectFile(saved, nullptr, &notes);
+    EXPECT_EQ(notes.groupsMerged, 1);
+    ASSERT_EQ(back.layers.size(), 2u);
+    EXPECT_EQ(back.layers[1]->name, QStringLiteral("Renommé"));
+    EXPECT_EQ(rendered(back).qimage(), rendered(doc).qimage());
+
+    Document edited = back.copy();
+    edited.layers[1]->asImage()->image = Image(Image::newPixels(4, 1));
+    writeProjectFile(edited, saved);
+    const LayerStack plain = readLayerStack(entryOf(saved, QStringLiteral("stack.xml")));
+    ASSERT_EQ(plain.layers.size(), 2u);
+    EXPECT_FALSE(plain.layers[1].group);
+}
