@@ -4,6 +4,9 @@
 #include "codecs/image_types.h"
 #include "files/document_json.h"
 #include "project/project_file.h"
+#include "project/project_notes.h"
+
+#include <cstdio>
 
 #include <QFileInfo>
 #include <memory>
@@ -28,11 +31,16 @@ Document pictureDocument(const QString &path)
 
 Document readDocumentArgument(const QString &path)
 {
-    if (isProjectPath(path))
-        return readProjectFile(path);
     if (isImagePath(path))
         return pictureDocument(path);
-    return readDocumentFile(path);
+    if (!isProjectPath(path))
+        return readDocumentFile(path);
+    ProjectReadNotes notes;
+    Document document = readProjectFile(path, nullptr, &notes);
+    // What another editor's file lost on the way in, as the editor tells it; the output stays ours.
+    if (const QString message = projectNotesMessage(notes); !message.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    return document;
 }
 
 } // namespace lumetra::cli

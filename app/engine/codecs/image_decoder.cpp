@@ -64,7 +64,7 @@ std::optional<Image> decodeWithLibraries(const QByteArray &bytes)
     return decodeTiff(bytes); // nothing for the TIFFs Qt reads better
 }
 
-Image decode(const QByteArray &bytes, QSize bound)
+Image decode(const QByteArray &bytes, QSize bound, bool toSRgb = true)
 {
     if (bytes.isEmpty())
         throw DecodeError("the file is empty");
@@ -95,8 +95,12 @@ Image decode(const QByteArray &bytes, QSize bound)
     QImage frame = reader.read();
     if (frame.isNull())
         throw DecodeError("the picture cannot be decoded: " + reader.errorString().toStdString());
-    if (frame.colorSpace().isValid() && frame.colorSpace() != QColorSpace::SRgb)
-        frame.convertToColorSpace(QColorSpace::SRgb);
+    if (frame.colorSpace().isValid() && frame.colorSpace() != QColorSpace::SRgb) {
+        if (toSRgb)
+            frame.convertToColorSpace(QColorSpace::SRgb);
+        else
+            frame.setColorSpace(QColorSpace::SRgb);
+    }
     if (bound.isValid() && (frame.width() > bound.width() || frame.height() > bound.height()))
         frame = frame.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return Image(frame);
@@ -118,5 +122,7 @@ Image decodeFile(const QString &path) { return decode(readAll(path), QSize()); }
 Image decodeThumbnail(const QString &path, QSize bound) { return decode(readAll(path), bound); }
 
 Image decodeBytes(const QByteArray &bytes) { return decode(bytes, QSize()); }
+
+Image decodeStoredPixels(const QByteArray &bytes) { return decode(bytes, QSize(), false); }
 
 } // namespace lumetra

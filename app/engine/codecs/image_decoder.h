@@ -25,6 +25,9 @@ constexpr qint64 kMaxPictureFileBytes = qint64(kMaxImageSide) * kMaxImageSide * 
 
 Image decodeFile(const QString &path);
 Image decodeBytes(const QByteArray &bytes);
+// The pixels as stored, whatever colour space the file announces (gamma and chromaticities
+// ignored): a layer of a layered file, whose writers all show it so.
+Image decodeStoredPixels(const QByteArray &bytes);
 
 // A small version of the picture that fits in bound, decoded at reduced size where the format
 // allows it (JPEG), for thumbnails. Same errors as decodeFile.

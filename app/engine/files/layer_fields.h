@@ -62,6 +62,7 @@ inline constexpr Field<LayerBase> kLayerBaseFields[] = {
     {"shadowBlur", &LayerBase::shadowBlur, kShadowBlur},
     {"shadowDx", &LayerBase::shadowDx, kShadowOffset},
     {"shadowDy", &LayerBase::shadowDy, kShadowOffset},
+    {"otherOp", &LayerBase::otherOp},
 };
 
 // An image layer's "adjust" object.

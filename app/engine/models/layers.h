@@ -4,6 +4,7 @@
 
 #include "models/adjust.h"
 #include "models/blend_modes.h"
+#include "models/kept_group.h"
 #include "models/color.h"
 #include "models/image.h"
 
@@ -37,6 +38,9 @@ struct LayerBase {
     double shadowBlur = 12; // the Gaussian sigma is half of it
     double shadowDx = 10;
     double shadowDy = 10;
+    // Another writer's composite operation that no standard defines, written back as it came while
+    // blend stays normal; drawn as normal.
+    QString otherOp;
 
     bool operator==(const LayerBase &) const = default;
 };
@@ -105,6 +109,9 @@ public:
 
     Image image;
     Adjust adjust;
+    // The group of another editor's file this layer opened as, written again while image is still
+    // its pixels; null for every other layer.
+    std::shared_ptr<const KeptGroup> keptGroup;
 };
 
 struct TextShadowSpec {

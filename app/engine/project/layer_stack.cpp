@@ -3,6 +3,7 @@
 #include "project/project_error.h"
 #include "project/project_limits.h"
 
+#include <QPointF>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -24,19 +25,25 @@ double numberOr(const QXmlStreamAttributes &attributes, const char *name, double
     return ok && std::isfinite(value) ? value : fallback;
 }
 
-// What a stack passes down to the layers inside it.
-struct Frame {
-    double x = 0;
-    double y = 0;
-    double opacity = 1;
-    bool visible = true;
-};
-
-Frame enter(const Frame &outer, const QXmlStreamAttributes &a)
+// The standard attributes a layer and a group share; x and y are added to the offset of the
+// stacks around them.
+StackLayer standardOf(const QXmlStreamAttributes &a, QPointF offset)
 {
-    return {outer.x + numberOr(a, "x", 0), outer.y + numberOr(a, "y", 0),
-            outer.opacity * std::clamp(numberOr(a, "opacity", 1), 0.0, 1.0),
-            outer.visible && a.value(QLatin1String("visibility")) != QLatin1String("hidden")};
+    StackLayer layer;
+    layer.name = a.value(QLatin1String("name")).toString();
+    layer.x = offset.x() + numberOr(a, "x", 0);
+    layer.y = offset.y() + numberOr(a, "y", 0);
+    layer.opacity = std::clamp(numberOr(a, "opacity", 1), 0.0, 1.0);
+    layer.visible = a.value(QLatin1String("visibility")) != QLatin1String("hidden");
+    if (a.hasAttribute(QLatin1String("composite-op")))
+        layer.compositeOp = a.value(QLatin1String("composite-op")).toString();
+    layer.selected = a.value(QLatin1String("selected")) == QLatin1String("true");
+    return layer;
+}
+
+void reverse(std::vector<StackLayer> &layers)
+{
+    std::reverse(layers.begin(), layers.end());
 }
 
 OwnAttributes ownOf(const QXmlStreamAttributes &attributes)
@@ -100,6 +107,38 @@ std::optional<QString> ownAttribute(const OwnAttributes &attributes, const QStri
     return std::nullopt;
 }
 
+namespace {
+
+// A layer, or a group with its children, top first as the file lists them.
+void writeLayer(QXmlStreamWriter &xml, const StackLayer &layer)
+{
+    if (layer.group) {
+        xml.writeStartElement(QStringLiteral("stack"));
+    } else {
+        xml.writeEmptyElement(QStringLiteral("layer"));
+        xml.writeAttribute(QStringLiteral("src"), layer.src);
+    }
+    xml.writeAttribute(QStringLiteral("name"), layer.name);
+    xml.writeAttribute(QStringLiteral("x"), number(layer.x));
+    xml.writeAttribute(QStringLiteral("y"), number(layer.y));
+    xml.writeAttribute(QStringLiteral("opacity"), number(layer.opacity));
+    xml.writeAttribute(QStringLiteral("visibility"), layer.visible ? QStringLiteral("visible") : QStringLiteral("hidden"));
+    xml.writeAttribute(QStringLiteral("composite-op"), layer.compositeOp);
+    if (layer.group)
+        xml.writeAttribute(QStringLiteral("isolation"), layer.isolate ? QStringLiteral("isolate") : QStringLiteral("auto"));
+    if (layer.selected)
+        xml.writeAttribute(QStringLiteral("selected"), QStringLiteral("true"));
+    for (const auto &[name, value] : layer.own)
+        xml.writeAttribute(kOwnNamespace, name, value);
+    if (layer.group) {
+        for (auto child = layer.children.rbegin(); child != layer.children.rend(); ++child)
+            writeLayer(xml, *child);
+        xml.writeEndElement();
+    }
+}
+
+} // namespace
+
 QByteArray writeLayerStack(const LayerStack &stack)
 {
     QByteArray out;
@@ -115,21 +154,8 @@ QByteArray writeLayerStack(const LayerStack &stack)
         xml.writeAttribute(kOwnNamespace, name, value);
     xml.writeStartElement(QStringLiteral("stack"));
     // The file lists the top layer first.
-    for (auto layer = stack.layers.rbegin(); layer != stack.layers.rend(); ++layer) {
-        xml.writeEmptyElement(QStringLiteral("layer"));
-        xml.writeAttribute(QStringLiteral("src"), layer->src);
-        xml.writeAttribute(QStringLiteral("name"), layer->name);
-        xml.writeAttribute(QStringLiteral("x"), number(layer->x));
-        xml.writeAttribute(QStringLiteral("y"), number(layer->y));
-        xml.writeAttribute(QStringLiteral("opacity"), number(layer->opacity));
-        xml.writeAttribute(QStringLiteral("visibility"),
-                           layer->visible ? QStringLiteral("visible") : QStringLiteral("hidden"));
-        xml.writeAttribute(QStringLiteral("composite-op"), layer->compositeOp);
-        if (layer->selected)
-            xml.writeAttribute(QStringLiteral("selected"), QStringLiteral("true"));
-        for (const auto &[name, value] : layer->own)
-            xml.writeAttribute(kOwnNamespace, name, value);
-    }
+    for (auto layer = stack.layers.rbegin(); layer != stack.layers.rend(); ++layer)
+        writeLayer(xml, *layer);
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
@@ -141,47 +167,59 @@ LayerStack readLayerStack(const QByteArray &bytes)
     checkSize(bytes);
     LayerStack stack;
     QXmlStreamReader xml(bytes);
-    std::vector<Frame> frames; // one per open stack
-    std::vector<StackLayer> topFirst;
-    bool sawImage = false;
+    // The open stacks, outermost first; the root stack's children become the document's layers.
+    std::vector<StackLayer> open;
+    bool sawImage = false, sawRoot = false;
+    size_t count = 0;
     int elements = 0;
+    const auto counted = [&] {
+        if (++count > size_t(kMaxProjectLayers))
+            failProject(QStringLiteral("stack.xml has more than %1 layers").arg(kMaxProjectLayers));
+    };
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::DTD)
             failProject(QStringLiteral("stack.xml declares a document type, which a layer stack never needs"));
-        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("stack") && !frames.empty())
-            frames.pop_back();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("stack") && !open.empty()) {
+            StackLayer closed = std::move(open.back());
+            open.pop_back();
+            reverse(closed.children); // the file lists the top first
+            if (open.empty()) {
+                if (!sawRoot)
+                    stack.layers = std::move(closed.children);
+                sawRoot = true;
+            } else {
+                open.back().children.push_back(std::move(closed));
+            }
+        }
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (++elements > kMaxStackElements)
             failProject(QStringLiteral("stack.xml has more than %1 elements").arg(kMaxStackElements));
         const QXmlStreamAttributes a = xml.attributes();
         const auto name = xml.name();
+        const QPointF offset = open.empty() ? QPointF() : QPointF(open.back().x, open.back().y);
         if (name == QLatin1String("image") && !sawImage) {
             sawImage = true;
             stack.width = int(std::clamp(numberOr(a, "w", 0), 0.0, 1e9));
             stack.height = int(std::clamp(numberOr(a, "h", 0), 0.0, 1e9));
             stack.own = ownOf(a);
-        } else if (name == QLatin1String("stack")) {
-            if (frames.size() >= size_t(kMaxStackDepth))
+        } else if (name == QLatin1String("stack") && !sawRoot) {
+            if (open.size() >= size_t(kMaxStackDepth))
                 failProject(QStringLiteral("stack.xml nests stacks more than %1 deep").arg(kMaxStackDepth));
-            frames.push_back(enter(frames.empty() ? Frame{} : frames.back(), a));
-        } else if (name == QLatin1String("layer") && !frames.empty()) {
-            if (topFirst.size() >= size_t(kMaxProjectLayers))
-                failProject(QStringLiteral("stack.xml has more than %1 layers").arg(kMaxProjectLayers));
-            const Frame f = enter(frames.back(), a);
-            StackLayer layer;
+            StackLayer group = standardOf(a, offset);
+            if (!open.empty())
+                counted();
+            group.group = true;
+            group.isolate = a.value(QLatin1String("isolation")) == QLatin1String("isolate");
+            group.own = ownOf(a);
+            open.push_back(std::move(group));
+        } else if (name == QLatin1String("layer") && !open.empty()) {
+            counted();
+            StackLayer layer = standardOf(a, offset);
             layer.src = a.value(QLatin1String("src")).toString();
-            layer.name = a.value(QLatin1String("name")).toString();
-            layer.x = f.x;
-            layer.y = f.y;
-            layer.opacity = f.opacity;
-            layer.visible = f.visible;
-            if (a.hasAttribute(QLatin1String("composite-op")))
-                layer.compositeOp = a.value(QLatin1String("composite-op")).toString();
-            layer.selected = a.value(QLatin1String("selected")) == QLatin1String("true");
             layer.own = ownOf(a);
-            topFirst.push_back(std::move(layer));
+            open.back().children.push_back(std::move(layer));
         }
     }
     if (xml.hasError())
@@ -190,7 +228,6 @@ LayerStack readLayerStack(const QByteArray &bytes)
                         .arg(xml.lineNumber()));
     if (!sawImage)
         failProject(QStringLiteral("stack.xml has no image element"));
-    stack.layers.assign(std::make_move_iterator(topFirst.rbegin()), std::make_move_iterator(topFirst.rend()));
     return stack;
 }
 

@@ -19,6 +19,7 @@ std::optional<QString> ownAttribute(const OwnAttributes &attributes, const QStri
 
 inline const QString kOwnNamespace = QStringLiteral("urn:orvel-lumetra:project:1");
 
+// A layer, or a group (a nested stack) with its children.
 struct StackLayer {
     QString src;
     QString name;
@@ -29,6 +30,9 @@ struct StackLayer {
     QString compositeOp = QStringLiteral("svg:src-over");
     bool selected = false;
     OwnAttributes own;
+    bool group = false;
+    bool isolate = false;             // a group whose isolation is "isolate" (not "auto")
+    std::vector<StackLayer> children; // a group's, bottom first, at canvas positions
 };
 
 struct LayerStack {
@@ -47,10 +51,11 @@ constexpr int kMaxStackAttributes = 256;
 constexpr int kMaxStackElements = 16 * kMaxProjectLayers;
 
 // Reads leniently what OpenRaster defines (a missing or malformed standard attribute takes its
-// default; opacity is clamped) and flattens nested stacks into one list, each layer taking its
-// stacks' offsets, opacity and visibility. A document type declaration (entities), more than
-// kMaxProjectLayers layers, more than kMaxStackElements elements or kMaxStackAttributes
-// attributes on one, or stacks nested deeper than kMaxStackDepth throw ProjectFormatError.
+// default; opacity is clamped). Nested stacks are groups with their own opacity, visibility,
+// operation and isolation; their offsets are added to their children's positions. A document type
+// declaration (entities), more than kMaxProjectLayers layers and groups, more than
+// kMaxStackElements elements or kMaxStackAttributes attributes on one, or stacks nested deeper
+// than kMaxStackDepth throw ProjectFormatError.
 LayerStack readLayerStack(const QByteArray &xml);
 
 } // namespace lumetra

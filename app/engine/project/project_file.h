@@ -18,6 +18,7 @@
 #include <QPoint>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace lumetra {
@@ -61,11 +62,19 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
                                    ProjectEncodeCache *cache = nullptr, MergedPicture merged = MergedPicture::full,
                                    const WorkOrigin *origin = nullptr);
 
+// What reading another writer's file changed, for the user to be told once (project_notes.h).
+struct ProjectReadNotes {
+    int groupsMerged = 0;        // groups opened as one image layer each
+    QStringList opsDrawnAsNormal; // composite operations no standard defines, each once
+    QStringList layersSkipped;   // names of layers whose picture cannot be read
+};
+
 // Layers get identifiers 1, 2, 3… in order, with the layer selected when saved selected again; text
 // layers are measured. Throws ProjectFormatError naming what failed. origin, when given, receives
-// the files a recovery copy's work came from (nothing for other files).
-Document readProjectFile(const QString &path, WorkOrigin *origin = nullptr);
+// the files a recovery copy's work came from (nothing for other files); notes, what was changed.
+Document readProjectFile(const QString &path, WorkOrigin *origin = nullptr, ProjectReadNotes *notes = nullptr);
 // The same for a file's bytes already in memory; name begins every message.
-Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin = nullptr);
+Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin = nullptr,
+                          ProjectReadNotes *notes = nullptr);
 
 } // namespace lumetra

@@ -1,7 +1,6 @@
 #include "project/project_plan.h"
 
 #include "files/document_json.h"
-#include "project/composite_ops.h"
 #include "project/own_fields.h"
 
 #include <QJsonArray>
@@ -28,6 +27,59 @@ QString viewKey(const Layer &layer, QJsonObject fields, QSizeF docSize)
 QString sourceKey(const ImageLayer &layer)
 {
     return QStringLiteral("source:%1").arg(layer.image.qimage().cacheKey());
+}
+
+// The drop shadow as a layer of its own under its layer, source-over whatever the layer's mode, so
+// that other editors draw it as we do; marked ours, so that our reading skips it (the layer's own
+// fields keep the shadow editable).
+void addShadow(ProjectPlan &plan, const Layer &layer, const QJsonObject &fields, QSizeF docSize, int i)
+{
+    StackLayer shadow;
+    shadow.src = QStringLiteral("data/shadow%1.png").arg(i + 1);
+    shadow.name = QStringLiteral("%1 — ombre").arg(layer.name);
+    shadow.opacity = shadowOpacity(layer);
+    shadow.visible = layer.visible;
+    shadow.own.append({QStringLiteral("role"), QStringLiteral("shadow")});
+    const int index = int(plan.stack.layers.size());
+    plan.stack.layers.push_back(shadow);
+    const LayerPtr copy = layer.copy();
+    plan.pictures.push_back({QStringLiteral("shadow:") + viewKey(layer, fields, docSize), shadow.src,
+                             [copy, docSize] { return renderShadowView(*copy, docSize); }, index});
+}
+
+// The group an image layer opened as, while the layer still draws exactly the group's pixels.
+const KeptGroup *groupToWrite(const ImageLayer &layer)
+{
+    const KeptGroup *kept = layer.keptGroup.get();
+    return kept && layer.image.sameAs(kept->merged) && sourceIsView(layer) && sourceOffset(layer) == QPoint(0, 0)
+               ? kept
+               : nullptr;
+}
+
+// The group's layers again, their pictures under data/group<i>/.
+std::vector<StackLayer> keptStack(const std::vector<KeptLayer> &kept, ProjectPlan &plan, const QString &folder)
+{
+    std::vector<StackLayer> children;
+    for (const KeptLayer &layer : kept) {
+        StackLayer child;
+        child.name = layer.name;
+        child.x = layer.at.x();
+        child.y = layer.at.y();
+        child.opacity = layer.opacity;
+        child.visible = layer.visible;
+        child.compositeOp = layer.compositeOp;
+        child.group = layer.group;
+        child.isolate = layer.isolate;
+        if (layer.group) {
+            child.children = keptStack(layer.children, plan, folder);
+        } else {
+            child.src = QStringLiteral("%1/layer%2.png").arg(folder).arg(plan.pictures.size() + 1);
+            plan.pictures.push_back({QStringLiteral("kept:%1").arg(layer.picture.qimage().cacheKey()), child.src,
+                                     [picture = layer.picture, at = layer.at] { return LayerView{picture, at}; }, -1});
+        }
+        children.push_back(std::move(child));
+    }
+    return children;
 }
 
 } // namespace
@@ -78,12 +130,19 @@ ProjectPlan planProject(const Document &document)
         entry.name = layer->name;
         entry.opacity = layer->opacity;
         entry.visible = layer->visible;
-        entry.compositeOp = compositeOp(layer->blend);
+        entry.compositeOp = layer->blend == BlendMode::normal && !layer->otherOp.isEmpty() ? layer->otherOp
+                                                                                           : compositeOpName(layer->blend);
         entry.selected = document.selectedId == layer->id;
         entry.own = ownAttributesFromJson(fields);
-        const int index = int(stack.layers.size());
         const QSizeF docSize = document.docSize;
-        if (const ImageLayer *image = layer->asImage(); image && sourceIsView(*image)) {
+        if (layer->shadowColor)
+            addShadow(plan, *layer, fields, docSize, int(i));
+        const int index = int(stack.layers.size());
+        if (const ImageLayer *image = layer->asImage(); image && groupToWrite(*image)) {
+            entry.group = true;
+            entry.isolate = true;
+            entry.children = keptStack(groupToWrite(*image)->children, plan, QStringLiteral("data/group%1").arg(i + 1));
+        } else if (image && sourceIsView(*image)) {
             entry.src = sourcePaths.value(image);
             const QPoint at = sourceOffset(*image);
             entry.x = at.x();

@@ -4,8 +4,9 @@
 #include "render/text/text_painter.h"
 #include "files/file_read.h"
 #include "codecs/image_decoder.h"
-#include "project/composite_ops.h"
+#include "project/group_flattening.h"
 #include "project/layer_stack.h"
+#include "project/other_pictures.h"
 #include "project/own_fields.h"
 #include "project/project_limits.h"
 #include "project/zip_reader.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 namespace lumetra {
 
@@ -127,7 +129,7 @@ Image decodeEntry(const ZipReader &zip, const Source &source)
         failProject(QStringLiteral("%1: %2").arg(source.where, QString::fromUtf8(error.what())));
     }
     try {
-        return decodeBytes(bytes);
+        return decodeStoredPixels(bytes);
     } catch (const std::exception &error) {
         failPicture(source, QString::fromUtf8(error.what()));
     }
@@ -176,9 +178,11 @@ QHash<QString, Image> decodePictures(const ZipReader &zip, const std::vector<Sou
 }
 
 bool isOurs(const StackLayer &layer) { return ownAttribute(layer.own, kTypeAttribute).has_value(); }
-bool isBackground(const StackLayer &layer)
+// Layers we write for other editors only: the background colour and drop shadows.
+bool isForOthers(const StackLayer &layer)
 {
-    return ownAttribute(layer.own, QStringLiteral("role")) == QStringLiteral("background");
+    const std::optional<QString> role = ownAttribute(layer.own, QStringLiteral("role"));
+    return role == QStringLiteral("background") || role == QStringLiteral("shadow");
 }
 
 // The picture our reading takes the layer's pixels from: our source when there is one.
@@ -187,7 +191,21 @@ QString picturePath(const StackLayer &layer)
     return ownAttribute(layer.own, kSourceAttribute).value_or(layer.src);
 }
 
-QJsonObject layerJson(const StackLayer &layer, const QString &where, const QHash<QString, Image> &pictures)
+// Our blend mode for a composite operation; one no standard defines is drawn as normal, kept to be
+// written back, and named to the user.
+void insertBlend(QJsonObject &json, const QString &op, ProjectReadNotes &notes)
+{
+    const std::optional<BlendMode> mode = blendModeFromCompositeOp(op);
+    json.insert(QStringLiteral("blend"), blendKey(mode.value_or(BlendMode::normal)));
+    if (!mode) {
+        json.insert(QStringLiteral("otherOp"), op);
+        if (!notes.opsDrawnAsNormal.contains(op))
+            notes.opsDrawnAsNormal.append(op);
+    }
+}
+
+QJsonObject layerJson(const StackLayer &layer, const QString &where, const QHash<QString, Image> &pictures,
+                      ProjectReadNotes &notes)
 {
     QJsonObject json;
     const QString picture = picturePath(layer);
@@ -205,11 +223,49 @@ QJsonObject layerJson(const StackLayer &layer, const QString &where, const QHash
     json.insert(QStringLiteral("name"), layer.name);
     json.insert(QStringLiteral("opacity"), layer.opacity);
     json.insert(QStringLiteral("visible"), layer.visible);
-    json.insert(QStringLiteral("blend"), blendKey(blendModeFromCompositeOp(layer.compositeOp)));
+    insertBlend(json, layer.compositeOp, notes);
     return json;
 }
 
-Document readProject(QByteArray bytes, WorkOrigin *origin)
+bool isText(const StackLayer &layer) { return ownAttribute(layer.own, kTypeAttribute) == QStringLiteral("text"); }
+
+// Every picture the layers and the layers of their groups name, bottom first: PNG pictures must
+// decode, others that cannot be read are left out (their layers are skipped).
+QHash<QString, Image> readPictures(const ZipReader &zip, const std::vector<StackLayer> &layers)
+{
+    std::vector<Source> sources;
+    QStringList others;
+    QSet<QString> named;
+    int index = 0;
+    const std::function<void(const std::vector<StackLayer> &)> collect = [&](const std::vector<StackLayer> &list) {
+        for (const StackLayer &layer : list) {
+            if (layer.group) {
+                collect(layer.children);
+                continue;
+            }
+            const QString where = QStringLiteral("layer %1").arg(++index);
+            if (isText(layer))
+                continue;
+            const QString picture = picturePath(layer);
+            if (!isSafePath(picture))
+                failProject(
+                    QStringLiteral("%1: the picture path \"%2\" is not a plain path inside the file").arg(where, picture));
+            if (named.contains(picture))
+                continue;
+            named.insert(picture);
+            if (isPngPath(picture))
+                sources.push_back({picture, where});
+            else
+                others.append(picture);
+        }
+    };
+    collect(layers);
+    QHash<QString, Image> pictures = decodePictures(zip, sources);
+    pictures.insert(readOtherPictures(zip, others));
+    return pictures;
+}
+
+Document readProject(QByteArray bytes, WorkOrigin *origin, ProjectReadNotes *notesOut)
 {
     const ZipReader zip(std::move(bytes), kMaxProjectEntries);
     if (zip.contains(QStringLiteral("mimetype")) &&
@@ -223,26 +279,22 @@ Document readProject(QByteArray bytes, WorkOrigin *origin)
                                                  : WorkOrigin{};
     const bool ourFile = ownAttribute(stack.own, QStringLiteral("width")).has_value();
 
-    std::vector<const StackLayer *> layers;
+    std::vector<StackLayer> top;
     for (const StackLayer &layer : stack.layers)
-        if (!(ourFile && isBackground(layer)))
+        if (!(ourFile && isForOthers(layer)))
+            top.push_back(layer);
+    ProjectReadNotes notes;
+    QHash<QString, Image> pictures = readPictures(zip, top);
+    GroupFlattening flat = flattenGroups(std::move(top), QSize(stack.width, stack.height), pictures,
+                                         notes.opsDrawnAsNormal);
+    notes.groupsMerged = flat.groupsMerged;
+    std::vector<const StackLayer *> layers;
+    for (const StackLayer &layer : flat.layers) {
+        if (!isText(layer) && !pictures.contains(picturePath(layer)))
+            notes.layersSkipped.append(layer.name.isEmpty() ? layer.src : layer.name);
+        else
             layers.push_back(&layer);
-
-    std::vector<Source> sources;
-    QSet<QString> named;
-    for (size_t i = 0; i < layers.size(); ++i) {
-        const QString where = QStringLiteral("layer %1").arg(i + 1);
-        if (ownAttribute(layers[i]->own, kTypeAttribute) == QStringLiteral("text"))
-            continue;
-        const QString picture = picturePath(*layers[i]);
-        if (!isSafePath(picture))
-            failProject(QStringLiteral("%1: the picture path \"%2\" is not a plain path inside the file").arg(where, picture));
-        if (!named.contains(picture)) {
-            named.insert(picture);
-            sources.push_back({picture, where});
-        }
     }
-    const QHash<QString, Image> pictures = decodePictures(zip, sources);
 
     QJsonObject json = ourFile ? jsonFromOwnAttributes(stack.own, QStringLiteral("the image"))
                                : QJsonObject{{QStringLiteral("width"), stack.width},
@@ -250,13 +302,16 @@ Document readProject(QByteArray bytes, WorkOrigin *origin)
                                              {QStringLiteral("background"), QJsonValue()}};
     QJsonArray layerList;
     for (size_t i = 0; i < layers.size(); ++i)
-        layerList.append(layerJson(*layers[i], QStringLiteral("layer %1").arg(i + 1), pictures));
+        layerList.append(layerJson(*layers[i], QStringLiteral("layer %1").arg(i + 1), pictures, notes));
     json.insert(QStringLiteral("layers"), layerList);
 
     Document document = documentFromJson(json, [&](const QString &picture) { return pictures.value(picture); });
-    for (size_t i = 0; i < layers.size(); ++i)
+    for (size_t i = 0; i < layers.size(); ++i) {
         if (layers[i]->selected)
             document.selectedId = document.layers[i]->id;
+        if (ImageLayer *image = document.layers[i]->asImage())
+            image->keptGroup = flat.kept.value(layers[i]->src);
+    }
     for (size_t i = 0; i < document.layers.size(); ++i)
         if (TextLayer *text = document.layers[i]->asText()) {
             try {
@@ -265,15 +320,17 @@ Document readProject(QByteArray bytes, WorkOrigin *origin)
                 failProject(QStringLiteral("layer %1: not enough memory to lay out its text").arg(i + 1));
             }
         }
+    if (notesOut)
+        *notesOut = notes;
     return document;
 }
 
 } // namespace
 
-Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin)
+Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin, ProjectReadNotes *notes)
 {
     try {
-        return readProject(std::move(bytes), origin);
+        return readProject(std::move(bytes), origin, notes);
     } catch (const ZipError &error) {
         failProject(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
     } catch (const DocumentFormatError &error) {
@@ -281,7 +338,7 @@ Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *ori
     }
 }
 
-Document readProjectFile(const QString &path, WorkOrigin *origin)
+Document readProjectFile(const QString &path, WorkOrigin *origin, ProjectReadNotes *notes)
 {
     const QString file = QFileInfo(path).fileName();
     QByteArray bytes;
@@ -290,7 +347,7 @@ Document readProjectFile(const QString &path, WorkOrigin *origin)
     } catch (const FileReadError &error) {
         failProject(QString::fromUtf8(error.what())); // it names the path
     }
-    return readProjectBytes(std::move(bytes), file, origin);
+    return readProjectBytes(std::move(bytes), file, origin, notes);
 }
 
 } // namespace lumetra

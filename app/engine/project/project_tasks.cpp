@@ -6,9 +6,13 @@
 
 namespace lumetra {
 
-QFuture<Document> readProjectTask(const QString &path)
+QFuture<OpenedProject> readProjectTask(const QString &path)
 {
-    return QtConcurrent::run(&fileTaskPool(), [path] { return readProjectFile(path); });
+    return QtConcurrent::run(&fileTaskPool(), [path] {
+        OpenedProject opened;
+        opened.document = readProjectFile(path, nullptr, &opened.notes);
+        return opened;
+    });
 }
 
 QFuture<QString> writeProjectTask(Document document, const QString &path, std::shared_ptr<ProjectEncodeCache> cache)

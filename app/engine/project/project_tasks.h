@@ -11,7 +11,12 @@
 
 namespace lumetra {
 
-QFuture<Document> readProjectTask(const QString &path);
+struct OpenedProject {
+    Document document;
+    ProjectReadNotes notes;
+};
+
+QFuture<OpenedProject> readProjectTask(const QString &path);
 
 // Writes a document copy of its own (editing may go on meanwhile); settles with the path written.
 // The cache, shared with later writes, may be null.

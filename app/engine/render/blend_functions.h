@@ -1,8 +1,9 @@
 #pragma once
-// The blend functions B of the 13 blend keys, as pure functions on un-premultiplied colour
-// values in 0..1 (W3C Compositing and Blending Level 1). The separable ones take one channel of
-// the source (the layer drawn) and the destination (what is under it); colour and luminosity take
-// whole pixels. Written without branches so the compositing loop vectorises.
+// The blend functions B of the blend keys, as pure functions on un-premultiplied colour values in
+// 0..1 (W3C Compositing and Blending Level 1). The separable ones take one channel of the source
+// (the layer drawn) and the destination (what is under it); colour, luminosity, hue and saturation
+// take whole pixels. Written without branches so the compositing loop vectorises. The Porter-Duff
+// operators at the end have no blend function: they give the factors of source and destination.
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,7 @@ inline float colorBurn(float s, float d)
 inline float darken(float s, float d) { return std::min(s, d); }
 inline float lighten(float s, float d) { return std::max(s, d); }
 inline float difference(float s, float d) { return std::abs(d - s); }
+inline float exclusion(float s, float d) { return s + d - 2 * s * d; }
 
 // Non-separable helpers: luminance, clipping into gamut, and setting a pixel's luminance.
 inline float lum(float r, float g, float b) { return 0.3f * r + 0.59f * g + 0.11f * b; }
@@ -94,5 +96,52 @@ inline void luminosity(const float s[3], const float d[3], float o[3])
     o[2] = d[2];
     setLum(o[0], o[1], o[2], lum(s[0], s[1], s[2]));
 }
+
+// A pixel's saturation (max − min) set to sat, keeping the order of its channels (the W3C SetSat:
+// the middle channel keeps its place between the two others).
+inline void setSat(float c[3], float sat)
+{
+    const float n = std::min(c[0], std::min(c[1], c[2])), x = std::max(c[0], std::max(c[1], c[2]));
+    const float k = x > n ? sat / std::max(x - n, 1e-9f) : 0.f;
+    for (int i = 0; i < 3; ++i)
+        c[i] = (c[i] - n) * k;
+}
+
+inline float sat(const float c[3])
+{
+    return std::max(c[0], std::max(c[1], c[2])) - std::min(c[0], std::min(c[1], c[2]));
+}
+
+// Hue of the source, saturation and luminance of the destination.
+inline void hue(const float s[3], const float d[3], float o[3])
+{
+    o[0] = s[0];
+    o[1] = s[1];
+    o[2] = s[2];
+    setSat(o, sat(d));
+    setLum(o[0], o[1], o[2], lum(d[0], d[1], d[2]));
+}
+
+// Saturation of the source, hue and luminance of the destination.
+inline void saturation(const float s[3], const float d[3], float o[3])
+{
+    o[0] = d[0];
+    o[1] = d[1];
+    o[2] = d[2];
+    setSat(o, sat(s));
+    setLum(o[0], o[1], o[2], lum(d[0], d[1], d[2]));
+}
+
+// Porter-Duff operators: out = src·source + dst·destination, on premultiplied colour and alpha
+// alike, the factors taken from the source's alpha as and the destination's ad.
+struct Factors {
+    float source;
+    float destination;
+};
+inline Factors plus(float, float) { return {1, 1}; }
+inline Factors destinationIn(float as, float) { return {0, as}; }
+inline Factors destinationOut(float as, float) { return {0, 1 - as}; }
+inline Factors sourceAtop(float as, float ad) { return {ad, 1 - as}; }
+inline Factors destinationAtop(float as, float ad) { return {1 - ad, as}; }
 
 } // namespace lumetra::blend

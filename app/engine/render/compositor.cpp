@@ -129,6 +129,18 @@ LUMETRA_HOT_LOOP void destinationOutRow(uchar *dst, const uchar *src, int n, flo
     }
 }
 
+// A Porter-Duff operator: out = src·Fs + dst·Fd on every premultiplied channel, saturated.
+template <auto F>
+LUMETRA_HOT_LOOP void porterDuffRow(uchar *dst, const uchar *src, int n, float opacity)
+{
+    for (int i = 0; i < n * 4; i += 4) {
+        const float as = src[i + 3] * opacity * (1.f / 255.f), ad = dst[i + 3] * (1.f / 255.f);
+        const blend::Factors f = F(as, ad);
+        for (int c = 0; c < 4; ++c)
+            dst[i + c] = uchar(std::min(src[i + c] * opacity * f.source + dst[i + c] * f.destination, 255.f) + 0.5f);
+    }
+}
+
 LUMETRA_HOT_LOOP void clearRow(uchar *dst, const uchar *, int n, float opacity)
 {
     const int keep = 255 - int(opacity * 255 + 0.5f);
@@ -140,27 +152,43 @@ LUMETRA_HOT_LOOP void clearRow(uchar *dst, const uchar *, int n, float opacity)
 
 using RowFn = void (*)(uchar *dst, const uchar *src, int n, float opacity);
 
-// The row function of a blend mode; plain source-over has its own, cheaper row. Chosen by
-// specialisation rather than by comparing function pointers, which not every build (the
-// sanitizer's) accepts in a constant expression.
+// The row function of a blend mode or Porter-Duff operator; plain source-over and destination-out
+// have their own, cheaper rows. Chosen by specialisation rather than by comparing function
+// pointers, which not every build (the sanitizer's) accepts in a constant expression.
 template <auto F>
 struct RowOf {
-    static constexpr RowFn value = blendRow<Blend<F>>;
+    static constexpr RowFn value = [] {
+        if constexpr (std::is_invocable_r_v<blend::Factors, decltype(F), float, float>)
+            return porterDuffRow<F>;
+        else
+            return blendRow<Blend<F>>;
+    }();
 };
 template <>
 struct RowOf<&blend::normal> {
     static constexpr RowFn value = normalRow;
 };
+template <>
+struct RowOf<&blend::destinationOut> {
+    static constexpr RowFn value = destinationOutRow;
+};
 
 // One table from operator to row function, in CompositeOp's order.
-constexpr std::array<RowFn, kBlendModeCount + 2> kRows{
-#define LUMETRA_BLEND_ROW(name, key, english) RowOf<&blend::name>::value,
+constexpr std::array<RowFn, kBlendModeCount + 1> kRows{
+#define LUMETRA_BLEND_ROW(name, key, english, op, offered) RowOf<&blend::name>::value,
     LUMETRA_BLEND_MODES(LUMETRA_BLEND_ROW)
 #undef LUMETRA_BLEND_ROW
     clearRow,
-    destinationOutRow,
 };
-static_assert(int(CompositeOp::destinationOut) + 1 == int(kRows.size()));
+static_assert(int(CompositeOp::clear) + 1 == int(kRows.size()));
+
+// Operators that leave nothing where the source is transparent, so also outside its rectangle.
+constexpr bool erasesOutside(CompositeOp op)
+{
+    return op == CompositeOp::destinationIn || op == CompositeOp::destinationAtop;
+}
+
+QRect clipRect(const QImage &dst, QRect clip) { return clip.isEmpty() ? dst.rect() : dst.rect() & clip; }
 
 QRect targetRect(const QImage &dst, QPoint at, QSize srcSize, QRect clip)
 {
@@ -185,6 +213,7 @@ public:
         if (!(opacity > 0) || src.isNull() || dst.isNull())
             return;
         m_rect = targetRect(dst, at, src.size(), clip);
+        m_reach = erasesOutside(op) ? clipRect(dst, clip) : m_rect;
         m_row = kRows[size_t(op)];
         m_alpha = float(std::min(opacity, 1.0));
         m_at = at;
@@ -193,21 +222,36 @@ public:
         m_source = src.constBits() == dbits ? src.copy() : src;
     }
 
-    bool empty() const { return m_rect.isEmpty(); }
-    const QRect &rect() const { return m_rect; }
+    bool empty() const { return m_reach.isEmpty(); }
+    // The pixels the drawing changes: the picture's rectangle, or all of the clip for an operator
+    // that erases outside it.
+    const QRect &rect() const { return m_reach; }
 
-    // Rows [top, bottom) of the destination, as far as the picture covers them.
+    // Rows [top, bottom) of the destination, as far as the drawing reaches them.
     void rows(uchar *dbits, qsizetype dstride, int top, int bottom) const
     {
         const uchar *sbits = m_source.constBits();
         const qsizetype sstride = m_source.bytesPerLine();
-        for (int y = std::max(top, m_rect.top()); y < std::min(bottom, m_rect.bottom() + 1); ++y)
-            m_row(dbits + y * dstride + m_rect.left() * 4,
-                  sbits + (y - m_at.y()) * sstride + (m_rect.left() - m_at.x()) * 4, m_rect.width(), m_alpha);
+        for (int y = std::max(top, m_reach.top()); y < std::min(bottom, m_reach.bottom() + 1); ++y) {
+            uchar *line = dbits + y * dstride;
+            if (m_reach != m_rect) {
+                const bool crossed = y >= m_rect.top() && y <= m_rect.bottom() && !m_rect.isEmpty();
+                if (!crossed) {
+                    std::memset(line + m_reach.left() * 4, 0, size_t(m_reach.width()) * 4);
+                    continue;
+                }
+                std::memset(line + m_reach.left() * 4, 0, size_t(m_rect.left() - m_reach.left()) * 4);
+                std::memset(line + (m_rect.right() + 1) * 4, 0, size_t(m_reach.right() - m_rect.right()) * 4);
+            }
+            if (!m_rect.isEmpty())
+                m_row(line + m_rect.left() * 4, sbits + (y - m_at.y()) * sstride + (m_rect.left() - m_at.x()) * 4,
+                      m_rect.width(), m_alpha);
+        }
     }
 
 private:
     QRect m_rect;
+    QRect m_reach;
     RowFn m_row = nullptr;
     float m_alpha = 0;
     QPoint m_at;
@@ -222,7 +266,8 @@ constexpr int kStackBand = 16;
 
 void composite(QImage &dst, const QImage &src, QPoint at, CompositeOp op, double opacity, QRect clip)
 {
-    if (!(opacity > 0) || src.isNull() || dst.isNull() || targetRect(dst, at, src.size(), clip).isEmpty())
+    if (!(opacity > 0) || src.isNull() || dst.isNull() ||
+        (targetRect(dst, at, src.size(), clip).isEmpty() && !erasesOutside(op)))
         return; // nothing drawn: dst is not detached
     uchar *dbits = dst.bits(); // detach once, before the threads
     const Drawing drawing(dst, dbits, src, at, op, opacity, clip);

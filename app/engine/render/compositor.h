@@ -1,6 +1,7 @@
 #pragma once
-// Composites premultiplied RGBA8888 buffers (Image::kFormat) onto one another: the 13 blend
-// modes with source-over alpha, plus clear and destination-out. Both cores share the rows.
+// Composites premultiplied RGBA8888 buffers (Image::kFormat) onto one another: the blend modes
+// with source-over alpha, the Porter-Duff operators a layer may carry, and clear. Both cores share
+// the rows.
 
 #include "models/blend_modes.h"
 #include "models/color.h"
@@ -13,14 +14,12 @@
 
 namespace lumetra {
 
-// The 13 blend modes in BlendMode's order (expanded from the same list), then two Porter-Duff
-// operators.
+// The blend modes in BlendMode's order (expanded from the same list), then clear.
 enum class CompositeOp {
-#define LUMETRA_COMPOSITE_OP(name, key, english) name,
+#define LUMETRA_COMPOSITE_OP(name, key, english, op, offered) name,
     LUMETRA_BLEND_MODES(LUMETRA_COMPOSITE_OP)
 #undef LUMETRA_COMPOSITE_OP
-    clear,          // erases the destination under the source's rectangle (source pixels ignored)
-    destinationOut, // erases the destination by the source's alpha
+    clear, // erases the destination under the source's rectangle (source pixels ignored)
 };
 
 constexpr CompositeOp compositeOpFor(BlendMode mode) { return CompositeOp(int(mode)); }
@@ -28,7 +27,11 @@ constexpr CompositeOp compositeOpFor(BlendMode mode) { return CompositeOp(int(mo
 // Draws src onto dst with src's top-left pixel at `at` (dst pixels), only inside clip (dst pixels;
 // an empty clip means all of dst), its alpha scaled by opacity (0..1). For the blend modes:
 //   co = cs·(1 − αd) + cd·(1 − αs) + αs·αd·B(Cs, Cd),  αo = αs + αd − αs·αd
-// (lower case premultiplied, Cs and Cd un-premultiplied). Both must be in Image::kFormat.
+// (lower case premultiplied, Cs and Cd un-premultiplied); for the Porter-Duff operators
+//   co = cs·Fs + cd·Fd,  αo = αs·Fs + αd·Fd
+// with their factors (blend_functions.h). Destination-in and destination-atop also erase the
+// destination outside src's rectangle (within clip), where src counts as transparent. Both must be
+// in Image::kFormat.
 void composite(QImage &dst, const QImage &src, QPoint at, CompositeOp op, double opacity,
                QRect clip = {});
 

@@ -3,6 +3,7 @@
 #include "controller/editor_controller.h"
 #include "files/file_tasks.h"
 #include "codecs/image_types.h"
+#include "project/project_notes.h"
 #include "project/project_tasks.h"
 #include "files/system_reason.h"
 #include "settings/localized.h"
@@ -150,12 +151,16 @@ void FileFlows::openPath(const QString &path)
 void FileFlows::openProject(const QString &path)
 {
     started();
-    whenSettled(this, readProjectTask(path), [this, path](QFuture<Document> done) {
+    whenSettled(this, readProjectTask(path), [this, path](QFuture<OpenedProject> done) {
         settled();
-        if (const std::optional<QString> failure = failureOf(done))
+        if (const std::optional<QString> failure = failureOf(done)) {
             m_host.toast(couldNotOpen(path, failure));
-        else if (done.resultCount() > 0)
-            m_host.controller.openDocument(done.result(), path, false);
+        } else if (done.resultCount() > 0) {
+            m_host.controller.openDocument(done.result().document, path, false);
+            // What another editor's file lost on the way in, told once.
+            if (const QString notes = projectNotesMessage(done.result().notes); !notes.isEmpty())
+                m_host.toast(notes);
+        }
     });
 }
 

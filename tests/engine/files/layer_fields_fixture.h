@@ -53,6 +53,7 @@ inline Document everyFieldChanged()
     image->shadowBlur = 6;
     image->shadowDx = -3;
     image->shadowDy = 4.5;
+    image->otherOp = QStringLiteral("krita:grain_merge");
     image->adjust = Adjust{0.1, -0.2, 0.3, 45, -0.4, 1.5, QStringLiteral("Vintage"), 0.75};
 
     auto text = std::make_shared<TextLayer>(2, QStringLiteral("Titre"), QStringLiteral("Bonjour\nà tous"));
@@ -68,6 +69,7 @@ inline Document everyFieldChanged()
     text->shadowColor = 0xFF112233;
     text->shadowBlur = 20;
     text->shadowDx = 7;
+    text->otherOp = QStringLiteral("krita:divide");
     text->shadowDy = -8;
     text->font = QStringLiteral("Lobster");
     text->fontSize = 24;

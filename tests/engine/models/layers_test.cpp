@@ -141,16 +141,25 @@ TEST(Layers, CopyBaseLeavesIdentityAndNameAlone)
     EXPECT_FALSE(to.visible);
 }
 
-TEST(BlendModes, ThirteenKeysInOrderAndUnknownIsNormal)
+TEST(BlendModes, OurThirteenKeysThenTheW3COnesAndUnknownIsNormal)
 {
     const auto &modes = blendModes();
-    ASSERT_EQ(modes.size(), 13u);
+    ASSERT_EQ(modes.size(), 16u);
+    EXPECT_EQ(modes[13], BlendMode::exclusion);
+    EXPECT_EQ(modes[15], BlendMode::saturation);
+    EXPECT_EQ(blendLabel(BlendMode::hue, true), QStringLiteral("Teinte"));
     EXPECT_EQ(blendKey(modes[6]), QStringLiteral("Densité couleur -"));
     EXPECT_EQ(modes[6], BlendMode::colorDodge);
     EXPECT_EQ(blendLabel(modes[7], false), QStringLiteral("Color burn"));
     EXPECT_EQ(modes[12], BlendMode::luminosity);
-    for (BlendMode mode : modes)
+    // The Porter-Duff operators are kept and drawn, not offered.
+    EXPECT_FALSE(isOffered(BlendMode::destinationIn));
+    for (BlendMode mode : allBlendModes()) {
         EXPECT_EQ(blendModeFromKey(blendKey(mode)), mode);
+        EXPECT_EQ(blendModeFromCompositeOp(compositeOpName(mode)), mode);
+    }
+    EXPECT_EQ(compositeOpName(BlendMode::destinationAtop), QStringLiteral("svg:dst-atop"));
+    EXPECT_EQ(blendModeFromCompositeOp(QStringLiteral("krita:grain_merge")), std::nullopt);
     EXPECT_EQ(blendModeFromKey(QStringLiteral("nimporte")), std::nullopt);
     EXPECT_EQ(blendModeOrNormal(QStringLiteral("nimporte")), BlendMode::normal);
     EXPECT_EQ(blendLabel(BlendMode::multiply, false), QStringLiteral("Multiply"));

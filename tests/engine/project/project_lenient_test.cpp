@@ -28,8 +28,8 @@ QByteArray palettePng()
 } // namespace
 
 // What other writers produce: no merged image or thumbnail, the top layer first, nested stacks,
-// hidden layers as a visibility or as opacity 0, composite operations we do not draw, pictures of
-// other depths and colour types.
+// hidden layers as a visibility or as opacity 0, composite operations no standard defines,
+// pictures of other depths and colour types.
 TEST(ProjectLenient, OtherWritersFilesOpenAsTheyShowThere)
 {
     ZipEntries entries = oraEntries("<layer name=\"top\" src=\"data/16.png\" x=\"2\" y=\"1\" composite-op=\"svg:hue\"/>"
@@ -61,8 +61,8 @@ TEST(ProjectLenient, OtherWritersFilesOpenAsTheyShowThere)
         {"odd", 1, 1, 1, true, BlendMode::normal},             // malformed standard values take defaults
         {"ghost", 1, 1, 0, true, BlendMode::normal},           // another writer's operation: normal
         {"hidden", 1, 1, 1, false, BlendMode::normal},
-        {"inner", 1 + 3 + 1, 2 + 1, 0.4, true, BlendMode::multiply}, // the stack's offset and opacity apply
-        {"top", 2 + 2, 1 + 1.5, 1, true, BlendMode::normal},   // hue is not one of ours
+        {"", 5, 3.5, 0.5, true, BlendMode::normal}, // the group, one layer over the whole canvas
+        {"top", 2 + 2, 1 + 1.5, 1, true, BlendMode::hue},
     };
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(expected[i].name);
@@ -78,7 +78,11 @@ TEST(ProjectLenient, OtherWritersFilesOpenAsTheyShowThere)
     const QImage sixteen = doc.layers[4]->asImage()->image.qimage();
     ASSERT_EQ(sixteen.size(), QSize(4, 3));
     EXPECT_EQ(sixteen.pixel(3, 2), qRgba(0x11, 0x80, 0xFF, 0xFF));
-    const QImage palette = doc.layers[3]->asImage()->image.qimage();
-    EXPECT_EQ(palette.pixel(0, 0), qRgba(255, 0, 0, 255));
-    EXPECT_EQ(palette.pixel(1, 1), qRgba(0, 255, 0, 255));
+    // The group's picture holds its layer at the offsets of both (multiply over nothing is the layer).
+    const QImage group = doc.layers[3]->asImage()->image.qimage();
+    ASSERT_EQ(group.size(), QSize(10, 7));
+    EXPECT_EQ(group.pixel(4, 2), qPremultiply(qRgba(255, 0, 0, 204))); // the layer's own opacity, 0.8
+    EXPECT_EQ(group.pixel(5, 3), qPremultiply(qRgba(0, 255, 0, 204)));
+    EXPECT_EQ(qAlpha(group.pixel(3, 2)), 0);
+    EXPECT_EQ(doc.layers[1]->otherOp, QStringLiteral("foo:bar"));
 }

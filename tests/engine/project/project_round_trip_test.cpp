@@ -188,21 +188,22 @@ TEST(ProjectFile, CacheReencodesOnlyWhatChanged)
     ProjectEncodeCache cache;
     const ProjectWriteStats first = writeProjectFile(doc, path, &cache);
     EXPECT_EQ(first.layersReused, 0);
-    EXPECT_EQ(first.layersEncoded, 5); // background, plain, rotated's view and source, text
+    // background, plain, rotated's shadow, view and source, text's shadow and view
+    EXPECT_EQ(first.layersEncoded, 7);
 
     Document edited = doc.copy();
     edited.layers[0]->asImage()->image = gradient(30, 20); // new pixels, same size
     edited.layers[2]->opacity = 0.3;                       // carried by the stack, not the picture
     const ProjectWriteStats second = writeProjectFile(edited, path, &cache);
     EXPECT_EQ(second.layersEncoded, 1);
-    EXPECT_EQ(second.layersReused, 4);
+    EXPECT_EQ(second.layersReused, 6);
     EXPECT_EQ(readProjectFile(path).layers[2]->opacity, 0.3);
 
     cache.prune(edited);
-    EXPECT_EQ(cache.size(), 5);
+    EXPECT_EQ(cache.size(), 7);
     edited.layers.pop_back();
     cache.prune(edited);
-    EXPECT_EQ(cache.size(), 4);
+    EXPECT_EQ(cache.size(), 5);
 }
 
 TEST(ProjectFile, ARecoveryCopyKeepsOnlyAPreviewOfTheMergedPictureAndReopensTheSame)

@@ -157,12 +157,13 @@ TEST_F(AutosaveTest, FailureIsReportedOnceAndRetriedAtTheNextChange)
     EXPECT_EQ(autosave.unprotectedBecause(), std::nullopt);
     EXPECT_EQ(protection.size(), 2);
 
-    // Saving the work while unprotected: nothing is left to protect.
+    // Saving the work as a project while unprotected: nothing is left to protect.
     writer->failuresToCome = 1;
     change();
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 3 && !autosave.writing(); }, 5000));
     EXPECT_TRUE(autosave.unprotectedBecause());
     c.modified = false;
+    c.savedProject = c.doc.copy();
     c.notify(Change::history);
     EXPECT_EQ(autosave.unprotectedBecause(), std::nullopt);
     EXPECT_EQ(protection.size(), 4);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -64,6 +65,7 @@ double separable(BlendMode m, double b, double s)
     case BlendMode::darken: return std::min(b, s);
     case BlendMode::lighten: return std::max(b, s);
     case BlendMode::difference: return std::abs(b - s);
+    case BlendMode::exclusion: return b + s - 2 * b * s;
     default: return 0;
     }
 }
@@ -85,6 +87,38 @@ C3 setLum(C3 c, double l)
     return c;
 }
 
+double sat(C3 c) { return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}); }
+
+// SetSat as the W3C writes it: the largest channel becomes s, the smallest 0, the middle one
+// scaled between them.
+C3 setSat(C3 c, double s)
+{
+    std::array<int, 3> order{0, 1, 2};
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return c[size_t(a)] < c[size_t(b)]; });
+    double &mn = c[size_t(order[0])], &mid = c[size_t(order[1])], &mx = c[size_t(order[2])];
+    if (mx > mn) {
+        mid = (mid - mn) * s / (mx - mn);
+        mx = s;
+    } else {
+        mid = mx = 0;
+    }
+    mn = 0;
+    return c;
+}
+
+// Porter-Duff factors (source, destination) of the operators a layer may carry.
+std::optional<std::pair<double, double>> porterDuff(BlendMode m, double as, double ad)
+{
+    switch (m) {
+    case BlendMode::plus: return std::pair{1.0, 1.0};
+    case BlendMode::destinationIn: return std::pair{0.0, as};
+    case BlendMode::destinationOut: return std::pair{0.0, 1 - as};
+    case BlendMode::sourceAtop: return std::pair{ad, 1 - as};
+    case BlendMode::destinationAtop: return std::pair{1 - ad, as};
+    default: return std::nullopt;
+    }
+}
+
 // The composited pixel, 0..255 premultiplied, per the W3C source-over formula.
 std::array<double, 4> expected(BlendMode m, Px s, Px d, double opacity)
 {
@@ -96,8 +130,19 @@ std::array<double, 4> expected(BlendMode m, Px s, Px d, double opacity)
         us[i] = as > 0 ? std::min(1.0, cs[i] / as) : 0;
         ud[i] = ad > 0 ? std::min(1.0, cd[i] / ad) : 0;
     }
+    if (const auto f = porterDuff(m, as, ad)) {
+        std::array<double, 4> out;
+        for (int i = 0; i < 3; ++i)
+            out[i] = std::min(255.0, 255 * (cs[i] * f->first + cd[i] * f->second));
+        out[3] = std::min(255.0, 255 * (as * f->first + ad * f->second));
+        return out;
+    }
     C3 b;
-    if (m == BlendMode::color)
+    if (m == BlendMode::hue)
+        b = setLum(setSat(us, sat(ud)), lum(ud));
+    else if (m == BlendMode::saturation)
+        b = setLum(setSat(ud, sat(us)), lum(ud));
+    else if (m == BlendMode::color)
         b = setLum(us, lum(ud));
     else if (m == BlendMode::luminosity)
         b = setLum(ud, lum(us));
@@ -152,7 +197,7 @@ TEST(Compositor, BlendModesFollowTheW3CFormulas)
             src.push_back(s);
             dst.push_back(d);
         }
-    for (const BlendMode mode : blendModes())
+    for (const BlendMode mode : allBlendModes())
         for (double opacity : {1.0, 0.5}) {
             QImage out = row(dst);
             composite(out, row(src), QPoint(0, 0), compositeOpFor(mode), opacity);
@@ -218,15 +263,28 @@ TEST(Compositor, StackDrawsAsThePicturesOneAfterTheOther)
     }
 }
 
-TEST(Compositor, PorterDuffClearAndDestinationOut)
+// Outside the source's rectangle the source is transparent: destination-in and destination-atop
+// leave nothing there (within the clip), the others leave the destination as it was.
+TEST(Compositor, PorterDuffOperatorsSeeTransparencyOutsideTheSource)
 {
     const Px d = premultiplied(200, 100, 50, 255), s = premultiplied(10, 20, 30, 128);
+    struct Case {
+        CompositeOp op;
+        bool erasesOutside;
+    };
+    for (const Case c : {Case{CompositeOp::destinationIn, true}, Case{CompositeOp::destinationAtop, true},
+                         Case{CompositeOp::destinationOut, false}, Case{CompositeOp::sourceAtop, false},
+                         Case{CompositeOp::plus, false}}) {
+        QImage out = row({d, d, d, d});
+        composite(out, row({s}), QPoint(1, 0), c.op, 1, QRect(0, 0, 3, 1));
+        const auto inside = expected(BlendMode(int(c.op)), s, d, 1);
+        for (int ch = 0; ch < 4; ++ch)
+            EXPECT_NEAR(at(out, 1)[size_t(ch)], inside[size_t(ch)], 1) << int(c.op);
+        EXPECT_EQ(at(out, 0), c.erasesOutside ? (Px{0, 0, 0, 0}) : d) << int(c.op);
+        EXPECT_EQ(at(out, 2), c.erasesOutside ? (Px{0, 0, 0, 0}) : d) << int(c.op);
+        EXPECT_EQ(at(out, 3), d) << "outside the clip " << int(c.op);
+    }
     QImage out = row({d});
-    composite(out, row({s}), QPoint(0, 0), CompositeOp::destinationOut, 1);
-    EXPECT_NEAR(at(out, 0)[3], 255 * (1 - 128 / 255.0), 1);
-    EXPECT_NEAR(at(out, 0)[0], 200 * (1 - 128 / 255.0), 1);
-
-    out = row({d});
     composite(out, row({s}), QPoint(0, 0), CompositeOp::clear, 1);
     EXPECT_EQ(at(out, 0), (Px{0, 0, 0, 0}));
 }

@@ -39,6 +39,9 @@ LayerOptionsDialog::LayerOptionsDialog(EditorController &controller, LayerPtr la
     const bool french = Settings::instance().lang == QLatin1String("fr");
     for (BlendMode mode : blendModes())
         m_blend->addItem(lumetra::blendLabel(mode, french), blendKey(mode));
+    // A mode kept from another editor's file is listed for its layer only.
+    if (!isOffered(m_layer->blend))
+        m_blend->addItem(lumetra::blendLabel(m_layer->blend, french), blendKey(m_layer->blend));
     connect(m_blend, &QComboBox::activated, this, [this](int index) {
         const BlendMode mode = blendModeOrNormal(m_blend->itemData(index).toString());
         set([mode](Layer &l) { l.blend = mode; });

@@ -133,6 +133,11 @@ void LayersPanel::refresh(Changes what)
     if (selected) {
         m_opacity->setValue(selected->opacity);
         const QSignalBlocker blocker(m_blend);
+        // A mode kept from another editor's file, not offered, is shown while its layer is selected.
+        while (m_blend->count() > kOfferedBlendModeCount)
+            m_blend->removeItem(m_blend->count() - 1);
+        if (!isOffered(selected->blend))
+            m_blend->addItem(blendLabel(selected->blend, french()), blendKey(selected->blend));
         m_blend->setCurrentIndex(std::max(0, m_blend->findData(blendKey(selected->blend))));
     }
 }

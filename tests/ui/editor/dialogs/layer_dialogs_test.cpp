@@ -126,8 +126,13 @@ TEST_F(LayerDialogs, BlendListShowsTheLayersModeByItsLabel)
     test::resetSettings(QStringLiteral("en"));
     text->blend = BlendMode::multiply;
     LayerOptionsDialog dialog(controller, text);
-    EXPECT_EQ(dialog.blendList()->count(), 13);
+    EXPECT_EQ(dialog.blendList()->count(), 16);
     EXPECT_EQ(dialog.blendList()->currentText(), QStringLiteral("Multiply"));
+    // A mode kept from another editor's file is listed for its layer.
+    text->blend = BlendMode::destinationIn;
+    LayerOptionsDialog kept(controller, text);
+    EXPECT_EQ(kept.blendList()->count(), 17);
+    EXPECT_EQ(kept.blendList()->currentText(), QStringLiteral("Destination in"));
     test::resetSettings();
 }
 
