@@ -1,6 +1,7 @@
 // Canvas frames over a 4000 × 3000 document with six layers, on a 1600 × 1000 canvas, against a
 // plain copy of the canvas-sized image (the least any frame costs to hand over). Each frame is drawn
-// by the canvas painter into an image, as a paint event would: hover, pan, a layer dragged, an
+// by the canvas painter into an image, as a paint event would: hover and pan (fitted, at 100 % and
+// at 3200 %, where document pixels show as squares), a layer dragged, an
 // adjustment slider dragged, a 600-point brush stroke preview, a wheel zoom step (the last rendering
 // stretched) and the sharp render that follows when the wheel rests.
 
@@ -91,13 +92,18 @@ void floorCopy(benchmark::State &state)
     }
 }
 
-void hover(benchmark::State &state)
+// zoom 0: the fitted view.
+void hover(benchmark::State &state, double zoom)
 {
     Canvas canvas;
     canvas.c.setTool(Tool::brush);
+    if (zoom != 0)
+        canvas.s.zoomTo(zoom);
+    canvas.draw();
     int i = 0;
     for (auto _ : state) {
-        canvas.s.hoverDoc = QPointF(1000 + (i++ % 200) * 5, 1500);
+        // Across the canvas's middle row, 5 canvas pixels a frame.
+        canvas.s.hoverDoc = canvas.s.toDoc(QPointF(300 + (i++ % 200) * 5, 500));
         canvas.draw();
     }
 }
@@ -201,9 +207,11 @@ int main(int argc, char **argv)
         return benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1);
     };
     add(kFloor, floorCopy);
-    add("Frame/hover", hover);
+    add("Frame/hover", [](benchmark::State &s) { hover(s, 0); });
+    add("Frame/hoverZoom32", [](benchmark::State &s) { hover(s, 32); });
     add("Frame/panFit", [](benchmark::State &s) { pan(s, 0); });
     add("Frame/panZoom1", [](benchmark::State &s) { pan(s, 1); });
+    add("Frame/panZoom32", [](benchmark::State &s) { pan(s, 32); });
     add("Frame/moveShadowedLayerFit", [](benchmark::State &s) { layerMove(s, 2); });
     add("Frame/moveSmallLayerFit", [](benchmark::State &s) { layerMove(s, 5); });
     add("Frame/brightnessSliderFit", [](benchmark::State &s) { slider(s, false); });
