@@ -1,6 +1,7 @@
 #include "ui/canvas/canvas_view.h"
 
 #include "render/render_error.h"
+#include "settings/settings.h"
 
 #include "controller/paint_ops.h"
 #include "ui/canvas/key_state.h"
@@ -32,6 +33,7 @@ CanvasView::CanvasView(EditorController &controller, QWidget *parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     connect(&m_c, &EditorController::changed, this, &CanvasView::controllerChanged);
+    connect(&Settings::instance(), &Settings::changed, this, qOverload<>(&QWidget::update)); // the pixel grid
     connect(&m_state, &CanvasViewState::changed, this, [this] {
         update();
         emit viewChanged();
