@@ -12,6 +12,7 @@
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabletEvent>
 #include <QWheelEvent>
 
 namespace lumetra {
@@ -93,7 +94,7 @@ PointerEvent CanvasView::pointer(const QMouseEvent &event) const
     // Modifiers as they are at this event, never remembered from the press.
     const Qt::KeyboardModifiers mods = event.modifiers();
     return PointerEvent{event.position(), m_state.toDoc(event.position()), event.globalPosition().toPoint(),
-                        mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::AltModifier)};
+                        mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::AltModifier), m_penPressure};
 }
 
 void CanvasView::down(const QMouseEvent &event)
@@ -116,6 +117,52 @@ void CanvasView::down(const QMouseEvent &event)
         gestureFor(m_c.options.tool).press(g, e);
     }
     s.notify();
+}
+
+void CanvasView::tabletEvent(QTabletEvent *event)
+{
+    // The pen takes the mouse's road with its pressure; accepted, it makes no mouse event of its own.
+    event->accept();
+    QEvent::Type type = QEvent::MouseMove;
+    if (event->type() == QEvent::TabletPress)
+        type = QEvent::MouseButtonPress;
+    else if (event->type() == QEvent::TabletRelease)
+        type = QEvent::MouseButtonRelease;
+    else if (event->type() != QEvent::TabletMove)
+        return;
+    if (type == QEvent::MouseButtonPress && !m_penDown && event->pointerType() == QPointingDevice::PointerType::Eraser &&
+        m_c.options.tool != Tool::eraser) {
+        m_toolUnderEraser = m_c.options.tool;
+        m_c.setTool(Tool::eraser);
+    }
+    QMouseEvent mouse(type, event->position(), event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    m_penPressure = event->pressure();
+    m_penDown = event->buttons() != Qt::NoButton;
+    if (type == QEvent::MouseButtonPress)
+        mousePressEvent(&mouse);
+    else if (type == QEvent::MouseButtonRelease)
+        mouseReleaseEvent(&mouse);
+    else
+        mouseMoveEvent(&mouse);
+    m_penPressure.reset();
+    if (!m_penDown && m_toolUnderEraser) {
+        m_c.setTool(*m_toolUnderEraser);
+        m_toolUnderEraser.reset();
+    }
+}
+
+bool CanvasView::event(QEvent *event)
+{
+    // Mouse events a platform makes of the pen's own while it touches: the pen's events did the work.
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                       type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (mouse && m_penDown && !m_penPressure) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void CanvasView::mousePressEvent(QMouseEvent *event)
