@@ -1,19 +1,21 @@
 #include "render/pen_coverage.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <memory>
 
 namespace lumetra {
 
 namespace {
 
-constexpr double kFar = 1e30;
+constexpr float kFar = 1e30f;
 
 // Signed distance from p to one piece and the strength of the piece where p is nearest.
 struct Reach {
-    double distance;
-    double strength;
-    double radius; // of the piece there
+    float distance;
+    float strength;
+    float radius; // of the piece there
 };
 
 class Piece {
@@ -36,20 +38,23 @@ public:
 
     Reach at(QPointF p) const
     {
+        auto of = [](double distance, double strength, double radius) {
+            return Reach{float(distance), float(strength), float(radius)};
+        };
         const QPointF q = p - m_a.centre;
         if (m_round)
-            return {std::hypot(q.x(), q.y()) - m_a.radius, m_a.strength, m_a.radius};
+            return of(std::hypot(q.x(), q.y()) - m_a.radius, m_a.strength, m_a.radius);
         const double y = q.x() * m_along.x() + q.y() * m_along.y();
         const double x = std::abs(q.x() * m_along.y() - q.y() * m_along.x());
         // Where p lies against the tangents: beyond the first cap, the second, or along the side.
         const double k = -m_slope * x + m_cosine * y;
         if (k < 0)
-            return {std::hypot(x, y) - m_a.radius, m_a.strength, m_a.radius};
+            return of(std::hypot(x, y) - m_a.radius, m_a.strength, m_a.radius);
         if (k > m_cosine * m_length)
-            return {std::hypot(x, y - m_length) - m_b.radius, m_b.strength, m_b.radius};
+            return of(std::hypot(x, y - m_length) - m_b.radius, m_b.strength, m_b.radius);
         const double t = k / (m_cosine * m_length);
-        return {x * m_cosine + y * m_slope - m_a.radius, m_a.strength + (m_b.strength - m_a.strength) * t,
-                m_a.radius + (m_b.radius - m_a.radius) * t};
+        return of(x * m_cosine + y * m_slope - m_a.radius, m_a.strength + (m_b.strength - m_a.strength) * t,
+                  m_a.radius + (m_b.radius - m_a.radius) * t);
     }
 
 private:
@@ -90,10 +95,20 @@ void drawPenCoverage(QImage &mask, QPoint origin, const std::vector<PenDisc> &di
     area &= QRect(origin, mask.size());
     if (area.isEmpty() || mask.format() != QImage::Format_Alpha8)
         return;
-    // Per pixel of the area: the distance to the nearest piece so far, and that piece's strength
-    // and radius there.
-    const size_t count = size_t(area.width()) * size_t(area.height());
-    std::vector<Reach> nearest(count, Reach{kFar, 0, 0});
+    auto coverageOf = [](const Reach &r) {
+        // A piece thinner than a pixel covers no pixel fully.
+        const double coverage = std::clamp(0.5 - r.distance, 0.0, std::min(1.0, 2.0 * r.radius)) * r.strength;
+        return uchar(std::lround(std::clamp(coverage, 0.0, 1.0) * 255));
+    };
+    auto maskRow = [&](int y) { return mask.scanLine(y - origin.y()) - origin.x(); };
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::fill_n(maskRow(y) + area.left(), area.width(), uchar(0));
+    const bool even = std::all_of(discs.begin(), discs.end(), [&](const PenDisc &d) { return d.strength == discs[0].strength; });
+    // Per pixel of the area, when strengths differ: the nearest piece so far. Rows are set up only
+    // where pieces reach, between lo and hi.
+    const size_t count = even ? 0 : size_t(area.width()) * size_t(area.height());
+    std::unique_ptr<Reach[]> nearest(count ? new Reach[count] : nullptr);
+    std::vector<int> lo(even ? 0 : size_t(area.height()), INT_MAX), hi(even ? 0 : size_t(area.height()), INT_MIN);
     const size_t pieces = discs.size() > 1 ? discs.size() - 1 : discs.size();
     for (size_t i = 0; i < pieces; ++i) {
         const PenDisc &a = discs[i];
@@ -104,7 +119,30 @@ void drawPenCoverage(QImage &mask, QPoint origin, const std::vector<PenDisc> &di
             continue;
         const Piece piece(a, b);
         for (int y = box.top(); y <= box.bottom(); ++y) {
-            Reach *row = nearest.data() + size_t(y - area.top()) * size_t(area.width()) - area.left();
+            if (even) {
+                // Evenly strong pieces: the stronger coverage is the nearer piece's.
+                uchar *out = maskRow(y);
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const Reach r = piece.at(QPointF(x + 0.5, y + 0.5));
+                    if (r.distance < 0.5)
+                        out[x] = std::max(out[x], coverageOf(r));
+                }
+                continue;
+            }
+            const size_t j = size_t(y - area.top());
+            Reach *row = nearest.get() + j * size_t(area.width()) - area.left();
+            if (lo[j] > hi[j]) {
+                std::fill(row + box.left(), row + box.right() + 1, Reach{kFar, 0, 0});
+                lo[j] = box.left();
+                hi[j] = box.right();
+            } else {
+                if (box.left() < lo[j])
+                    std::fill(row + box.left(), row + lo[j], Reach{kFar, 0, 0});
+                if (box.right() > hi[j])
+                    std::fill(row + hi[j] + 1, row + box.right() + 1, Reach{kFar, 0, 0});
+                lo[j] = std::min(lo[j], box.left());
+                hi[j] = std::max(hi[j], box.right());
+            }
             for (int x = box.left(); x <= box.right(); ++x) {
                 const Reach r = piece.at(QPointF(x + 0.5, y + 0.5));
                 if (r.distance < row[x].distance)
@@ -112,15 +150,12 @@ void drawPenCoverage(QImage &mask, QPoint origin, const std::vector<PenDisc> &di
             }
         }
     }
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const Reach *row = nearest.data() + size_t(y - area.top()) * size_t(area.width());
-        uchar *out = mask.scanLine(y - origin.y()) + (area.left() - origin.x());
-        for (int x = 0; x < area.width(); ++x) {
-            const Reach &r = row[x];
-            // A piece thinner than a pixel covers no pixel fully.
-            const double coverage = std::clamp(0.5 - r.distance, 0.0, std::min(1.0, 2 * r.radius)) * r.strength;
-            out[x] = uchar(std::lround(std::clamp(coverage, 0.0, 1.0) * 255));
-        }
+    for (size_t j = 0; j < lo.size(); ++j) {
+        const Reach *row = nearest.get() + j * size_t(area.width()) - area.left();
+        uchar *out = maskRow(area.top() + int(j));
+        for (int x = lo[j]; x <= hi[j]; ++x)
+            if (row[x].distance < 0.5)
+                out[x] = coverageOf(row[x]);
     }
 }
 
