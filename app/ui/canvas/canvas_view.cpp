@@ -159,8 +159,11 @@ bool CanvasView::event(QEvent *event)
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                        type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
     if (mouse && m_penDown && !m_penPressure) {
-        event->accept();
-        return true;
+        const QInputDevice::DeviceType device = static_cast<QMouseEvent *>(event)->pointingDevice()->type();
+        if (device == QInputDevice::DeviceType::Stylus || device == QInputDevice::DeviceType::Airbrush) {
+            event->accept();
+            return true;
+        }
     }
     return QWidget::event(event);
 }

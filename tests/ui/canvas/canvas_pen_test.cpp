@@ -87,6 +87,10 @@ TEST_F(CanvasPen, ThePreviewTakesThePressureOfEveryPoint)
     pen(QEvent::TabletPress, QPointF(40, 150), 0.3);
     pen(QEvent::TabletMove, QPointF(40.5, 150), 0.35); // under the spacing: no point
     pen(QEvent::TabletMove, QPointF(60, 150), 0.6);
+    // A mouse move a platform makes of the pen's own adds nothing: the pen's event did the work.
+    const QPointF far = state().toScreen(QPointF(200, 200));
+    QMouseEvent echo(QEvent::MouseMove, far, view->mapToGlobal(far), Qt::NoButton, Qt::LeftButton, Qt::NoModifier, &tip);
+    QCoreApplication::sendEvent(view.get(), &echo);
     EXPECT_EQ(state().points.size(), 2u);
     EXPECT_EQ(state().pressures, (std::vector<double>{0.3, 0.6}));
     EXPECT_EQ(penDiscs(c.options, Tool::airbrush, state().points, state().pressures).back().radius,
