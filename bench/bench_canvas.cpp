@@ -1,7 +1,9 @@
 // Canvas frames over a 4000 × 3000 document with six layers, on a 1600 × 1000 canvas, against a
 // plain copy of the canvas-sized image (the least any frame costs to hand over). Each frame is drawn
-// by the canvas painter into an image, as a paint event would: hover, pan, a layer dragged, an
-// adjustment slider dragged, a 600-point brush stroke preview, a wheel zoom step (the last rendering
+// by the canvas painter into an image, as a paint event would: hover and pan (fitted, at 100 % and
+// at 3200 %, where document pixels show as squares), a layer dragged, an
+// adjustment slider dragged, a 600-point brush stroke preview (drawn, then growing a point a frame;
+// from a mouse and from a pen whose pressure sets the size), a wheel zoom step (the last rendering
 // stretched) and the sharp render that follows when the wheel rests.
 
 #include "controller/editor_controller.h"
@@ -91,13 +93,18 @@ void floorCopy(benchmark::State &state)
     }
 }
 
-void hover(benchmark::State &state)
+// zoom 0: the fitted view.
+void hover(benchmark::State &state, double zoom)
 {
     Canvas canvas;
     canvas.c.setTool(Tool::brush);
+    if (zoom != 0)
+        canvas.s.zoomTo(zoom);
+    canvas.draw();
     int i = 0;
     for (auto _ : state) {
-        canvas.s.hoverDoc = QPointF(1000 + (i++ % 200) * 5, 1500);
+        // Across the canvas's middle row, 5 canvas pixels a frame.
+        canvas.s.hoverDoc = canvas.s.toDoc(QPointF(300 + (i++ % 200) * 5, 500));
         canvas.draw();
     }
 }
@@ -147,7 +154,8 @@ void slider(benchmark::State &state, bool blur)
     }
 }
 
-void strokePreview(benchmark::State &state)
+// pen: the points carry a pen's pressure, which sets the stroke's size.
+void strokePreview(benchmark::State &state, bool pen)
 {
     Canvas canvas;
     canvas.c.setTool(Tool::brush);
@@ -156,10 +164,36 @@ void strokePreview(benchmark::State &state)
     for (int i = 0; i < 600; ++i) {
         const double t = i / 599.0;
         canvas.s.points.emplace_back(100 + t * (kW - 200), kH / 2.0 + kH / 3.0 * std::sin(t * 6 * std::numbers::pi));
+        if (pen)
+            canvas.s.pressures.push_back(0.6 + 0.4 * std::sin(t * 6 * std::numbers::pi));
     }
     int i = 0;
     for (auto _ : state) {
         canvas.s.hoverDoc = canvas.s.points[size_t(i++ % 600)];
+        canvas.draw();
+    }
+}
+
+// A stroke drawn point by point, one point a frame, as a drag paints it (a new stroke every 600
+// points); pen: with a pen's pressure setting its size.
+void strokeGrowing(benchmark::State &state, bool pen)
+{
+    Canvas canvas;
+    canvas.c.setTool(Tool::brush);
+    canvas.c.options.brushSize = 40;
+    canvas.s.drag = CanvasViewState::Drag::paint;
+    int i = 0;
+    for (auto _ : state) {
+        const int step = i++ % 600;
+        if (step == 0) {
+            canvas.s.points.clear();
+            canvas.s.pressures.clear();
+        }
+        const double t = step / 599.0;
+        canvas.s.points.emplace_back(100 + t * (kW - 200), kH / 2.0 + kH / 3.0 * std::sin(t * 6 * std::numbers::pi));
+        if (pen)
+            canvas.s.pressures.push_back(0.6 + 0.4 * std::sin(t * 6 * std::numbers::pi));
+        canvas.s.hoverDoc = canvas.s.points.back();
         canvas.draw();
     }
 }
@@ -201,14 +235,19 @@ int main(int argc, char **argv)
         return benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(1);
     };
     add(kFloor, floorCopy);
-    add("Frame/hover", hover);
+    add("Frame/hover", [](benchmark::State &s) { hover(s, 0); });
+    add("Frame/hoverZoom32", [](benchmark::State &s) { hover(s, 32); });
     add("Frame/panFit", [](benchmark::State &s) { pan(s, 0); });
     add("Frame/panZoom1", [](benchmark::State &s) { pan(s, 1); });
+    add("Frame/panZoom32", [](benchmark::State &s) { pan(s, 32); });
     add("Frame/moveShadowedLayerFit", [](benchmark::State &s) { layerMove(s, 2); });
     add("Frame/moveSmallLayerFit", [](benchmark::State &s) { layerMove(s, 5); });
     add("Frame/brightnessSliderFit", [](benchmark::State &s) { slider(s, false); });
     add("Frame/blurSliderFit", [](benchmark::State &s) { slider(s, true); });
-    add("Frame/strokePreview600", strokePreview);
+    add("Frame/strokePreview600", [](benchmark::State &s) { strokePreview(s, false); });
+    add("Frame/strokePreviewPen600", [](benchmark::State &s) { strokePreview(s, true); });
+    add("Frame/strokeGrowing", [](benchmark::State &s) { strokeGrowing(s, false); });
+    add("Frame/strokeGrowingPen", [](benchmark::State &s) { strokeGrowing(s, true); });
     add("Frame/wheelZoomStep", [](benchmark::State &s) { wheelStep(s, true); });
     add("Frame/zoomSharpRender", [](benchmark::State &s) { wheelStep(s, false); });
     benchmark::Initialize(&argc, argv);

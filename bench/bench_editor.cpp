@@ -195,15 +195,30 @@ void floorCopy(benchmark::State &state)
     }
 }
 
-void stroke(benchmark::State &state, Tool tool)
+// A pen's pressure along a stroke: rising and falling three times between 0.2 and 1.
+std::vector<double> penPressures(int count)
+{
+    std::vector<double> pressures;
+    for (int i = 0; i < count; ++i)
+        pressures.push_back(0.6 + 0.4 * std::sin(i * 6 * M_PI / (count - 1)));
+    return pressures;
+}
+
+// pen: the same stroke with a pen's pressure setting its size (the default ticks), or its size and
+// opacity.
+enum class Pen { none, size, sizeAndOpacity };
+
+void stroke(benchmark::State &state, Tool tool, Pen pen = Pen::none)
 {
     EditorController c;
     photoDocument(c);
     c.options.brushSize = 40;
     c.options.hardness = 0.8;
+    c.options.pressureOpacity = pen == Pen::sizeAndOpacity;
     const std::vector<QPointF> points = wave(600);
+    const std::vector<double> pressures = pen == Pen::none ? std::vector<double>{} : penPressures(600);
     timeInTurn(state, c, [&] { c.options.primary = nextColor(); },
-               [&] { finish(paintops::commitStroke(c, tool, points)); });
+               [&] { finish(paintops::commitStroke(c, tool, points, pressures)); });
 }
 
 // Eraser, blur and clone strokes, each over a brush stroke of a new colour along its path, painted
@@ -374,7 +389,10 @@ void registerAll()
     };
     add(kFloor, floorCopy);
     add("Stroke/brush600", [](benchmark::State &s) { stroke(s, Tool::brush); });
+    add("Stroke/brushPen600", [](benchmark::State &s) { stroke(s, Tool::brush, Pen::size); });
+    add("Stroke/brushPenOpacity600", [](benchmark::State &s) { stroke(s, Tool::brush, Pen::sizeAndOpacity); });
     add("Stroke/airbrush600", [](benchmark::State &s) { stroke(s, Tool::airbrush); });
+    add("Stroke/airbrushPen600", [](benchmark::State &s) { stroke(s, Tool::airbrush, Pen::size); });
     add("Stroke/eraser600", [](benchmark::State &s) { overFreshPaint(s, Tool::eraser, 40, wave(600)); });
     add("Bucket/largeFlatRegion", bucket);
     add("Stroke/blur200x60", [](benchmark::State &s) { overFreshPaint(s, Tool::blur, 60, wave(200)); });

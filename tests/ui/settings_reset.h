@@ -12,6 +12,7 @@ inline void resetSettings(const QString &lang = QStringLiteral("fr"), bool dark 
     all.dark = dark;
     all.lang = lang;
     all.sidebar = true;
+    all.pixelGrid = false;
     Settings::instance().update(all);
 }
 

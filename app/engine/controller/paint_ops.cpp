@@ -59,7 +59,8 @@ Image cloneInside(const Image &image, const QPainterPath &area, const std::optio
 
 namespace paintops {
 
-QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPointF> &points)
+QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPointF> &points,
+                           const std::vector<double> &pressures)
 {
     if (points.empty())
         return QtFuture::makeReadyFuture();
@@ -89,8 +90,9 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
 
     const StrokePaint paint = strokePaint(c.options, tool);
     const QPainterPath path = pointsPath(points);
-    return c.editPixels(target, [target, paint, path, selection] {
-        return madeNow(*target, [&] { return paintStroke(*target, paint, path, selection); });
+    const std::vector<PenDisc> discs = penDiscs(c.options, tool, points, pressures);
+    return c.editPixels(target, [target, paint, path, selection, discs] {
+        return madeNow(*target, [&] { return paintStroke(*target, paint, path, selection, discs); });
     });
 }
 

@@ -1,6 +1,7 @@
 // A brush, airbrush or eraser stroke drawn into the one new image of the layer, band by band: only
 // the tiles the stroke's soft edge can reach are rasterised, blurred and blended, so a long thin
-// stroke across a large picture costs its own pixels, not its bounding box's.
+// stroke across a large picture costs its own pixels, not its bounding box's. A mouse stroke is its
+// path drawn with the brush's width; a pen stroke is the pen coverage of its discs.
 
 #include "controller/paint_ops.h"
 
@@ -123,10 +124,11 @@ struct Pixels {
 class BandPainter {
 public:
     BandPainter(const StrokeGrid &grid, const QTransform &toPixels, const StrokePaint &paint, const QPainterPath &path,
-                const std::optional<QPainterPath> &clip, double sigma)
+                const std::vector<PenDisc> &discs, const std::optional<QPainterPath> &clip, double sigma)
         : m_grid(grid), m_toPixels(toPixels), m_pen(Qt::black, paint.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin),
           m_reach(paint.width / 2 * std::sqrt(std::abs(toPixels.determinant())) + 2),
-          m_path(ownCopy(path)), m_clip(clip ? std::optional(ownCopy(*clip)) : std::nullopt), m_sigma(sigma),
+          m_path(discs.empty() ? ownCopy(path) : QPainterPath()), m_discs(discs),
+          m_clip(clip ? std::optional(ownCopy(*clip)) : std::nullopt), m_sigma(sigma),
           m_color(premultiplied(paint.color)), m_erase(paint.erase)
     {
     }
@@ -143,7 +145,9 @@ public:
         if (hard.isNull())
             throw std::bad_alloc();
         hard.fill(0);
-        {
+        if (!m_discs.empty()) {
+            drawPenCoverage(hard, drawn.topLeft(), m_discs, drawn);
+        } else {
             QPainter p(&hard);
             p.setRenderHint(QPainter::Antialiasing);
             p.translate(-drawn.left(), -drawn.top());
@@ -212,6 +216,7 @@ private:
     const QPen m_pen;
     const double m_reach; // how far the stroke's body reaches from its centre line, in pixels
     const QPainterPath m_path;
+    const std::vector<PenDisc> &m_discs; // pixel space; empty for a mouse stroke
     const std::optional<QPainterPath> m_clip;
     const double m_sigma;
     const Premultiplied m_color;
@@ -220,13 +225,35 @@ private:
 
 } // namespace
 
+bool takesPressure(const ToolOptions &options, Tool tool)
+{
+    const bool painting = tool == Tool::brush || tool == Tool::airbrush || tool == Tool::eraser;
+    return painting && (options.pressureSize || options.pressureOpacity);
+}
+
+std::vector<PenDisc> penDiscs(const ToolOptions &options, Tool tool, const std::vector<QPointF> &points,
+                              const std::vector<double> &pressures)
+{
+    if (!takesPressure(options, tool) || points.empty() || pressures.size() != points.size())
+        return {};
+    std::vector<PenDisc> discs;
+    discs.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double pressure = std::clamp(pressures[i], 0.0, 1.0);
+        const double width = options.pressureSize ? std::max(options.brushSize * pressure, 1.0) : options.brushSize;
+        discs.push_back({points[i], width / 2, options.pressureOpacity ? pressure : 1.0});
+    }
+    return discs;
+}
+
 Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPainterPath &path,
-                  const std::optional<QPainterPath> &clip)
+                  const std::optional<QPainterPath> &clip, const std::vector<PenDisc> &discs)
 {
     const QTransform toPixels = layer.docToPixels();
     const double pixelSigma = paint.blurSigma / layer.scale; // the soft edge scales with the layer
     const double reach = paint.width / 2 + 3 * paint.blurSigma + 2;
-    const QRect strokeBounds = toPixels.mapRect(path.boundingRect().adjusted(-reach, -reach, reach, reach)).toAlignedRect();
+    const QRectF centres = discs.empty() ? path.boundingRect() : penBounds(discs, 0, discs.size() - 1);
+    const QRect strokeBounds = toPixels.mapRect(centres.adjusted(-reach, -reach, reach, reach)).toAlignedRect();
     // The soft edge is made from the whole stroke, then cut: what lies beyond the image's edge
     // still blurs back in, up to as far as the blur reaches.
     const int blurReach = int(std::ceil(4 * pixelSigma)) + 2;
@@ -246,7 +273,10 @@ Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPain
     const Pixels pixels{out.bits(), out.bytesPerLine()};
     const int bands = (grid.visit.height() + grid.tile - 1) / grid.tile;
     // Bands write disjoint rows; each rasterises on buffers and paths of its own.
-    forEachBand(bands, [&](int band) { BandPainter(grid, toPixels, paint, path, clipPixels, pixelSigma).paint(pixels, band); });
+    const std::vector<PenDisc> discPixels = mappedDiscs(discs, toPixels);
+    forEachBand(bands, [&](int band) {
+        BandPainter(grid, toPixels, paint, path, discPixels, clipPixels, pixelSigma).paint(pixels, band);
+    });
     return Image(out);
 }
 

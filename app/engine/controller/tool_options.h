@@ -18,6 +18,9 @@ struct ToolOptions {
     bool fillShapes = false;
     bool strokeShapes = true;
     bool radialGradient = false;
+    // What a pen's pressure sets in brush, airbrush and eraser strokes (a mouse presses fully).
+    bool pressureSize = true;
+    bool pressureOpacity = false;
 };
 
 } // namespace lumetra

@@ -5,6 +5,11 @@
 // document rendered at the view's scale (DocumentRendering): reused as it is on hover, scrolled on
 // pan, only the changing layer drawn again during a drag or a slider, stretched while the wheel
 // turns, and kept in the screen's pixel order for frames that show it again (DisplayCopy).
+//
+// Above a zoom of 1 the canvas shows the document's own pixels as squares: the document is kept
+// rendered at its own scale, exactly as an export renders it, and each frame enlarges it by nearest
+// neighbour (crisp_pixels). At a zoom of 1 and below the document is rendered at the view's scale,
+// smoothly reduced.
 
 #include "models/document.h"
 #include "render/display_copy.h"
@@ -22,9 +27,10 @@ namespace lumetra {
 struct CanvasViewport {
     QSize canvas;    // the canvas's size
     QPoint corner;   // where the document's top-left corner lies on it
-    double zoom = 1; // device pixels per document unit
+    double zoom = 1; // device pixels per document unit; above 1, document pixels show as squares
     // While the wheel turns: stretch the last rendering to the new zoom instead of rendering the
-    // document again (the sharp frame follows when the wheel rests).
+    // document again (the sharp frame follows when the wheel rests). An enlarged view is cheaper
+    // to show sharp than stretched, and always is.
     bool quickZoom = false;
 };
 
@@ -51,17 +57,30 @@ public:
     // frame then renders in full.
     CanvasFrame frame(const Document &doc, const CanvasViewport &view);
 
-    // How the last frame was rendered and at which zoom, for tests and benchmarks.
+    // How the last frame was rendered and at which zoom it shows the document sharp, for tests
+    // and benchmarks.
     FrameRoad lastRoad() const;
     double renderedZoom() const;
 
 private:
+    // An enlarged view: the document at its own pixels, enlarged into m_crisp.
+    CanvasFrame crispFrame(const Document &doc, const CanvasViewport &view);
+
     // Device pixels rendered beyond the canvas on each side once a pan starts, so that the
     // following pan frames only copy.
     static constexpr int kPanMargin = 256;
 
     std::unique_ptr<DocumentRendering> m_rendering; // holds the renderer's internal pieces
     DisplayCopy m_display;
+    double m_shownZoom = 0;
+
+    // The enlarged document of the last enlarged frame, in the screen's pixel order.
+    struct Crisp {
+        QImage pixels;
+        QRect region;       // in the zoomed grid
+        double zoom = 0;
+        qint64 source = 0;  // cacheKey of the document pixels it was enlarged from
+    } m_crisp;
 };
 
 } // namespace lumetra

@@ -97,6 +97,8 @@ void Settings::load()
     if (const QJsonValue v = obj.value(QLatin1String("historyMemoryMB"));
         v.isDouble() && v.toDouble() >= 0 && v.toDouble() <= double(1LL << 30) && v.toDouble() == double(v.toInteger()))
         historyMemoryMB = v.toInteger();
+    if (const QJsonValue v = obj.value(QLatin1String("pixelGrid")); v.isBool())
+        pixelGrid = v.toBool();
 }
 
 qint64 Settings::historyBudget() const
@@ -114,6 +116,8 @@ void Settings::update(const SettingsUpdate &changes)
         lang = *changes.lang;
     if (changes.sidebar)
         sidebar = *changes.sidebar;
+    if (changes.pixelGrid)
+        pixelGrid = *changes.pixelGrid;
     emit changed();
     save();
 }
@@ -137,6 +141,8 @@ QByteArray Settings::toJson() const
                       boolean(sidebar) + ",\"dark\":" + boolean(dark);
     if (historyMemoryMB)
         json += ",\"historyMemoryMB\":" + QByteArray::number(*historyMemoryMB);
+    if (pixelGrid)
+        json += ",\"pixelGrid\":" + boolean(*pixelGrid);
     return json + "}";
 }
 

@@ -33,6 +33,7 @@ struct SettingsUpdate {
     std::optional<bool> dark;
     std::optional<QString> lang;
     std::optional<bool> sidebar;
+    std::optional<bool> pixelGrid;
 };
 
 class Settings : public QObject {
@@ -64,6 +65,10 @@ public:
     std::optional<qint64> historyMemoryMB;
     // The history's budget in bytes, from historyMemoryMB.
     qint64 historyBudget() const;
+    // Whether an enlarged canvas draws the lines between document pixels. Unset (the default, and
+    // the files written before it existed): hidden. Written to the file only when set.
+    std::optional<bool> pixelGrid;
+    bool showsPixelGrid() const { return pixelGrid.value_or(false); }
 
 signals:
     void changed();

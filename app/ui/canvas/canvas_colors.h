@@ -14,6 +14,7 @@ constexpr Color kAntsDash = 0xFFFFFFFF;
 constexpr Color kPreview = 0xFFFFFFFF;     // previews, crop frame, light ring, handle fill
 constexpr Color kThirds = 0x62FFFFFF;
 constexpr Color kToolTrace = 0x55FFFFFF;   // eraser, blur and clone stroke preview
+constexpr Color kPixelGrid = 0x66808080;   // mid grey, seen on light and dark pixels alike
 
 // Layer frame and handle rings: the accent mixed 35% of the way towards white.
 Color handleColor();

@@ -4,8 +4,10 @@
 #include "ui/canvas/gestures/gesture.h"
 #include "ui/canvas/gestures/preview_pen.h"
 #include "ui/canvas/overlays.h"
+#include "ui/canvas/pixel_grid.h"
 #include "ui/canvas/tool_gestures.h"
 #include "ui/editor/tool_info.h"
+#include "settings/settings.h"
 
 #include <QLineF>
 #include <cmath>
@@ -27,12 +29,20 @@ QRectF CanvasPainter::docRect(double dpr) const
     return QRectF(o, QSizeF(std::round(m_c.doc.docSize.width() * zd), std::round(m_c.doc.docSize.height() * zd)) / dpr);
 }
 
-void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
+QPoint CanvasPainter::deviceCorner(double dpr) const
 {
     const QPointF corner = snappedOrigin(dpr) * dpr;
-    const CanvasViewport view{QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
-                              QPoint(int(std::lround(corner.x())), int(std::lround(corner.y()))), m_s.zoom * dpr,
-                              m_quickZoom};
+    return QPoint(int(std::lround(corner.x())), int(std::lround(corner.y())));
+}
+
+QSize CanvasPainter::deviceSize(QSize size, double dpr)
+{
+    return QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
+}
+
+void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
+{
+    const CanvasViewport view{deviceSize(size, dpr), deviceCorner(dpr), m_s.zoom * dpr, m_quickZoom};
     const CanvasFrame frame = m_document.frame(m_c.doc, view);
     if (!frame.picture)
         return;
@@ -110,6 +120,10 @@ void CanvasPainter::paint(QPainter &p, QSize size, double dpr, bool shift)
         overlays::checker(p, doc, QSizeF(size)); // an opaque background covers it entirely
     paintDocument(p, size, dpr);
     paintPreview(p, dpr, shift);
+    if (Settings::instance().showsPixelGrid() && m_s.zoom >= kPixelGridZoom)
+        paintPixelGrid(p, dpr, deviceCorner(dpr), m_s.zoom * dpr,
+                       QSize(int(std::lround(m_c.doc.docSize.width())), int(std::lround(m_c.doc.docSize.height()))),
+                       deviceSize(size, dpr));
     overlays::guides(p, doc, m_s.snapX, m_s.snapY);
     if (m_c.doc.selection)
         paintAnts(p, size, dpr);

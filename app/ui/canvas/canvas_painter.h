@@ -35,6 +35,9 @@ private:
     void paintPreview(QPainter &p, double dpr, bool shift);
     void paintAnts(QPainter &p, QSize size, double dpr);
     QPointF snappedOrigin(double dpr) const;
+    // The document's corner and the canvas's size in device pixels, as the engine's frames take them.
+    QPoint deviceCorner(double dpr) const;
+    static QSize deviceSize(QSize size, double dpr);
 
     const EditorController &m_c;
     const CanvasViewState &m_s;

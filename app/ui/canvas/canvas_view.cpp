@@ -1,6 +1,7 @@
 #include "ui/canvas/canvas_view.h"
 
 #include "render/render_error.h"
+#include "settings/settings.h"
 
 #include "controller/paint_ops.h"
 #include "ui/canvas/key_state.h"
@@ -11,6 +12,7 @@
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabletEvent>
 #include <QWheelEvent>
 
 namespace lumetra {
@@ -32,6 +34,7 @@ CanvasView::CanvasView(EditorController &controller, QWidget *parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     connect(&m_c, &EditorController::changed, this, &CanvasView::controllerChanged);
+    connect(&Settings::instance(), &Settings::changed, this, qOverload<>(&QWidget::update)); // the pixel grid
     connect(&m_state, &CanvasViewState::changed, this, [this] {
         update();
         emit viewChanged();
@@ -91,7 +94,7 @@ PointerEvent CanvasView::pointer(const QMouseEvent &event) const
     // Modifiers as they are at this event, never remembered from the press.
     const Qt::KeyboardModifiers mods = event.modifiers();
     return PointerEvent{event.position(), m_state.toDoc(event.position()), event.globalPosition().toPoint(),
-                        mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::AltModifier)};
+                        mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::AltModifier), m_penPressure};
 }
 
 void CanvasView::down(const QMouseEvent &event)
@@ -114,6 +117,55 @@ void CanvasView::down(const QMouseEvent &event)
         gestureFor(m_c.options.tool).press(g, e);
     }
     s.notify();
+}
+
+void CanvasView::tabletEvent(QTabletEvent *event)
+{
+    // The pen takes the mouse's road with its pressure; accepted, it makes no mouse event of its own.
+    event->accept();
+    QEvent::Type type = QEvent::MouseMove;
+    if (event->type() == QEvent::TabletPress)
+        type = QEvent::MouseButtonPress;
+    else if (event->type() == QEvent::TabletRelease)
+        type = QEvent::MouseButtonRelease;
+    else if (event->type() != QEvent::TabletMove)
+        return;
+    if (type == QEvent::MouseButtonPress && !m_penDown && event->pointerType() == QPointingDevice::PointerType::Eraser &&
+        m_c.options.tool != Tool::eraser) {
+        m_toolUnderEraser = m_c.options.tool;
+        m_c.setTool(Tool::eraser);
+    }
+    QMouseEvent mouse(type, event->position(), event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    m_penPressure = event->pressure();
+    m_penDown = event->buttons() != Qt::NoButton;
+    if (type == QEvent::MouseButtonPress)
+        mousePressEvent(&mouse);
+    else if (type == QEvent::MouseButtonRelease)
+        mouseReleaseEvent(&mouse);
+    else
+        mouseMoveEvent(&mouse);
+    m_penPressure.reset();
+    if (!m_penDown && m_toolUnderEraser) {
+        m_c.setTool(*m_toolUnderEraser);
+        m_toolUnderEraser.reset();
+    }
+}
+
+bool CanvasView::event(QEvent *event)
+{
+    // Mouse events a platform makes of the pen's own while it touches: the pen's events did the work.
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                       type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (mouse && m_penDown && !m_penPressure) {
+        const QInputDevice::DeviceType device = static_cast<QMouseEvent *>(event)->pointingDevice()->type();
+        if (device == QInputDevice::DeviceType::Stylus || device == QInputDevice::DeviceType::Airbrush) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void CanvasView::mousePressEvent(QMouseEvent *event)

@@ -8,6 +8,7 @@
 #include "ui/canvas/gestures/gesture.h"
 
 #include <QTimer>
+#include <optional>
 #include <QWidget>
 
 namespace lumetra {
@@ -38,6 +39,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void tabletEvent(QTabletEvent *event) override;
+    bool event(QEvent *event) override;
     void leaveEvent(QEvent *) override;
 
 private:
@@ -55,6 +58,11 @@ private:
     CanvasPainter m_painter;
     // Ends the quick frames of a wheel zoom once the wheel rests.
     QTimer m_wheelRest;
+    // While a pen event goes through the mouse's road: its pressure.
+    std::optional<double> m_penPressure;
+    bool m_penDown = false;
+    // The tool the pen's eraser end took the place of while it touches.
+    std::optional<Tool> m_toolUnderEraser;
 };
 
 } // namespace lumetra

@@ -77,6 +77,7 @@ public:
     bool rightDown = false;
     bool moved = false;
     std::vector<QPointF> points;
+    std::vector<double> pressures; // a pen's pressure at each of points; empty for a mouse
     std::vector<QPointF> polygon;
 
 signals:

@@ -19,10 +19,10 @@ bool samePaint(const StrokePaint &a, const StrokePaint &b)
 } // namespace
 
 bool StrokePreview::matches(const QTransform &toDevice, QSize device, const StrokePaint &paint,
-                            const std::vector<QPointF> &points) const
+                            const std::vector<QPointF> &points, bool pen) const
 {
     return !m_coverage.isNull() && m_toDevice == toDevice && m_coverage.size() == device && samePaint(m_paint, paint) &&
-           m_drawn > 0 && points.size() >= m_drawn && points.front() == m_first;
+           m_drawn > 0 && points.size() >= m_drawn && points.front() == m_first && m_pen == pen;
 }
 
 void StrokePreview::start(const QTransform &toDevice, QSize device, const StrokePaint &paint)
@@ -55,17 +55,32 @@ void StrokePreview::refresh(QRect area)
     shown.drawImage(area.topLeft(), tinted(blurred, m_paint.color.rgba()), area.translated(-source.topLeft()));
 }
 
-void StrokePreview::paint(QPainter &p, const StrokePaint &paint, const std::vector<QPointF> &points)
+void StrokePreview::paint(QPainter &p, const StrokePaint &paint, const std::vector<QPointF> &points,
+                          const std::vector<PenDisc> &discs)
 {
     if (points.empty())
         return;
     const QTransform toDevice = p.combinedTransform();
     const QSize device(p.device()->width(), p.device()->height());
-    if (!matches(toDevice, device, paint, points)) {
+    const bool pen = !discs.empty();
+    if (!matches(toDevice, device, paint, points, pen)) {
         start(toDevice, device, paint);
         m_first = points.front();
+        m_pen = pen;
     }
-    if (points.size() > m_drawn) {
+    if (pen && discs.size() > m_drawn) {
+        // Around the new pieces only, from the last disc already drawn, with every piece that
+        // reaches there: the pixels the stroke covers as a whole.
+        const std::vector<PenDisc> device = mappedDiscs(discs, toDevice);
+        const size_t from = m_drawn > 0 ? m_drawn - 1 : 0;
+        const QRect changed =
+            penBounds(device, from, device.size() - 1).toAlignedRect().adjusted(-2, -2, 2, 2) & m_coverage.rect();
+        drawPenCoverage(m_coverage, QPoint(0, 0), device, changed);
+        const QRect area = changed.adjusted(-m_reach, -m_reach, m_reach, m_reach) & m_coverage.rect();
+        refresh(area);
+        m_touched |= area;
+        m_drawn = discs.size();
+    } else if (!pen && points.size() > m_drawn) {
         // The new segments only, from the last point already drawn.
         const std::vector<QPointF> fresh(points.begin() + long(m_drawn > 0 ? m_drawn - 1 : 0), points.end());
         const QPainterPath path = pointsPath(fresh);

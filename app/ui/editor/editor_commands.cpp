@@ -154,6 +154,13 @@ EditorCommands::EditorCommands(const CommandTargets &t)
                         ? localized(QStringLiteral("Masquer la barre latérale"), QStringLiteral("Hide sidebar"))
                         : localized(QStringLiteral("Afficher la barre latérale"), QStringLiteral("Show sidebar"));
          }},
+        {"view.pixelGrid", "Grille de pixels", "Pixel grid", {}, keys(ctrl, Qt::Key_Apostrophe), {},
+         [] {
+             SettingsUpdate update;
+             update.pixelGrid = !Settings::instance().showsPixelGrid();
+             Settings::instance().update(update);
+         },
+         {}, [] { return Settings::instance().showsPixelGrid(); }},
         {"view.viewer", "Visionneuse", "Viewer", I::photoLibrary, {}, {}, [&page] { page.viewer(); }},
         // The context menu's own wording and enabled states
         {"context.invertSelection", "Inverser la sélection", "Invert selection", {}, {}, {}, [&c] { c.invertSelection(); }},

@@ -28,6 +28,7 @@ struct EditorCommand {
     std::function<bool()> enabled; // empty: always enabled
     std::function<void()> action;
     std::function<QString()> changingLabel = {}; // when set, the label it gives replaces the pair
+    std::function<bool()> checked = {};          // when set, menus show the item as a tick that is on when it says so
 
     QString label() const;
     bool isEnabled() const { return !enabled || enabled(); }

@@ -84,8 +84,8 @@ std::vector<MenuNode> layout()
                  submenu("Pixelisation", "Pixelate", filterItems(FilterGroup::pixelate)),
                  submenu("Effet d'optique", "Optical effects", filterItems(FilterGroup::optics))}),
         submenu("Affichage", "View",
-                {item("view.zoomIn"), item("view.zoomOut"), item("view.fit"), item("view.actualSize"), separator(),
-                 item("view.sideBar"), item("view.viewer")}),
+                {item("view.zoomIn"), item("view.zoomOut"), item("view.fit"), item("view.actualSize"),
+                 item("view.pixelGrid"), separator(), item("view.sideBar"), item("view.viewer")}),
     };
 }
 
@@ -132,6 +132,7 @@ void EditorMenuBar::fill(QMenu *menu, const MenuNode &node)
         case MenuNode::Kind::item: {
             const EditorCommand &command = m_commands.at(child.id);
             QAction *action = menu->addAction(QString());
+            action->setCheckable(bool(command.checked));
             connect(action, &QAction::triggered, this, [&command] { command.action(); });
             m_items.push_back({action, &command});
             break;
@@ -166,8 +167,11 @@ void EditorMenuBar::refreshEnabled()
 void EditorMenuBar::refreshEnabled(QMenu *menu)
 {
     for (const Item &item : m_items)
-        if (item.action->parent() == menu)
+        if (item.action->parent() == menu) {
             item.action->setEnabled(item.command->isEnabled());
+            if (item.command->checked)
+                item.action->setChecked(item.command->checked());
+        }
 }
 
 void EditorMenuBar::refreshTexts()
@@ -182,6 +186,8 @@ void EditorMenuBar::refreshTexts()
             text += QLatin1Char('\t') + shortcutText(command.key);
         item.action->setText(text);
         item.action->setIcon(command.icon ? editorIcon(*command.icon, iconColor, 18) : QIcon());
+        if (command.checked)
+            item.action->setChecked(command.checked()); // a setting it shows may have just changed
     }
 }
 

@@ -32,6 +32,7 @@ enum class ToolControl : unsigned {
     shapeChecks = 1u << 4, // outline and fill
     radial = 1u << 5,
     cropButtons = 1u << 6, // apply and cancel
+    pressure = 1u << 7,    // what a pen's pressure sets: size, opacity
 };
 Q_DECLARE_FLAGS(ToolControls, ToolControl)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ToolControls)

@@ -94,7 +94,9 @@ ToolOptionsBar::ToolOptionsBar(EditorController &controller, std::function<void(
     m_outline = addCheck([&o](bool on) { o.strokeShapes = on; });
     m_fill = addCheck([&o](bool on) { o.fillShapes = on; });
     m_radial = addCheck([&o](bool on) { o.radialGradient = on; });
-    for (QCheckBox *box : {m_outline, m_fill, m_radial})
+    m_pressureSize = addCheck([&o](bool on) { o.pressureSize = on; });
+    m_pressureOpacity = addCheck([&o](bool on) { o.pressureOpacity = on; });
+    for (QCheckBox *box : {m_outline, m_fill, m_radial, m_pressureSize, m_pressureOpacity})
         row->addWidget(withGapAfter(box, 10, this));
 
     m_hints = mutedLabel(QString(), 12, this);
@@ -169,6 +171,12 @@ void ToolOptionsBar::retranslate()
     m_outline->setText(localized(QStringLiteral("Contour"), QStringLiteral("Outline")));
     m_fill->setText(localized(QStringLiteral("Remplir"), QStringLiteral("Fill")));
     m_radial->setText(localized(QStringLiteral("Circulaire"), QStringLiteral("Radial")));
+    m_pressureSize->setText(localized(QStringLiteral("Pression : taille"), QStringLiteral("Pressure: size")));
+    m_pressureOpacity->setText(localized(QStringLiteral("Pression : opacité"), QStringLiteral("Pressure: opacity")));
+    const QString penOnly = localized(QStringLiteral("Avec un stylet : la pression règle la taille ou l'opacité du trait"),
+                                      QStringLiteral("With a pen: its pressure sets the stroke's size or opacity"));
+    m_pressureSize->setToolTip(penOnly);
+    m_pressureOpacity->setToolTip(penOnly);
     m_applyCrop->setText(localized(QStringLiteral("Valider (Entrée)"), QStringLiteral("Apply (Enter)")));
     m_cancelCrop->setText(localized(QStringLiteral("Annuler"), QStringLiteral("Cancel")));
     // Their own style sheets, so that a theme change cannot put older colours back.
@@ -201,7 +209,11 @@ void ToolOptionsBar::showTool()
     showWithGap(m_tolerance, shown.testFlag(ToolControl::tolerance));
     m_tolerance->setValue(o.tolerance);
 
-    const std::pair<QCheckBox *, bool> checks[] = {{m_outline, o.strokeShapes}, {m_fill, o.fillShapes}, {m_radial, o.radialGradient}};
+    const std::pair<QCheckBox *, bool> checks[] = {{m_outline, o.strokeShapes},
+                                                   {m_fill, o.fillShapes},
+                                                   {m_radial, o.radialGradient},
+                                                   {m_pressureSize, o.pressureSize},
+                                                   {m_pressureOpacity, o.pressureOpacity}};
     for (const auto &[box, on] : checks) {
         const QSignalBlocker blocker(box);
         box->setChecked(on);
@@ -209,6 +221,8 @@ void ToolOptionsBar::showTool()
     showWithGap(m_outline, shown.testFlag(ToolControl::shapeChecks));
     showWithGap(m_fill, shown.testFlag(ToolControl::shapeChecks));
     showWithGap(m_radial, shown.testFlag(ToolControl::radial));
+    showWithGap(m_pressureSize, shown.testFlag(ToolControl::pressure));
+    showWithGap(m_pressureOpacity, shown.testFlag(ToolControl::pressure));
 
     const QString hints = toolHints(o.tool, m_controller.cloneSource.has_value());
     m_hints->setText(hints);

@@ -37,6 +37,8 @@ public:
     QCheckBox *outlineBox() const { return m_outline; }
     QCheckBox *fillBox() const { return m_fill; }
     QCheckBox *radialBox() const { return m_radial; }
+    QCheckBox *pressureSizeBox() const { return m_pressureSize; }
+    QCheckBox *pressureOpacityBox() const { return m_pressureOpacity; }
     QLabel *hints() const { return m_hints; }
     QPushButton *applyCropButton() const { return m_applyCrop; }
     QPushButton *cancelCropButton() const { return m_cancelCrop; }
@@ -58,6 +60,8 @@ private:
     QCheckBox *m_outline;
     QCheckBox *m_fill;
     QCheckBox *m_radial;
+    QCheckBox *m_pressureSize;
+    QCheckBox *m_pressureOpacity;
     QLabel *m_hints;
     QPushButton *m_applyCrop;
     QPushButton *m_cancelCrop;

@@ -141,3 +141,116 @@ TEST(PaintStroke, BandsMatchTheWholeStrokeDrawnAtOnce)
         }
     }
 }
+
+namespace {
+
+// A pen's stroke from left to right across a transparent layer, its pressure rising from 0.1 to 1.
+struct PenStroke {
+    ToolOptions options;
+    std::vector<QPointF> points;
+    std::vector<double> pressures;
+
+    explicit PenStroke(bool size, bool opacity)
+    {
+        options.tool = Tool::brush;
+        options.brushSize = 40;
+        options.hardness = 1;
+        options.pressureSize = size;
+        options.pressureOpacity = opacity;
+        for (int x = 20; x <= 380; x += 3) {
+            points.emplace_back(x, 50);
+            pressures.push_back(pressureAt(x));
+        }
+    }
+    static double pressureAt(double x) { return 0.1 + 0.9 * (x - 20) / 360; }
+    Image paint(const ImageLayer &layer, const std::optional<QPainterPath> &clip = std::nullopt) const
+    {
+        return paintStroke(layer, strokePaint(options, Tool::brush), pointsPath(points), clip,
+                           penDiscs(options, Tool::brush, points, pressures));
+    }
+};
+
+int alphaAt(const Image &image, int x, int y) { return image.qimage().constScanLine(y)[x * 4 + 3]; }
+
+} // namespace
+
+// Size on: the stroke is brushSize × pressure wide where the pen passes. Opacity on: its coverage
+// is the pressure. Both: both. A mouse's stroke (no pressures) and a pen on a tool without
+// pressure keep the path of the brush's full width.
+TEST(PaintStroke, APenStrokeWidensAndDarkensWithItsPressureAsTheTicksSay)
+{
+    const ImageLayer layer(1, Image(Image::newPixels(400, 100)), QStringLiteral("l"), Adjust{}, 1, 200, 50);
+    struct Case {
+        bool size, opacity;
+    };
+    for (const Case &c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " opacity " << c.opacity);
+        const PenStroke pen(c.size, c.opacity);
+        const Image painted = pen.paint(layer);
+        for (int x : {60, 120, 200, 280, 350}) {
+            const double pressure = PenStroke::pressureAt(x + 0.5);
+            int covered = 0;
+            for (int y = 0; y < 100; ++y)
+                covered += alphaAt(painted, x, y) > 0;
+            const double width = c.size ? 40 * pressure : 40;
+            EXPECT_NEAR(covered, width, 2.5) << x;
+            EXPECT_NEAR(alphaAt(painted, x, 50), 255 * (c.opacity ? pressure : 1), 4) << x;
+        }
+    }
+    // Without pressures, or on a tool that takes none, the discs are empty: the mouse's stroke.
+    PenStroke pen(true, true);
+    EXPECT_TRUE(penDiscs(pen.options, Tool::brush, pen.points, {}).empty());
+    EXPECT_TRUE(penDiscs(pen.options, Tool::blur, pen.points, pen.pressures).empty());
+    pen.options.pressureSize = pen.options.pressureOpacity = false;
+    EXPECT_TRUE(penDiscs(pen.options, Tool::eraser, pen.points, pen.pressures).empty());
+    // The lightest touch still draws a line one document pixel wide.
+    const PenDisc light = penDiscs(PenStroke(true, false).options, Tool::brush, {QPointF(5, 5)}, {0.0}).front();
+    EXPECT_DOUBLE_EQ(light.radius, 0.5);
+}
+
+// A soft pen stroke on a turned, scaled layer through a selection, band by band, equals its pen
+// coverage drawn whole, blurred and blended once.
+TEST(PaintStroke, PenBandsMatchThePenCoverageDrawnAtOnce)
+{
+    ImageLayer layer(1, noise(420, 300, 7), QStringLiteral("l"), Adjust{}, 1, 200, 150);
+    layer.scale = 1.4;
+    layer.rotation = 25;
+    PenStroke pen(true, true);
+    pen.options.hardness = 0.4;
+    for (int i = 0; i < 150; ++i) { // a wave through every band
+        pen.points.emplace_back(-40 + i * 3, 150 + 120 * std::sin(i / 12.0));
+        pen.pressures.push_back(0.2 + 0.8 * std::abs(std::sin(i / 9.0)));
+    }
+    QPainterPath clip;
+    clip.addEllipse(QPointF(200, 150), 160, 110);
+    const StrokePaint paint = strokePaint(pen.options, Tool::brush);
+    const std::vector<PenDisc> discs = penDiscs(pen.options, Tool::brush, pen.points, pen.pressures);
+
+    // The reference: the whole coverage at once, tinted, blurred, drawn through the clip.
+    const QTransform toPixels = layer.docToPixels();
+    const std::vector<PenDisc> pixels = mappedDiscs(discs, toPixels);
+    const double sigma = paint.blurSigma / layer.scale;
+    const QRect region = penBounds(pixels, 0, pixels.size() - 1).toAlignedRect().adjusted(-60, -60, 60, 60);
+    QImage mask(region.size(), QImage::Format_Alpha8);
+    mask.fill(0);
+    drawPenCoverage(mask, region.topLeft(), pixels, region);
+    QImage stroke = Image::newPixels(region.width(), region.height());
+    const QColor color = paint.color;
+    for (int y = 0; y < region.height(); ++y)
+        for (int x = 0; x < region.width(); ++x) {
+            QColor c = color;
+            c.setAlphaF(color.alphaF() * mask.constScanLine(y)[x] / 255.0);
+            stroke.setPixelColor(x, y, c);
+        }
+    gaussianBlur(stroke, sigma);
+    QImage want = layer.image.qimage().copy();
+    {
+        QPainter p(&want);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipPath(toPixels.map(clip));
+        p.drawImage(region.topLeft(), stroke);
+    }
+    const Difference d = compare(pen.paint(layer, clip), Image(want), layer.image);
+    EXPECT_LE(d.worst, 3);
+    EXPECT_GT(d.changed, 2000);
+}

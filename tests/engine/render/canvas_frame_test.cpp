@@ -1,7 +1,9 @@
 // The canvas's frames of a document: equal to a full render (at zoom 1 exactly, resampled within a
-// small tolerance at other zooms) whichever shortcut the cached rendering took.
+// small tolerance below it, its pixels enlarged as squares above it) whichever shortcut the cached
+// rendering took.
 
 #include "render/canvas_frame.h"
+#include "render/crisp_pixels.h"
 #include "render/renderer.h"
 
 #include "engine/render/render_fixtures.h"
@@ -235,7 +237,7 @@ TEST_F(CanvasFrames, AtOtherZoomsStaysCloseToTheResampledFullRender)
 {
     richDocument(QSizeF(160, 120));
     doc.background = 0xFFFFFFFF;
-    for (double z : {0.5, 0.25, 2.0}) {
+    for (double z : {0.5, 0.25, 0.9}) {
         zoom = z;
         corner = QPoint(10, 10);
         ImageLayer &bottom = *doc.layers[0]->asImage();
@@ -268,17 +270,79 @@ TEST_F(CanvasFrames, WheelZoomStretchesTheLastRenderingUntilTheWheelRests)
     corner = QPoint(10, 10);
     frame(QSize(400, 300));
     quickZoom = true;
-    zoom = 1.5;
+    zoom = 0.75;
     const QImage stretched = frame(QSize(400, 300));
     EXPECT_EQ(renderer.renderedZoom(), 1); // nothing rendered again
     quickZoom = false;
     const QImage sharp = frame(QSize(400, 300));
-    EXPECT_EQ(renderer.renderedZoom(), 1.5);
+    EXPECT_EQ(renderer.renderedZoom(), 0.75);
     double total = 0;
-    for (int y = 10; y < 190; ++y)
-        for (int x = 10; x < 250; ++x)
+    for (int y = 10; y < 90; ++y)
+        for (int x = 10; x < 120; ++x)
             total += channelDistance(stretched.pixel(x, y), sharp.pixel(x, y));
-    EXPECT_LT(total / (180 * 240), 4); // the same picture in the same place
+    EXPECT_LT(total / (80 * 110), 4); // the same picture in the same place
+
+    // Enlarged, a turning wheel already shows the document's pixels sharp.
+    quickZoom = true;
+    zoom = 2.5;
+    frame(QSize(400, 300));
+    EXPECT_EQ(renderer.renderedZoom(), 2.5);
+}
+
+// Above a zoom of 1 every device pixel shows the exported document's pixel under its centre, on
+// every road (first frame, a layer dragged, a slider, a pan, a hover), at whole and fractional
+// zooms; a turned, shadowed or blurred layer shows its exported pixels too, not a sharper version.
+TEST_F(CanvasFrames, AboveZoomOneShowsTheExportedPixelsAsSquares)
+{
+    for (double z : {2.0, 3.5, 8.0, 32.0}) {
+        richDocument(QSizeF(64, 48));
+        zoom = z;
+        const QSize canvas(240, 180);
+        auto expectSquares = [&](const char *step) {
+            const QImage shown = frame(canvas);
+            const QImage full = renderToImage(doc.background, doc.layers, doc.docSize)
+                                    .qimage()
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            int worst = 0, covered = 0;
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x) {
+                    const int gx = x - corner.x(), gy = y - corner.y();
+                    if (gx < 0 || gy < 0 || gx >= std::lround(64 * z) || gy >= std::lround(48 * z))
+                        continue;
+                    const QPoint pixel(int(std::floor((gx + 0.5) / z)), int(std::floor((gy + 0.5) / z)));
+                    worst = std::max(worst, channelDistance(shown.pixel(x, y), full.pixel(pixel)));
+                    ++covered;
+                }
+            EXPECT_LE(worst, 1) << z << " " << step;
+            EXPECT_GT(covered, 1000) << z << " " << step;
+        };
+        corner = QPoint(20, 10) - QPoint(int(8 * z), int(6 * z)); // the corner off the canvas at high zooms
+        expectSquares("first");
+        EXPECT_EQ(renderer.renderedZoom(), z);
+        doc.layers[2]->x += 1.5;
+        expectSquares("drag");
+        EXPECT_EQ(renderer.lastRoad(), FrameRoad::oneLayer);
+        doc.layers[0]->asImage()->adjust.brightness = 25;
+        expectSquares("slider");
+        expectSquares("hover");
+        EXPECT_EQ(renderer.lastRoad(), FrameRoad::reused);
+        corner += QPoint(-37, -23);
+        expectSquares("pan");
+        corner += QPoint(5, 3);
+        expectSquares("pan within the margin");
+    }
+}
+
+// The pixel grid's lines fall on the squares' edges: the first device pixel of each document pixel.
+TEST(CrispPixels, EdgesAreWhereTheShownPixelChanges)
+{
+    for (double z : {1.5, 2.0, 7.3, 8.0, 1.12 * 1.12 * 1.12 * 8, 32.0}) {
+        for (int pixel = -3; pixel < 200; ++pixel) {
+            const int edge = crispEdge(pixel, z);
+            EXPECT_EQ(crispSource(edge, z), pixel) << z << " " << pixel;
+            EXPECT_EQ(crispSource(edge - 1, z), pixel - 1) << z << " " << pixel;
+        }
+    }
 }
 
 // A document off the canvas, or none at all, shows nothing and leaves nothing kept behind.

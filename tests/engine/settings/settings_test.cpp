@@ -130,6 +130,36 @@ TEST_F(SettingsFile, HistoryMemoryIsOptionalAndRoundTrips)
     EXPECT_EQ(reloaded.lang, QStringLiteral("fr"));
 }
 
+TEST_F(SettingsFile, PixelGridIsOptionalAndRoundTrips)
+{
+    const QByteArray old = R"({"lang":"fr","accent":"violet","sidebar":true,"dark":false})";
+    const std::pair<QByteArray, std::optional<bool>> cases[] = {
+        {old, std::nullopt},
+        {R"({"pixelGrid":true})", true},
+        {R"({"pixelGrid":false})", false},
+        {R"({"pixelGrid":"yes"})", std::nullopt},
+    };
+    for (const auto &[content, shown] : cases) {
+        SCOPED_TRACE(content.toStdString());
+        write(content);
+        Settings s(file(), QStringLiteral("en"));
+        s.load();
+        EXPECT_EQ(s.pixelGrid, shown);
+        EXPECT_EQ(s.showsPixelGrid(), shown.value_or(false));
+    }
+    write(old);
+    Settings s(file(), QStringLiteral("en"));
+    s.load();
+    EXPECT_EQ(s.toJson(), old) << "an unset grid writes the file as before";
+    QSignalSpy changed(&s, &Settings::changed);
+    s.update({.pixelGrid = true});
+    EXPECT_EQ(changed.count(), 1);
+    Settings reloaded(file(), QStringLiteral("en"));
+    reloaded.load();
+    EXPECT_TRUE(reloaded.showsPixelGrid());
+    EXPECT_EQ(reloaded.lang, QStringLiteral("fr"));
+}
+
 TEST_F(SettingsFile, UnwritableFolderKeepsValuesInMemory)
 {
     write("");

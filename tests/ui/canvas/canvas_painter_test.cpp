@@ -316,51 +316,70 @@ TEST(CanvasAnts, DashesStopAtTheCapOnAMillionSegments)
 
 namespace {
 
-// The live stroke over a white document at zoom 1, drawn as points arrive (or all at once).
-QImage strokeFrame(const std::vector<QPointF> &points, size_t step)
+// The live stroke over a white document at zoom 1, drawn as points arrive (or all at once); a
+// pen's along its discs.
+QImage strokeFrame(const std::vector<QPointF> &points, size_t step, const StrokePaint &paint,
+                   const std::vector<PenDisc> &discs)
 {
     QImage out(120, 90, QImage::Format_ARGB32_Premultiplied);
     StrokePreview preview;
-    StrokePaint paint;
-    paint.color = QColor(200, 30, 60, 180);
-    paint.width = 12;
-    paint.blurSigma = 2;
     for (size_t n = std::min(step, points.size());; n = std::min(n + step, points.size())) {
         out.fill(Qt::white);
         QPainter p(&out);
-        preview.paint(p, paint, std::vector<QPointF>(points.begin(), points.begin() + long(n)));
+        const std::vector<PenDisc> arrived = discs.empty() ? discs : std::vector<PenDisc>(discs.begin(), discs.begin() + long(n));
+        preview.paint(p, paint, std::vector<QPointF>(points.begin(), points.begin() + long(n)), arrived);
         if (n == points.size())
             break;
     }
     return out;
 }
 
+// The preview equals the committed stroke, for a mouse and for a pen whose pressure sets the size,
+// the opacity or both (rising, then falling back along a crossing).
 TEST(CanvasStrokePreview, LooksLikeTheCommittedStrokeHoweverThePointsArrive)
 {
     std::vector<QPointF> points;
-    for (int i = 0; i < 60; ++i)
+    std::vector<double> pressures;
+    for (int i = 0; i < 60; ++i) {
         points.emplace_back(10 + i * 1.6, 45 + 25 * std::sin(i / 6.0));
+        pressures.push_back(0.2 + 0.8 * std::sin(i / 19.0));
+    }
     points.emplace_back(20, 20); // a crossing, which must not build up
-    const QImage atOnce = strokeFrame(points, points.size());
-    const QImage bySteps = strokeFrame(points, 3);
+    pressures.push_back(0.3);
 
     ImageLayer white(1, solid(120, 90, Qt::white), QStringLiteral("W"), Adjust{}, 1, 60, 45);
-    StrokePaint paint;
-    paint.color = QColor(200, 30, 60, 180);
-    paint.width = 12;
-    paint.blurSigma = 2;
-    const QImage committed = paintStroke(white, paint, pointsPath(points), std::nullopt)
-                                 .qimage()
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int worstSteps = 0, worstCommitted = 0;
-    for (int y = 0; y < 90; ++y)
-        for (int x = 0; x < 120; ++x) {
-            worstSteps = std::max(worstSteps, channelDistance(atOnce.pixel(x, y), bySteps.pixel(x, y)));
-            worstCommitted = std::max(worstCommitted, channelDistance(atOnce.pixel(x, y), committed.pixel(x, y)));
-        }
-    EXPECT_LE(worstSteps, 6); // anti-aliased edges where pieces drawn apart meet differ by a few levels
-    EXPECT_LE(worstCommitted, 3);
-    EXPECT_NE(atOnce.pixel(40, 45), 0xFFFFFFFFu); // something was drawn
+    ToolOptions options;
+    options.primary = 0xB4C81E3C;
+    options.brushSize = 12;
+    options.hardness = 1 - 2 * 2.0 / 12; // a soft edge of sigma 2
+    struct Case {
+        const char *name;
+        bool pen, size, opacity;
+        int worstSteps; // drawn apart, a mouse's anti-aliased edges meet a few levels off
+    };
+    for (const Case &c : {Case{"mouse", false, false, false, 6}, Case{"pen, size", true, true, false, 1},
+                          Case{"pen, opacity", true, false, true, 1}, Case{"pen, both", true, true, true, 1}}) {
+        SCOPED_TRACE(c.name);
+        options.pressureSize = c.size;
+        options.pressureOpacity = c.opacity;
+        const std::vector<PenDisc> discs = c.pen ? penDiscs(options, Tool::brush, points, pressures) : std::vector<PenDisc>{};
+        EXPECT_EQ(discs.empty(), !c.pen);
+        const StrokePaint paint = strokePaint(options, Tool::brush);
+        const QImage atOnce = strokeFrame(points, points.size(), paint, discs);
+        const QImage bySteps = strokeFrame(points, 3, paint, discs);
+        const QImage committed = paintStroke(white, paint, pointsPath(points), std::nullopt, discs)
+                                     .qimage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int worstSteps = 0, worstCommitted = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x) {
+                worstSteps = std::max(worstSteps, channelDistance(atOnce.pixel(x, y), bySteps.pixel(x, y)));
+                worstCommitted = std::max(worstCommitted, channelDistance(atOnce.pixel(x, y), committed.pixel(x, y)));
+            }
+        EXPECT_LE(worstSteps, c.worstSteps);
+        EXPECT_LE(worstCommitted, 3);
+        EXPECT_NE(atOnce.pixel(40, 45), 0xFFFFFFFFu); // something was drawn
+    }
 }
 
 } // namespace

@@ -28,14 +28,14 @@ struct OptionsBar : ::testing::Test {
         bar->show();
     }
     // Which controls the bar shows, as one letter each: Size, Opacity, Hardness, Tolerance,
-    // outline/fill Checks, Radial, crop Buttons.
+    // outline/fill Checks, Radial, Pressure ticks, crop Buttons.
     QString shown() const
     {
         QString s;
         const std::pair<QWidget *, char> controls[] = {
             {bar->sizeSlider(), 'S'},      {bar->opacitySlider(), 'O'},    {bar->hardnessSlider(), 'H'},
             {bar->toleranceSlider(), 'T'}, {bar->outlineBox(), 'C'},       {bar->radialBox(), 'R'},
-            {bar->applyCropButton(), 'B'},
+            {bar->pressureSizeBox(), 'P'}, {bar->applyCropButton(), 'B'},
         };
         for (const auto &[widget, letter] : controls)
             if (widget->isVisible())
@@ -60,9 +60,9 @@ TEST_F(OptionsBar, ShowsTheOptionsThatApplyToEachTool)
         {Tool::hand, "", ""},
         {Tool::text, "", ""},
         {Tool::zoom, "", ""},
-        {Tool::brush, "SOH", ""},
-        {Tool::airbrush, "SO", ""},
-        {Tool::eraser, "SOH", ""},
+        {Tool::brush, "SOHP", ""},
+        {Tool::airbrush, "SOP", ""},
+        {Tool::eraser, "SOHP", ""},
         {Tool::blur, "S", ""},
         {Tool::clone, "S", "Alt+clic pour choisir la source"},
         {Tool::bucket, "OT", ""},
@@ -83,6 +83,7 @@ TEST_F(OptionsBar, ShowsTheOptionsThatApplyToEachTool)
     for (const Case &c : cases) {
         controller.setTool(c.tool);
         EXPECT_EQ(shown(), QString::fromLatin1(c.controls)) << int(c.tool);
+        EXPECT_EQ(bar->pressureOpacityBox()->isVisible(), bar->pressureSizeBox()->isVisible()) << int(c.tool);
         EXPECT_EQ(bar->hints()->text(), QString::fromUtf8(c.hints)) << int(c.tool);
         EXPECT_EQ(bar->hints()->isVisible(), *c.hints != 0);
         EXPECT_EQ(bar->toolName()->text(), toolInfo(c.tool).label());
@@ -129,6 +130,24 @@ TEST_F(OptionsBar, SlidersShowRoundedValuesAndSetTheOptionsWithoutUndoSteps)
     bar->fillBox()->click();
     EXPECT_EQ(controller.options.fillShapes, !fill);
     EXPECT_FALSE(controller.canUndo());
+
+    // The pen's ticks: size on and opacity off to begin with, shared by the painting tools.
+    controller.setTool(Tool::airbrush);
+    EXPECT_EQ(bar->pressureSizeBox()->text(), QStringLiteral("Pression : taille"));
+    EXPECT_EQ(bar->pressureOpacityBox()->text(), QStringLiteral("Pression : opacité"));
+    EXPECT_TRUE(bar->pressureSizeBox()->isChecked());
+    EXPECT_FALSE(bar->pressureOpacityBox()->isChecked());
+    bar->pressureSizeBox()->click();
+    bar->pressureOpacityBox()->click();
+    EXPECT_FALSE(controller.options.pressureSize);
+    EXPECT_TRUE(controller.options.pressureOpacity);
+    controller.setTool(Tool::eraser);
+    EXPECT_FALSE(bar->pressureSizeBox()->isChecked());
+    EXPECT_TRUE(bar->pressureOpacityBox()->isChecked());
+    EXPECT_FALSE(controller.canUndo());
+    test::resetSettings(QStringLiteral("en"));
+    EXPECT_EQ(bar->pressureSizeBox()->text(), QStringLiteral("Pressure: size"));
+    EXPECT_EQ(bar->pressureOpacityBox()->text(), QStringLiteral("Pressure: opacity"));
 }
 
 TEST_F(OptionsBar, CropButtonsApplyOrLeaveTheCrop)

@@ -1,6 +1,7 @@
 #include "ui/canvas/gestures/freehand_gesture.h"
 
 #include "controller/paint_ops.h"
+#include "ui/canvas/canvas_colors.h"
 #include "ui/canvas/gestures/preview_pen.h"
 
 #include <QLineF>
@@ -19,20 +20,28 @@ void FreehandGesture::press(GestureContext &g, const PointerEvent &e) const
     }
     g.s.drag = g.c.options.tool == Tool::selLasso ? Drag::lasso : Drag::paint;
     g.s.points = {e.doc};
+    g.s.pressures.clear();
+    if (e.pressure)
+        g.s.pressures.push_back(*e.pressure);
 }
 
 void FreehandGesture::move(GestureContext &g, const PointerEvent &e, QPointF) const
 {
     if (g.s.drag != Drag::paint && g.s.drag != Drag::lasso)
         return;
-    if (!g.s.points.empty() && QLineF(e.doc, g.s.points.back()).length() * g.s.zoom > kPointSpacing)
+    if (!g.s.points.empty() && QLineF(e.doc, g.s.points.back()).length() * g.s.zoom > kPointSpacing) {
         g.s.points.push_back(e.doc);
+        if (!g.s.pressures.empty())
+            g.s.pressures.push_back(e.pressure.value_or(1));
+    }
 }
 
 void FreehandGesture::release(GestureContext &g, const PointerEvent &e, QPointF) const
 {
     std::vector<QPointF> points;
     points.swap(g.s.points);
+    std::vector<double> pressures;
+    pressures.swap(g.s.pressures);
     if (g.s.drag == Drag::lasso) {
         if (points.size() > 2) {
             QPainterPath path;
@@ -41,7 +50,7 @@ void FreehandGesture::release(GestureContext &g, const PointerEvent &e, QPointF)
             g.c.addSelection(path, e.shift, e.alt);
         }
     } else if (g.s.drag == Drag::paint) {
-        g.settle(paintops::commitStroke(g.c, g.c.options.tool, points));
+        g.settle(paintops::commitStroke(g.c, g.c.options.tool, points, pressures));
     }
 }
 
@@ -70,11 +79,17 @@ void FreehandGesture::paintPoints(QPainter &p, const EditorController &c, const 
     }
     if (s.drag != Drag::paint)
         return;
+    const std::vector<PenDisc> discs = penDiscs(c.options, c.options.tool, s.points, s.pressures);
     if (c.options.tool == Tool::brush || c.options.tool == Tool::airbrush) {
-        stroke.paint(p, strokePaint(c.options, c.options.tool), s.points);
+        stroke.paint(p, strokePaint(c.options, c.options.tool), s.points, discs);
         return;
     }
-    // Eraser, blur and clone stamp show where they will act, not their result.
+    // Eraser, blur and clone stamp show where they will act, not their result: a pen's eraser
+    // where its pressure makes it act.
+    if (!discs.empty()) {
+        stroke.paint(p, StrokePaint{toQColor(canvasColors::kToolTrace), c.options.brushSize, 0}, s.points, discs);
+        return;
+    }
     p.strokePath(pointsPath(s.points), QPen(QColor::fromRgba(0x55FFFFFF), c.options.brushSize, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 

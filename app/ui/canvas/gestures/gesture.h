@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace lumetra {
 
@@ -33,6 +34,7 @@ struct PointerEvent {
     QPoint global;
     bool shift = false;
     bool alt = false;
+    std::optional<double> pressure; // a pen's, 0 to 1; none for a mouse
 };
 
 struct GestureContext {

@@ -6,6 +6,8 @@
 #include "ui/editor/editor_commands.h"
 #include "ui/editor/editor_menu_bar.h"
 #include "ui/editor/page_operations.h"
+#include "ui/canvas/canvas_view_state.h"
+#include "ui/editor/canvas_link.h"
 
 #include <QAction>
 #include <QApplication>
@@ -204,6 +206,51 @@ TEST_F(MenusTest, LabelsShowKeysAndFollowTheLanguage)
     for (QAction *item : page->menuBar()->menuTitled(QStringLiteral("Optical effects"))->actions())
         optics << item->text();
     EXPECT_EQ(optics, (QStringList{"Chromatic aberration", "Bulge", "Vignette"}));
+}
+
+// View › Pixel grid: a tick kept in the settings, also on its key. The canvas draws the lines
+// between document pixels from 800 % on while it is ticked, and nothing otherwise.
+TEST_F(MenusTest, PixelGridIsATickWithItsKeyAndShowsFromEightHundredPercent)
+{
+    c().newDocument(QSizeF(40, 30), 0xFFFFFFFF);
+    CanvasViewState &view = *page->canvas().state();
+    QWidget *canvas = page->canvas().widget();
+    auto placeAt = [&](double zoom) {
+        view.zoomTo(zoom);
+        view.setOrigin(QPointF(10, 10));
+    };
+    // A line on the first canvas pixel of document column 3 (and row 2), none inside the squares.
+    auto linesShown = [&](double zoom) {
+        const QImage shot = canvas->grab().toImage();
+        const int edge = 10 + int(3 * zoom), row = 10 + int(2 * zoom) + 3;
+        const bool column = shot.pixel(edge, row) != shot.pixel(edge + 1, row);
+        const bool across = shot.pixel(edge + 3, 10 + int(2 * zoom)) != shot.pixel(edge + 3, 10 + int(2 * zoom) + 1);
+        EXPECT_EQ(column, across) << zoom;
+        EXPECT_EQ(shot.pixel(edge + 1, row), shot.pixel(edge + 2, row)) << "inside a square, at " << zoom;
+        return column;
+    };
+    QAction *grid = page->menuBar()->actionsOf(QStringLiteral("view.pixelGrid")).front();
+    EXPECT_TRUE(grid->isCheckable());
+    EXPECT_EQ(grid->text(), QStringLiteral("Grille de pixels\tCtrl+'"));
+    placeAt(16);
+    EXPECT_FALSE(grid->isChecked());
+    EXPECT_FALSE(linesShown(16));
+
+    grid->trigger();
+    EXPECT_TRUE(Settings::instance().showsPixelGrid());
+    EXPECT_TRUE(grid->isChecked());
+    for (double zoom : {16.0, 8.0, 32.0})
+        EXPECT_TRUE((placeAt(zoom), linesShown(zoom))) << zoom;
+    placeAt(7.5);
+    EXPECT_FALSE(linesShown(7.5));
+
+    placeAt(16);
+    QTest::keyClick(page, Qt::Key_Apostrophe, Qt::ControlModifier);
+    EXPECT_FALSE(Settings::instance().showsPixelGrid());
+    EXPECT_FALSE(grid->isChecked());
+    EXPECT_FALSE(linesShown(16));
+    updateLanguage(QStringLiteral("en"));
+    EXPECT_EQ(grid->text(), QStringLiteral("Pixel grid\tCtrl+'"));
 }
 
 TEST_F(MenusTest, FiltersNeedAnImageLayer)
