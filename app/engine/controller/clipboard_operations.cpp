@@ -63,7 +63,7 @@ void EditorController::paste()
     const Image foreign = systemClipboard && systemClipboard->hasForeignImage() ? systemClipboard->foreignImage() : Image();
     if (foreign.isNull() && !clip)
         return;
-    checkpoint();
+    checkpoint(steps::paste());
     if (!foreign.isNull())
         insertImageLayer(foreign, names.pasted(), std::nullopt, true);
     else

@@ -20,9 +20,9 @@ void EditorController::notify(Changes what)
     emit changed(what);
 }
 
-void EditorController::checkpoint()
+void EditorController::checkpoint(StepName name)
 {
-    m_history.record(doc.copy());
+    m_history.record(doc.copy(), std::move(name));
     modified = true;
 }
 
@@ -34,6 +34,14 @@ void EditorController::undo()
 void EditorController::redo()
 {
     step([this] { return m_history.redo(doc.copy()); });
+}
+
+void EditorController::travel(int steps)
+{
+    if (steps < 0)
+        step([this, steps] { return m_history.undo(doc.copy(), size_t(-steps)); });
+    else if (steps > 0)
+        step([this, steps] { return m_history.redo(doc.copy(), size_t(steps)); });
 }
 
 void EditorController::step(const std::function<std::optional<Document>()> &take)
@@ -124,7 +132,7 @@ void EditorController::swapColors()
     notify(Change::tool);
 }
 
-QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &layer,
+QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &layer, StepName name,
                                            std::function<QFuture<Image>()> producer)
 {
     busy = true;
@@ -141,14 +149,14 @@ QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &la
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> done = promise->future();
-    auto store = [this, id = layer->id, promise](QFuture<Image> finished) {
+    auto store = [this, id = layer->id, name = std::move(name), promise](QFuture<Image> finished) {
         try {
             finished.waitForFinished(); // rethrows the producer's failure
             if (finished.resultCount() == 0) {
                 endBusy();
                 promise->future().cancel();
             } else {
-                storePixels(id, finished.result());
+                storePixels(id, finished.result(), name);
             }
         } catch (...) {
             endBusy();
@@ -165,7 +173,7 @@ QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &la
     return done;
 }
 
-void EditorController::storePixels(int id, const Image &image)
+void EditorController::storePixels(int id, const Image &image, const StepName &name)
 {
     // The document may have changed meanwhile (an undo replaces layer records): store into the
     // layer with that identifier as it is now, or report that it is gone.
@@ -174,7 +182,7 @@ void EditorController::storePixels(int id, const Image &image)
     const auto target = imageLayerById(id);
     if (!target)
         throw LayerGoneError();
-    checkpoint();
+    checkpoint(name);
     target->image = image;
     busy = false;
     notify(documentEdit | Change::busy);

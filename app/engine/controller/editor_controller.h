@@ -7,6 +7,7 @@
 #include "controller/clip.h"
 #include "controller/system_clipboard.h"
 #include "controller/history.h"
+#include "controller/step_name.h"
 #include "controller/text_measures.h"
 #include "controller/layer_names.h"
 #include "controller/change.h"
@@ -71,11 +72,15 @@ public:
     const History &history() const { return m_history; }
     History &history() { return m_history; }
 
-    // Records the current document as one undo step and marks it modified. Does not notify.
-    void checkpoint();
+    // Records the current document as one undo step, named after the change that follows, and
+    // marks it modified. Does not notify.
+    void checkpoint(StepName name);
     // Throw HistoryStepError, changing nothing, when the step cannot be read back.
     void undo();
     void redo();
+    // Goes steps back (negative) or forward (positive) in one change, as many undos or redos
+    // would; beyond either end it does nothing.
+    void travel(int steps);
 
     void newDocument(QSizeF size, OptColor background);
     void openImage(const Image &image, const QString &name, const QString &path);
@@ -90,7 +95,8 @@ public:
     // The frame of every pixel change: busy while the producer runs; on success one undo step holding
     // the old image, then the new image stored in the layer with that identifier as the document is
     // then. On failure (or when that layer is gone) busy is cleared and the error reaches the caller.
-    QFuture<void> editPixels(const std::shared_ptr<ImageLayer> &layer, std::function<QFuture<Image>()> producer);
+    QFuture<void> editPixels(const std::shared_ptr<ImageLayer> &layer, StepName name,
+                             std::function<QFuture<Image>()> producer);
 
 
     // Layers (layer_operations.cpp). Positions are document points; "centred" is the document centre.
@@ -100,6 +106,8 @@ public:
     void duplicateSelected();
     void deleteSelected();
     void select(std::optional<int> id);
+    // Hides a shown layer or shows a hidden one: one undo step.
+    void toggleVisibility(int id);
     void selectNextLayer(int step);
     void reorder(int from, int to);
     void moveSelected(int step);
@@ -137,6 +145,9 @@ public:
     void addSelection(const QPainterPath &path, bool add, bool subtract);
     void moveSelection(QPointF offset);
     LayerPtr hitTest(QPointF point) const;
+    // The top-most shown layer that shows something there: an image layer only where its pixel
+    // is not transparent, a text layer anywhere in its box.
+    LayerPtr hitTestPainted(QPointF point) const;
     std::shared_ptr<ImageLayer> paintTarget();
     QFuture<void> fillSelection(Color color);
     QFuture<void> eraseSelection();
@@ -161,7 +172,7 @@ signals:
 
 private:
     // The end of editPixels: the new image stored as one undo step, or the reason it cannot be.
-    void storePixels(int layerId, const Image &image);
+    void storePixels(int layerId, const Image &image, const StepName &name);
     void endBusy();
     // Undo or redo through take; a step that cannot be restored leaves everything unchanged.
     void step(const std::function<std::optional<Document>()> &take);
@@ -180,7 +191,7 @@ private:
     // A new image layer centred on the document.
     std::shared_ptr<ImageLayer> centredLayer(const Image &image, const QString &name);
     // Draws on the layer's image through editPixels, in document coordinates.
-    QFuture<void> drawOnImageLayer(const std::shared_ptr<ImageLayer> &layer,
+    QFuture<void> drawOnImageLayer(const std::shared_ptr<ImageLayer> &layer, StepName name,
                                    std::function<void(QPainter &)> draw, std::optional<QPainterPath> clip);
 
     History m_history;

@@ -37,6 +37,8 @@ Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPain
 
 namespace paintops {
 
+// The name of the undo step a painting tool leaves.
+StepName stepOf(Tool tool);
 QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPointF> &points);
 QFuture<void> commitShape(EditorController &c, Tool tool, QPointF start, QPointF end);
 QFuture<void> commitBucket(EditorController &c, QPointF point);

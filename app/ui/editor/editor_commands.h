@@ -28,6 +28,7 @@ struct EditorCommand {
     std::function<bool()> enabled; // empty: always enabled
     std::function<void()> action;
     std::function<QString()> changingLabel = {}; // when set, the label it gives replaces the pair
+    QKeySequence otherKey = {};                   // a second key some users reach for; menus show key
 
     QString label() const;
     bool isEnabled() const { return !enabled || enabled(); }

@@ -129,7 +129,8 @@ void EditorPage::build(std::function<void(const QString &)> onOpenViewer, Editor
     row->addWidget(new Rule(Qt::Vertical, this));
     row->addWidget(makeToolPalette(m_controller, this));
     row->addWidget(new Rule(Qt::Vertical, this));
-    m_rightPanel = new RightPanel(m_controller, this);
+    m_rightPanel = new RightPanel(
+        m_controller, [this](QPoint at) { showContextMenu(*m_commands, layerRowMenuLayout(), this, at); }, this);
     row->addWidget(m_rightPanel);
     column->addLayout(row, 1);
 
@@ -147,7 +148,7 @@ QString EditorPage::title() const
 
 void EditorPage::toast(const QString &message) { m_toast->showMessage(message); }
 
-void EditorPage::contextMenu(QPoint globalPosition) { showContextMenu(*m_commands, this, globalPosition); }
+void EditorPage::contextMenu(QPoint globalPosition) { showContextMenu(*m_commands, contextMenuLayout(), this, globalPosition); }
 
 void EditorPage::onWindowClose() { m_files->windowClose(); }
 

@@ -76,7 +76,7 @@ void PageOperations::nudge(double dx, double dy)
     const LayerPtr layer = c.selected();
     if (!layer)
         return;
-    c.checkpoint();
+    c.checkpoint(steps::layerMoved());
     layer->x += dx;
     layer->y += dy;
     c.notify(documentEdit);

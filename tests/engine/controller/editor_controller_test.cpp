@@ -20,7 +20,7 @@ Image solid(int w, int h, QColor color)
 // A recorded change: checkpoint, then move the selected layer one step.
 void recordedMove(EditorController &c)
 {
-    c.checkpoint();
+    c.checkpoint(steps::layerMoved());
     c.selected()->x += 1;
     c.notify();
 }
@@ -60,7 +60,7 @@ TEST(EditorController, SelectionToolsAreExactlyFive)
 TEST(EditorController, OpenImageMakesATransparentDocumentOfOneLayer)
 {
     EditorController c;
-    c.checkpoint(); // a recorded step that opening must drop
+    c.checkpoint(steps::layerMoved()); // a recorded step that opening must drop
     const int idBefore = c.nextId;
     QSignalSpy spy(&c, &EditorController::changed);
     c.openImage(solid(640, 480, Qt::blue), QStringLiteral("photo"), QStringLiteral("/pics/photo.jpg"));
@@ -98,7 +98,7 @@ TEST(EditorController, UndoRedoRestoreSelectionAndIdentifiers)
 {
     EditorController c;
     c.openImage(solid(4, 4, Qt::red), QStringLiteral("a"), QString());
-    c.checkpoint();
+    c.checkpoint(steps::layerMoved());
     c.doc.layers.push_back(std::make_shared<TextLayer>(c.takeId(), QStringLiteral("t"), QStringLiteral("hi")));
     c.doc.selectedId = c.doc.layers.back()->id;
     QPainterPath sel;
@@ -146,7 +146,7 @@ TEST(EditorController, EditPixelsRecordsOneStepOnSuccess)
 
     QPromise<Image> promise;
     QSignalSpy spy(&c, &EditorController::changed);
-    QFuture<void> done = c.editPixels(layer, [&] { return promise.future(); });
+    QFuture<void> done = c.editPixels(layer, steps::brushStroke(), [&] { return promise.future(); });
     EXPECT_TRUE(c.busy);
     EXPECT_EQ(spy.count(), 1);
     promise.start();
@@ -168,7 +168,7 @@ TEST(EditorController, EditPixelsFailureLeavesTheLayerAndHistoryAlone)
     c.openImage(before, QStringLiteral("a"), QString());
     auto layer = std::static_pointer_cast<ImageLayer>(c.selected());
 
-    QFuture<void> done = c.editPixels(layer, [] {
+    QFuture<void> done = c.editPixels(layer, steps::brushStroke(), [] {
         return QtFuture::makeExceptionalFuture<Image>(std::make_exception_ptr(std::runtime_error("filter failed")));
     });
     EXPECT_THROW(done.waitForFinished(), std::runtime_error); // waiting rethrows the failure
@@ -176,7 +176,7 @@ TEST(EditorController, EditPixelsFailureLeavesTheLayerAndHistoryAlone)
     EXPECT_FALSE(c.canUndo());
     EXPECT_TRUE(layer->image.sameAs(before));
 
-    QFuture<void> thrown = c.editPixels(layer, []() -> QFuture<Image> { throw std::runtime_error("no memory"); });
+    QFuture<void> thrown = c.editPixels(layer, steps::brushStroke(), []() -> QFuture<Image> { throw std::runtime_error("no memory"); });
     EXPECT_THROW(thrown.waitForFinished(), std::runtime_error);
     EXPECT_FALSE(c.busy);
     EXPECT_FALSE(c.canUndo());
@@ -190,7 +190,7 @@ TEST(EditorController, EditPixelsStoresIntoTheLayerAsTheDocumentNowHasIt)
     recordedMove(c);
 
     QPromise<Image> promise;
-    QFuture<void> done = c.editPixels(started, [&] { return promise.future(); });
+    QFuture<void> done = c.editPixels(started, steps::brushStroke(), [&] { return promise.future(); });
     c.undo(); // replaces the layer record with a copy of the same identifier
     const Image result = solid(8, 8, Qt::green);
     promise.start();
@@ -200,7 +200,7 @@ TEST(EditorController, EditPixelsStoresIntoTheLayerAsTheDocumentNowHasIt)
     EXPECT_TRUE(c.selected()->asImage()->image.sameAs(result));
 
     c.newDocument({10, 10}, std::nullopt);
-    QFuture<void> orphan = c.editPixels(started, [&] { return QtFuture::makeReadyFuture(result); });
+    QFuture<void> orphan = c.editPixels(started, steps::brushStroke(), [&] { return QtFuture::makeReadyFuture(result); });
     EXPECT_THROW(orphan.waitForFinished(), LayerGoneError);
     EXPECT_FALSE(c.busy);
     EXPECT_FALSE(c.canUndo());
@@ -214,7 +214,7 @@ TEST(EditorController, ResultsForAControllerThatIsGoneAreDropped)
     auto layer = std::static_pointer_cast<ImageLayer>(c->selected());
 
     QPromise<Image> promise;
-    QFuture<void> done = c->editPixels(layer, [&] { return promise.future(); });
+    QFuture<void> done = c->editPixels(layer, steps::brushStroke(), [&] { return promise.future(); });
     c.reset(); // the page closes while the work runs
     promise.start();
     promise.addResult(solid(8, 8, Qt::green));

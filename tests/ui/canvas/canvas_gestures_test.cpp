@@ -108,6 +108,27 @@ TEST_F(CanvasGestures, MovedLayerSnapsToTheCentreAndLetsGo)
     EXPECT_EQ(c.selected()->x, 100);
 }
 
+TEST_F(CanvasGestures, CtrlClickWithTheMoveToolPicksTheLayerThatShowsThere)
+{
+    // A text under an empty painting layer as large as the document.
+    document(QSize(400, 300), Qt::transparent);
+    const LayerPtr painting = c.selected();
+    const auto text = c.addText(QStringLiteral("Titre"), QPointF(200, 150));
+    c.reorder(int(c.doc.layers.size()) - 1, 0);
+    c.setTool(Tool::move);
+    press(QPointF(200, 150));
+    release(QPointF(200, 150));
+    EXPECT_EQ(c.selected(), painting); // a plain click takes the top box
+    press(QPointF(200, 150), Qt::ControlModifier);
+    held = Qt::LeftButton;
+    moveTo(QPointF(230, 150), Qt::ControlModifier);
+    held = Qt::NoButton;
+    release(QPointF(230, 150), Qt::ControlModifier);
+    EXPECT_EQ(c.selected(), text); // Ctrl looks through the transparent pixels, and the drag moves it
+    EXPECT_EQ(text->x, 230);
+    EXPECT_EQ(c.history().undoStack().name(c.history().undoStack().size() - 1).english, QStringLiteral("Layer moved"));
+}
+
 TEST_F(CanvasGestures, RotationSnapsNearFifteenDegreeStepsOrWithShift)
 {
     struct Case {

@@ -33,6 +33,7 @@ struct PointerEvent {
     QPoint global;
     bool shift = false;
     bool alt = false;
+    bool ctrl = false;
 };
 
 struct GestureContext {
@@ -48,10 +49,10 @@ struct GestureContext {
     }
 
     // Takes the controller's checkpoint at the first change of a gesture only: one undo step.
-    void checkpointOnce()
+    void checkpointOnce(const StepName &name)
     {
         if (!s.checkpointed) {
-            c.checkpoint();
+            c.checkpoint(name);
             s.checkpointed = true;
         }
     }

@@ -170,7 +170,7 @@ TEST_F(MenusTest, EnabledStatesFollowTheController)
 TEST_F(MenusTest, AMenuTakesItsStatesWhenItOpens)
 {
     QAction *undo = page->menuBar()->actionsOf(QStringLiteral("edit.undo")).front();
-    c().checkpoint(); // a change made without a notification
+    c().checkpoint(steps::layerMoved()); // a change made without a notification
     EXPECT_FALSE(undo->isEnabled());
     QMenu *edit = page->menuBar()->menuTitled(QStringLiteral("Édition"));
     ASSERT_NE(edit, nullptr);
@@ -230,7 +230,7 @@ TEST_F(MenusTest, FiltersNeedAnImageLayer)
 TEST_F(MenusTest, ContextMenuEntriesAndTheirStates)
 {
     const auto entries = [&] {
-        std::unique_ptr<QMenu> menu(buildContextMenu(page->commands(), page));
+        std::unique_ptr<QMenu> menu(buildContextMenu(page->commands(), contextMenuLayout(), page));
         QStringList shown;
         for (QAction *action : menu->actions())
             shown << (action->isSeparator() ? QStringLiteral("—") : (action->isEnabled() ? "+" : "-") + action->text());
