@@ -13,6 +13,7 @@ inline void resetSettings(const QString &lang = QStringLiteral("fr"), bool dark 
     all.lang = lang;
     all.sidebar = true;
     Settings::instance().update(all);
+    Settings::instance().clearRecentFiles();
 }
 
 } // namespace lumetra::test

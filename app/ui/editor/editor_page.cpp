@@ -112,7 +112,7 @@ void EditorPage::build(std::function<void(const QString &)> onOpenViewer, Editor
     m_titleBar = new TitleBar(std::move(titleOptions), this);
     column->addWidget(m_titleBar);
 
-    m_menuBar = new EditorMenuBar(*m_commands, this);
+    m_menuBar = new EditorMenuBar(*m_commands, [this](const QString &path) { m_files->openRecent(path); }, this);
     column->addWidget(m_menuBar);
     column->addWidget(makeToolOptions(m_controller, [this] { m_controller.applyCrop(); }, this));
     column->addWidget(new Rule(Qt::Horizontal, this));

@@ -5,6 +5,7 @@
 #include "codecs/image_types.h"
 #include "project/project_tasks.h"
 #include "settings/localized.h"
+#include "settings/settings.h"
 #include "support/when_finished.h"
 #include "ui/file_dialogs.h"
 #include "ui/shell/open_request.h"
@@ -17,6 +18,8 @@ namespace lumetra {
 namespace {
 
 QString layerName(const QString &path) { return QFileInfo(path).completeBaseName(); }
+
+void remember(const QString &path) { Settings::instance().rememberRecentFile(path); }
 
 QString couldNotOpen(const QString &path)
 {
@@ -150,7 +153,10 @@ void FileFlows::openPath(const QString &path)
     if (isProjectPath(path))
         openProject(path);
     else
-        decode(path, [this, path](const Image &image) { m_host.controller.openImage(image, layerName(path), path); });
+        decode(path, [this, path](const Image &image) {
+            m_host.controller.openImage(image, layerName(path), path);
+            remember(path);
+        });
 }
 
 void FileFlows::openProject(const QString &path)
@@ -160,8 +166,10 @@ void FileFlows::openProject(const QString &path)
         settled();
         if (!succeeded(done))
             m_host.toast(couldNotOpen(path));
-        else if (done.resultCount() > 0)
+        else if (done.resultCount() > 0) {
             m_host.controller.openDocument(done.result(), path, false);
+            remember(path);
+        }
     });
 }
 
@@ -190,7 +198,10 @@ void FileFlows::addImage()
     const std::optional<QString> path = m_host.prompts->openImagePath(m_host.page);
     if (!path)
         return;
-    decode(*path, [this, name = layerName(*path)](const Image &image) { m_host.controller.addImage(image, name); });
+    decode(*path, [this, path = *path](const Image &image) {
+        m_host.controller.addImage(image, layerName(path));
+        remember(path);
+    });
 }
 
 void FileFlows::openInViewer()
@@ -226,6 +237,7 @@ void FileFlows::save()
         if (c.doc.sameAs(exported))
             c.modified = false;
         c.notify(Change::history);
+        remember(written);
         m_host.toast(localized(QStringLiteral("Image enregistrée : "), QStringLiteral("Image saved: ")) + written);
     });
 }
@@ -260,6 +272,7 @@ void FileFlows::saveProject(std::function<void()> afterSaved)
                     if (c.doc.sameAs(saved))
                         c.modified = false;
                     c.notify(Change::history);
+                    remember(target);
                     m_host.toast(localized(QStringLiteral("Projet enregistré : "), QStringLiteral("Project saved: ")) +
                                  target);
                     if (afterSaved)
@@ -297,8 +310,24 @@ void FileFlows::dropFrom(QStringList paths)
             c.openImage(image, layerName(path), path);
         else
             c.addImage(image, layerName(path));
+        remember(path);
         dropFrom(rest);
     });
+}
+
+void FileFlows::openRecent(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        Settings::instance().forgetRecentFile(path);
+        m_host.toast(localized(QStringLiteral("Ce fichier n'existe plus : "), QStringLiteral("This file no longer exists: ")) +
+                     QFileInfo(path).fileName());
+        return;
+    }
+    closeWork(isProjectPath(path) ? localized(QStringLiteral("Ouvrir ce projet et fermer le travail en cours ?"),
+                                              QStringLiteral("Open this project and close the current work?"))
+                                  : localized(QStringLiteral("Ouvrir cette image et fermer le travail en cours ?"),
+                                              QStringLiteral("Open this image and close the current work?")),
+              [this, path] { openPath(path); });
 }
 
 void FileFlows::windowClose()
