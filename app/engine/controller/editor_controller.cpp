@@ -79,6 +79,7 @@ void EditorController::resetDocument(QSizeF size, OptColor bg)
     m_history.clear();
     modified = false;
     options.tool = Tool::move;
+    lastStrokeEnd.reset();
 }
 
 void EditorController::openImage(const Image &image, const QString &name, const QString &filePath)
@@ -118,6 +119,8 @@ bool EditorController::layersUnsaved() const
 
 void EditorController::setTool(Tool t)
 {
+    if (t != options.tool)
+        lastStrokeEnd.reset();
     options.tool = t;
     if (t == Tool::crop)
         cropRect = doc.selection ? doc.selection->boundingRect() : QRectF(QPointF(0, 0), doc.docSize);

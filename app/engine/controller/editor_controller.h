@@ -49,6 +49,9 @@ public:
     ToolOptions options;
     std::optional<QRectF> cropRect;
     std::optional<QPointF> cloneSource;
+    // Where the last stroke of a painting tool ended, for a straight stroke from there (Shift+click).
+    // Not recorded; forgotten when the document is replaced or another tool is chosen.
+    std::optional<QPointF> lastStrokeEnd;
     std::optional<QString> lastFilter;
     std::optional<Clip> clip;
     // The desktop's clipboard, when the page supplies one: copies go there too, and a picture

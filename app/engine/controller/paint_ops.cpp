@@ -79,12 +79,13 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
 {
     if (points.empty())
         return QtFuture::makeReadyFuture();
+    if (tool == Tool::clone && !c.cloneSource)
+        return QtFuture::makeReadyFuture();
+    c.lastStrokeEnd = points.back();
     const auto target = c.paintTarget();
     const std::optional<QPainterPath> selection = c.doc.selection;
 
     if (tool == Tool::blur || tool == Tool::clone) {
-        if (tool == Tool::clone && !c.cloneSource)
-            return QtFuture::makeReadyFuture();
         const QTransform toPixels = target->docToPixels();
         const QPainterPath area = toPixels.map(brushArea(points, c.options.brushSize));
         // The selection cuts the brush's coverage pixel by pixel: outline booleans on hundreds of
