@@ -65,6 +65,7 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         {"edit.undo", "Annuler", "Undo", I::undo, keys(ctrl, Qt::Key_Z), [&c] { return c.canUndo(); }, [&c] { c.undo(); }},
         {"edit.redo", "Rétablir", "Redo", I::redo, keys(ctrl, Qt::Key_Y), [&c] { return c.canRedo(); }, [&c] { c.redo(); },
          {}, keys(ctrl | shift, Qt::Key_Z)},
+        {"edit.history", "Historique…", "History…", {}, keys(Qt::Key_F8), {}, [&page] { page.history(); }},
         {"edit.repeatFilter", "Répéter le dernier filtre", "Repeat last filter", {}, keys(ctrl, Qt::Key_K),
          [&c] { return c.lastFilter.has_value(); }, [&page] { page.repeatFilter(); }},
         {"edit.cut", "Couper", "Cut", I::scissors, keys(ctrl, Qt::Key_X), image, [&page] { page.cut(); }},

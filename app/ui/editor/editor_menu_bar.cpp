@@ -55,7 +55,7 @@ std::vector<MenuNode> layout()
                  item("file.openInViewer"), item("file.addImage"), separator(),
                  item("file.save"), item("file.saveProject"), separator(), item("file.quit")}),
         submenu("Édition", "Edit",
-                {item("edit.undo"), item("edit.redo"), item("edit.repeatFilter"), separator(), item("edit.cut"),
+                {item("edit.undo"), item("edit.redo"), item("edit.history"), item("edit.repeatFilter"), separator(), item("edit.cut"),
                  item("edit.copy"), item("edit.copyMerged"), item("edit.paste"), item("edit.clear"), separator(),
                  item("edit.strokeFill"), item("edit.fill")}),
         submenu("Image", "Image",

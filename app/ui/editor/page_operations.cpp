@@ -160,6 +160,13 @@ void PageOperations::layerOptions()
         m_host.dialogs.layerOptions(m_host.page, m_host.controller);
 }
 
+void PageOperations::history()
+{
+    if (m_host.dialogs.history)
+        m_host.dialogs.history(m_host.page, m_host.controller,
+                               [this](int steps) { run([&] { m_host.controller.travel(steps); }); });
+}
+
 void PageOperations::editText(const std::shared_ptr<TextLayer> &layer)
 {
     if (layer)

@@ -267,5 +267,15 @@ TEST_F(MenusTest, ContextMenuRunsTheChoiceAfterClosing)
     EXPECT_TRUE(menuGoneWhenRun);
 }
 
+TEST_F(MenusTest, TheHistoryListOpensFromTheEditMenuAndF8)
+{
+    const std::vector<QAction *> items = page->menuBar()->actionsOf(QStringLiteral("edit.history"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front()->text(), QStringLiteral("Historique…\tF8"));
+    items.front()->trigger();
+    QTest::keyClick(page, Qt::Key_F8);
+    EXPECT_EQ(dialogsShown, 2);
+}
+
 } // namespace
 } // namespace lumetra::test
