@@ -53,9 +53,14 @@ void FreehandGesture::paintPreview(QPainter &p, const EditorController &c, const
                                    StrokePreview &stroke) const
 {
     paintPoints(p, c, s, stroke);
-    // Shift held between strokes: where a click would draw the straight stroke.
+    // Shift held between strokes: where a click would draw the straight stroke, dark dashes over a
+    // light line so that it shows on any picture.
     if (shift && s.drag == Drag::none && c.lastStrokeEnd && s.hoverDoc && c.options.tool != Tool::selLasso) {
         p.setPen(previewPen());
+        p.drawLine(*c.lastStrokeEnd, *s.hoverDoc);
+        QPen dashes = previewPen(QColor(0, 0, 0, 200));
+        dashes.setDashPattern({4, 4});
+        p.setPen(dashes);
         p.drawLine(*c.lastStrokeEnd, *s.hoverDoc);
     }
     if (c.options.tool == Tool::clone && c.cloneSource) {

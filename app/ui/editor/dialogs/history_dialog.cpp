@@ -22,6 +22,7 @@ HistoryDialog::HistoryDialog(EditorController &controller, std::function<void(in
     m_scroll->setFixedHeight(kListHeight);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false); // the card shows through, as setWidget turned it on
     content()->addWidget(m_scroll);
     // The row of the document as it is stays in view as the user steps through.
     connect(m_list, &HistoryList::currentMoved, this, [this](QRect current) {
