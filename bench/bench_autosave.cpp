@@ -25,7 +25,7 @@ void fill(EditorController &c, int w, int h)
     c.newDocument(QSizeF(w, h), std::nullopt);
     for (int i = 0; i < 10; ++i)
         c.doc.layers.push_back(std::make_shared<ImageLayer>(c.takeId(), image, QStringLiteral("layer")));
-    c.checkpoint();
+    c.checkpoint(steps::layerMoved());
 }
 
 // The UI-thread part only: the worker's write does nothing and is waited for outside the timing.

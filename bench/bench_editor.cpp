@@ -14,6 +14,9 @@
 // A summary at the end prints each time, its two parts (until the new image is stored, then the
 // history's work) and its ratio to the copy; copy-and-paste of a rotated layer and hit-testing
 // 200 layers are printed as plain figures.
+// The history list's jump of 30 steps is compared with its peer, a single undo, in the same
+// history of 40 brush strokes: both are the call the UI thread waits for (the history's tiling
+// afterwards is on its worker), and the jump's slowest call is printed as the longest stall.
 
 #include "controller/editor_controller.h"
 #include "controller/paint_ops.h"
@@ -236,6 +239,42 @@ void overFreshPaint(benchmark::State &state, Tool tool, double size, const std::
     }, [&] { finish(paintops::commitStroke(c, tool, points)); });
 }
 
+// A history full of brush strokes on the photo, each with its tiles, settled.
+void strokeHistory(EditorController &c)
+{
+    photoDocument(c);
+    c.options.brushSize = 40;
+    const std::vector<QPointF> points = wave(40);
+    for (int i = 0; i < History::kLimit; ++i) {
+        c.options.primary = nextColor();
+        finish(paintops::commitStroke(c, Tool::brush, points));
+        c.history().settle();
+    }
+}
+
+// Goes steps back, timed as the UI waits for it, then comes forward again untimed.
+void historyJump(benchmark::State &state, int steps)
+{
+    EditorController c;
+    strokeHistory(c);
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        c.travel(-steps);
+        slowest = std::max(slowest, since(start));
+        state.PauseTiming();
+        c.history().settle();
+        if (c.history().redoStack().size() != size_t(steps)) {
+            state.SkipWithError("the jump did not go back that many steps");
+            break;
+        }
+        c.travel(steps);
+        c.history().settle();
+        state.ResumeTiming();
+    }
+    state.counters["slowest_ms"] = slowest * 1e3;
+}
+
 void bucket(benchmark::State &state)
 {
     EditorController c;
@@ -329,6 +368,8 @@ void hitTest(benchmark::State &state)
 }
 
 const char *kFloor = "Floor/warmCopy48MB";
+const char *kUndoOne = "History/undoOne";
+const char *kJump30 = "History/jump30";
 
 // Prints the usual console output, then one line per operation: its time, the part until the new
 // image was stored and the history's part, and the time's ratio to the copy.
@@ -345,6 +386,8 @@ public:
                 const auto commit = run.counters.find("commit_ms"), history = run.counters.find("history_ms");
                 if (commit != run.counters.end() && history != run.counters.end())
                     m_split[name] = {commit->second.value, history->second.value};
+                if (const auto slowest = run.counters.find("slowest_ms"); slowest != run.counters.end())
+                    m_slowest[name] = slowest->second.value;
             }
     }
 
@@ -362,7 +405,8 @@ public:
                 std::snprintf(commit, sizeof commit, "%.2f", split->second.first);
                 std::snprintf(history, sizeof history, "%.2f", split->second.second);
             }
-            if (name.rfind("Absolute/", 0) == 0) // no floor to compare with: the figure alone
+            // No floor to compare with: the figure alone (the history's jump has its own peer, below).
+            if (name.rfind("Absolute/", 0) == 0 || name.rfind("History/", 0) == 0)
                 std::printf("%-30s %10.2f %5s %10s %10s %8s\n", name.c_str(), value, benchmark::GetTimeUnitString(unit),
                             commit, history, "-");
             else
@@ -370,6 +414,9 @@ public:
                             benchmark::GetTimeUnitString(unit), commit, history,
                             floor > 0 ? seconds(m_time[name]) / floor : 0.0);
         }
+        if (m_time.count(kUndoOne) && m_time.count(kJump30))
+            std::printf("\nhistory jump of 30 steps: %.2f x a single undo (at most 30), slowest call %.1f ms (at most 100)\n",
+                        seconds(m_time[kJump30]) / seconds(m_time[kUndoOne]), m_slowest[kJump30]);
     }
 
 private:
@@ -379,6 +426,7 @@ private:
     std::vector<std::string> m_order;
     std::map<std::string, Time> m_time;
     std::map<std::string, std::pair<double, double>> m_split; // commit and history, ms per iteration
+    std::map<std::string, double> m_slowest;                  // the slowest call, ms
 };
 
 void registerAll()
@@ -402,6 +450,8 @@ void registerAll()
     add("Layers/bakeAdjustBlur10", bakeAdjust);
     add("Absolute/copyPasteRotated45", copyPasteRotated);
     add("Absolute/hitTest200layers", hitTest)->Unit(benchmark::kMicrosecond);
+    add(kUndoOne, [](benchmark::State &s) { historyJump(s, 1); });
+    add(kJump30, [](benchmark::State &s) { historyJump(s, 30); });
 }
 
 } // namespace

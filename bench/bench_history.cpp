@@ -25,7 +25,7 @@ void checkpointUndoRedo(benchmark::State &state, int side)
     EditorController c;
     fill(c, side);
     for (auto _ : state) {
-        c.checkpoint();
+        c.checkpoint(steps::layerMoved());
         c.doc.layers.front()->x += 1;
         c.undo();
         c.redo();

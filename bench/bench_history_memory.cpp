@@ -270,7 +270,7 @@ double checkpointMicros(int w, int h, bool tiles)
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kRounds; ++i) {
-        c.checkpoint();
+        c.checkpoint(steps::layerMoved());
         c.selected()->x += 1;
     }
     return timer.nsecsElapsed() / 1e3 / kRounds;

@@ -14,6 +14,7 @@ inline void resetSettings(const QString &lang = QStringLiteral("fr"), bool dark 
     all.sidebar = true;
     all.pixelGrid = false;
     Settings::instance().update(all);
+    Settings::instance().clearRecentFiles();
 }
 
 } // namespace lumetra::test

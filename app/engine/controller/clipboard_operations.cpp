@@ -77,7 +77,7 @@ void EditorController::paste()
         throw pictureTooLargeToPaste(foreign.size());
     if (foreign.isNull() && !clip)
         return;
-    checkpoint();
+    checkpoint(steps::paste());
     if (!foreign.isNull())
         insertImageLayer(foreign, names.pasted(), std::nullopt, true);
     else

@@ -12,9 +12,19 @@
 
 namespace lumetra {
 
+namespace {
+
+// A filter's step is named as its menu item; the one reached only through its dialog is gamma.
+StepName filterStepName(const filters::FilterEntry &filter)
+{
+    return filter.french ? steps::named(filter.french, filter.english) : steps::named("Correction gamma", "Gamma correction");
+}
+
+} // namespace
+
 void EditorController::resizeDocument(QSizeF size, bool scaleLayers)
 {
-    checkpoint();
+    checkpoint(scaleLayers ? steps::imageSize() : steps::canvasSize());
     resizeWithoutNotice(size, scaleLayers);
     notify(documentEdit | Change::selection);
 }
@@ -41,7 +51,7 @@ void EditorController::cropTo(const QRectF &rect)
     const QRectF area = rect.normalized().intersected(doc.rect());
     if (area.width() < 2 || area.height() < 2)
         return;
-    checkpoint();
+    checkpoint(steps::crop());
     for (const LayerPtr &layer : doc.layers) {
         layer->x -= area.left();
         layer->y -= area.top();
@@ -67,7 +77,7 @@ void EditorController::autoCrop()
 
 void EditorController::flipDocument(bool horizontal)
 {
-    checkpoint();
+    checkpoint(steps::documentFlipped());
     for (const LayerPtr &layer : doc.layers) {
         if (horizontal) {
             layer->x = doc.docSize.width() - layer->x;
@@ -84,7 +94,7 @@ void EditorController::flipDocument(bool horizontal)
 
 void EditorController::rotateDocument(int quarterTurns)
 {
-    checkpoint();
+    checkpoint(steps::documentRotated());
     const double w = doc.docSize.width(), h = doc.docSize.height();
     const int t = ((quarterTurns % 4) + 4) % 4;
     for (const LayerPtr &layer : doc.layers) {
@@ -118,7 +128,7 @@ void EditorController::outerFrame(double width, OptColor color)
         return;
     const QSizeF size(doc.docSize.width() + 2 * width, doc.docSize.height() + 2 * width);
     const Image frame = blankImage(int(std::lround(size.width())), int(std::lround(size.height())), color);
-    checkpoint();
+    checkpoint(steps::frame());
     resizeWithoutNotice(size, false);
     doc.layers.insert(doc.layers.begin(), centredLayer(frame, names.frame()));
     notify(documentEdit | Change::selection);
@@ -135,7 +145,8 @@ QFuture<void> EditorController::runFilter(const QString &key, double value)
     lastFilter = key;
     const auto target = std::static_pointer_cast<ImageLayer>(layer);
     const std::optional<QPainterPath> limit = doc.selection;
-    return editPixels(target, [target, key, limit, value] { return applyFilter(*target, key, limit, value); });
+    return editPixels(target, filterStepName(*filters::findFilter(key)),
+                      [target, key, limit, value] { return applyFilter(*target, key, limit, value); });
 }
 
 } // namespace lumetra

@@ -20,9 +20,9 @@ void EditorController::notify(Changes what)
     emit changed(what);
 }
 
-void EditorController::checkpoint()
+void EditorController::checkpoint(StepName name)
 {
-    m_history.record(doc.copy());
+    m_history.record(doc.copy(), std::move(name));
     modified = true;
 }
 
@@ -34,6 +34,14 @@ void EditorController::undo()
 void EditorController::redo()
 {
     step([this] { return m_history.redo(doc.copy()); });
+}
+
+void EditorController::travel(int steps)
+{
+    if (steps < 0)
+        step([this, steps] { return m_history.undo(doc.copy(), size_t(-steps)); });
+    else if (steps > 0)
+        step([this, steps] { return m_history.redo(doc.copy(), size_t(steps)); });
 }
 
 void EditorController::step(const std::function<std::optional<Document>()> &take)
@@ -71,6 +79,7 @@ void EditorController::resetDocument(QSizeF size, OptColor bg)
     m_history.clear();
     modified = false;
     options.tool = Tool::move;
+    lastStrokeEnd.reset();
 }
 
 void EditorController::openImage(const Image &image, const QString &name, const QString &filePath)
@@ -110,6 +119,8 @@ bool EditorController::layersUnsaved() const
 
 void EditorController::setTool(Tool t)
 {
+    if (t != options.tool)
+        lastStrokeEnd.reset();
     options.tool = t;
     if (t == Tool::crop)
         cropRect = doc.selection ? doc.selection->boundingRect() : QRectF(QPointF(0, 0), doc.docSize);
@@ -124,7 +135,7 @@ void EditorController::swapColors()
     notify(Change::tool);
 }
 
-QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &layer,
+QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &layer, StepName name,
                                            std::function<QFuture<Image>()> producer)
 {
     busy = true;
@@ -132,7 +143,7 @@ QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &la
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> done = promise->future();
-    m_pixelJobs.push_back({layer, std::move(producer), promise});
+    m_pixelJobs.push_back({layer, std::move(name), std::move(producer), promise});
     runPixelJobs();
     return done;
 }
@@ -155,7 +166,8 @@ void EditorController::runPixelJobs()
         }
         m_pixelJobRunning = true;
         // later: the result came back from a worker, outside this loop, which it carries on.
-        auto store = [this, id = job.layer->id, promise = job.promise](QFuture<Image> finished, bool later) {
+        auto store = [this, id = job.layer->id, name = std::move(job.name), promise = job.promise](
+                         QFuture<Image> finished, bool later) {
             m_pixelJobRunning = false;
             try {
                 finished.waitForFinished(); // rethrows the producer's failure
@@ -164,7 +176,7 @@ void EditorController::runPixelJobs()
                         endBusy();
                     promise->future().cancel();
                 } else {
-                    storePixels(id, finished.result());
+                    storePixels(id, finished.result(), name);
                 }
             } catch (...) {
                 if (m_pixelJobs.empty())
@@ -184,7 +196,7 @@ void EditorController::runPixelJobs()
     }
 }
 
-void EditorController::storePixels(int id, const Image &image)
+void EditorController::storePixels(int id, const Image &image, const StepName &name)
 {
     // The document may have changed meanwhile (an undo replaces layer records): store into the
     // layer with that identifier as it is now, or report that it is gone.
@@ -193,7 +205,7 @@ void EditorController::storePixels(int id, const Image &image)
     const auto target = imageLayerById(id);
     if (!target)
         throw LayerGoneError();
-    checkpoint();
+    checkpoint(name);
     target->image = image;
     busy = !m_pixelJobs.empty();
     notify(documentEdit | Change::busy);

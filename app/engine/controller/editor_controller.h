@@ -7,6 +7,7 @@
 #include "controller/clip.h"
 #include "controller/system_clipboard.h"
 #include "controller/history.h"
+#include "controller/step_name.h"
 #include "controller/text_measures.h"
 #include "controller/layer_names.h"
 #include "controller/change.h"
@@ -50,6 +51,9 @@ public:
     ToolOptions options;
     std::optional<QRectF> cropRect;
     std::optional<QPointF> cloneSource;
+    // Where the last stroke of a painting tool ended, for a straight stroke from there (Shift+click).
+    // Not recorded; forgotten when the document is replaced or another tool is chosen.
+    std::optional<QPointF> lastStrokeEnd;
     std::optional<QString> lastFilter;
     std::optional<Clip> clip;
     // The desktop's clipboard, when the page supplies one: copies go there too, and a picture
@@ -73,11 +77,15 @@ public:
     const History &history() const { return m_history; }
     History &history() { return m_history; }
 
-    // Records the current document as one undo step and marks it modified. Does not notify.
-    void checkpoint();
+    // Records the current document as one undo step, named after the change that follows, and
+    // marks it modified. Does not notify.
+    void checkpoint(StepName name);
     // Throw HistoryStepError, changing nothing, when the step cannot be read back.
     void undo();
     void redo();
+    // Goes steps back (negative) or forward (positive) in one change, as many undos or redos
+    // would; beyond either end it does nothing.
+    void travel(int steps);
 
     void newDocument(QSizeF size, OptColor background);
     void openImage(const Image &image, const QString &name, const QString &path);
@@ -95,7 +103,8 @@ public:
     // while one runs wait their turn, in order, each producer starting from what the one before
     // stored: a burst of filters holds one result in progress, never one per request. Busy stays
     // set until the last has ended.
-    QFuture<void> editPixels(const std::shared_ptr<ImageLayer> &layer, std::function<QFuture<Image>()> producer);
+    QFuture<void> editPixels(const std::shared_ptr<ImageLayer> &layer, StepName name,
+                             std::function<QFuture<Image>()> producer);
 
 
     // Layers (layer_operations.cpp). Positions are document points; "centred" is the document centre.
@@ -105,6 +114,8 @@ public:
     void duplicateSelected();
     void deleteSelected();
     void select(std::optional<int> id);
+    // Hides a shown layer or shows a hidden one: one undo step.
+    void toggleVisibility(int id);
     void selectNextLayer(int step);
     void reorder(int from, int to);
     void moveSelected(int step);
@@ -145,6 +156,9 @@ public:
     void addSelection(const QPainterPath &path, bool add, bool subtract);
     void moveSelection(QPointF offset);
     LayerPtr hitTest(QPointF point) const;
+    // The top-most shown layer that shows something there: an image layer only where its pixel
+    // is not transparent, a text layer anywhere in its box.
+    LayerPtr hitTestPainted(QPointF point) const;
     std::shared_ptr<ImageLayer> paintTarget();
     QFuture<void> fillSelection(Color color);
     QFuture<void> eraseSelection();
@@ -171,7 +185,7 @@ signals:
 
 private:
     // The end of editPixels: the new image stored as one undo step, or the reason it cannot be.
-    void storePixels(int layerId, const Image &image);
+    void storePixels(int layerId, const Image &image, const StepName &name);
     void endBusy();
     // Starts the waiting pixel changes in turn, each once the one before has ended.
     void runPixelJobs();
@@ -192,11 +206,12 @@ private:
     // A new image layer centred on the document.
     std::shared_ptr<ImageLayer> centredLayer(const Image &image, const QString &name);
     // Draws on the layer's image through editPixels, in document coordinates.
-    QFuture<void> drawOnImageLayer(const std::shared_ptr<ImageLayer> &layer,
+    QFuture<void> drawOnImageLayer(const std::shared_ptr<ImageLayer> &layer, StepName name,
                                    std::function<void(QPainter &)> draw, std::optional<QPainterPath> clip);
 
     struct PixelJob {
         std::shared_ptr<ImageLayer> layer;
+        StepName name;
         std::function<QFuture<Image>()> producer;
         std::shared_ptr<QPromise<void>> promise;
     };

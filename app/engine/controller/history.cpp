@@ -28,9 +28,9 @@ History::~History()
     m_worker.waitForDone();
 }
 
-History::Step History::hold(Document doc)
+History::Step History::hold(Document doc, StepName name)
 {
-    Step step{std::move(doc), {}};
+    Step step{std::move(doc), {}, std::move(name)};
     if (!m_tiling)
         return step;
     ++m_stamp;
@@ -75,9 +75,9 @@ void History::remember(const Step &step)
         }
 }
 
-void History::record(Document before)
+void History::record(Document before, StepName name)
 {
-    m_undo.push_back(hold(std::move(before)));
+    m_undo.push_back(hold(std::move(before), std::move(name)));
     while (m_undo.size() > size_t(kLimit))
         m_undo.pop_front();
     m_redo.clear();
@@ -85,28 +85,35 @@ void History::record(Document before)
     // never wait for the worker. The change that follows lets them go and its notice compacts.
 }
 
-std::optional<Document> History::undo(Document current)
+std::optional<Document> History::undo(Document current, size_t count)
 {
-    if (m_undo.empty())
-        return std::nullopt;
-    Document step = restored(m_undo.back()); // first: when it cannot be rebuilt nothing changes
-    m_redo.push_back(hold(std::move(current)));
-    remember(m_undo.back());
-    m_undo.pop_back();
-    compact();
-    return step;
+    return travel(m_undo, m_redo, std::move(current), count);
 }
 
-std::optional<Document> History::redo(Document current)
+std::optional<Document> History::redo(Document current, size_t count)
 {
-    if (m_redo.empty())
+    // No trimming on redo: it only returns what undo took.
+    return travel(m_redo, m_undo, std::move(current), count);
+}
+
+std::optional<Document> History::travel(std::deque<Step> &from, std::deque<Step> &to, Document current, size_t count)
+{
+    if (count == 0 || from.size() < count)
         return std::nullopt;
-    Document step = restored(m_redo.back());
-    m_undo.push_back(hold(std::move(current))); // no trimming on redo: it only returns what undo took
-    remember(m_redo.back());
-    m_redo.pop_back();
+    const size_t target = from.size() - count;
+    Document reached = restored(from[target]); // first: when it cannot be rebuilt nothing changes
+    // A step's name belongs to the change between two documents: each document crossing over
+    // takes the name of the change that now leads to it from the other side.
+    to.push_back(hold(std::move(current), from.back().name));
+    for (size_t i = from.size() - 1; i > target; --i) {
+        Step crossing = std::move(from[i]);
+        crossing.name = from[i - 1].name;
+        to.push_back(std::move(crossing));
+    }
+    remember(from[target]);
+    from.erase(from.begin() + std::ptrdiff_t(target), from.end());
     compact();
-    return step;
+    return reached;
 }
 
 void History::clear()

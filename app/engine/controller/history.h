@@ -6,6 +6,7 @@
 // costs the tiles it touched and a filter its compressed tiles. Beyond the memory budget the
 // oldest tiles go to a spill file. Undo and redo give back the same pixels, byte for byte.
 
+#include "controller/step_name.h"
 #include "history/held_image.h"
 #include "history/memory_budget.h"
 #include "history/tile_store.h"
@@ -25,6 +26,8 @@ class History {
     struct Step {
         Document doc; // image layers without their pictures, which are in images
         std::vector<std::shared_ptr<HeldImage>> images; // by layer position; null for the others
+        // Undo: the change made from doc. Redo: the change that gave doc.
+        StepName name;
     };
 
 public:
@@ -38,6 +41,8 @@ public:
         // The step as a document with its pictures, rebuilt when they are only tiles.
         Document operator[](size_t i) const { return restored((*m_steps)[i]); }
         Document back() const { return restored(m_steps->back()); }
+        // The name of the change the step stands for (reading no picture).
+        const StepName &name(size_t i) const { return (*m_steps)[i].name; }
 
     private:
         friend class History;
@@ -56,12 +61,15 @@ public:
     History(const History &) = delete;
     History &operator=(const History &) = delete;
 
-    // Records a new step: trims the oldest beyond the limit and forgets what was undone.
-    void record(Document before);
-    // Takes the newest step back, remembering current for redo; nullopt when there is none. A step
-    // whose pictures cannot be rebuilt throws (TileReadError, bad_alloc) and nothing changes.
-    std::optional<Document> undo(Document current);
-    std::optional<Document> redo(Document current);
+    // Records a new step, the document before the change of that name: trims the oldest beyond
+    // the limit and forgets what was undone.
+    void record(Document before, StepName name);
+    // Takes count steps back in one go, remembering current and the steps passed for redo;
+    // nullopt when there are fewer. Only the step reached is rebuilt: the others move across as
+    // they are. A step whose pictures cannot be rebuilt throws (TileReadError, bad_alloc) and
+    // nothing changes.
+    std::optional<Document> undo(Document current, size_t count = 1);
+    std::optional<Document> redo(Document current, size_t count = 1);
     void clear();
 
     bool canUndo() const { return !m_undo.empty(); }
@@ -80,7 +88,10 @@ public:
     Memory memory() const;
 
 private:
-    Step hold(Document doc);
+    Step hold(Document doc, StepName name);
+    // Moves count steps from one stack to the other, as count single moves would, and gives the
+    // document reached.
+    std::optional<Document> travel(std::deque<Step> &from, std::deque<Step> &to, Document current, size_t count);
     static Document restored(const Step &step);
     // Keeps the pictures just restored known, so recording them again finds their tiles.
     void remember(const Step &step);

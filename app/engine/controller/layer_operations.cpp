@@ -54,7 +54,7 @@ std::shared_ptr<ImageLayer> EditorController::centredLayer(const Image &image, c
 
 void EditorController::addImage(const Image &image, const QString &name, std::optional<QPointF> at, bool fit)
 {
-    checkpoint();
+    checkpoint(steps::imageAdded());
     insertImageLayer(image, name, at, fit);
     notify(documentEdit | Change::selectedLayer);
 }
@@ -70,7 +70,7 @@ void EditorController::insertImageLayer(const Image &image, const QString &name,
 
 std::shared_ptr<TextLayer> EditorController::addText(const QString &text, std::optional<QPointF> at)
 {
-    checkpoint();
+    checkpoint(steps::textAdded());
     const QPointF position = at.value_or(doc.center());
     auto layer = std::make_shared<TextLayer>(takeId(), names.text(),
                                              text, position.x(), position.y());
@@ -85,7 +85,7 @@ std::shared_ptr<TextLayer> EditorController::addText(const QString &text, std::o
 std::shared_ptr<ImageLayer> EditorController::addBlankLayer()
 {
     const Image image = blankImage(int(std::lround(doc.docSize.width())), int(std::lround(doc.docSize.height())), std::nullopt);
-    checkpoint();
+    checkpoint(steps::newLayer());
     const QString name = names.layer(int(doc.layers.size()) + 1);
     auto layer = centredLayer(image, name);
     const int index = selectedIndex();
@@ -100,7 +100,7 @@ void EditorController::duplicateSelected()
     const int index = selectedIndex();
     if (index < 0)
         return;
-    checkpoint();
+    checkpoint(steps::layerDuplicated());
     const Layer &source = *doc.layers[size_t(index)];
     LayerPtr copy = copyLayer(source, names.copyOf(source.name));
     copy->x += 30;
@@ -115,10 +115,20 @@ void EditorController::deleteSelected()
     const int index = selectedIndex();
     if (index < 0)
         return;
-    checkpoint();
+    checkpoint(steps::layerDeleted());
     doc.layers.erase(doc.layers.begin() + index);
     doc.selectedId = doc.layers.empty() ? std::nullopt : std::optional<int>(doc.layers.back()->id);
     notify(documentEdit | Change::selectedLayer);
+}
+
+void EditorController::toggleVisibility(int id)
+{
+    const LayerPtr layer = doc.layerById(id);
+    if (!layer)
+        return;
+    checkpoint(layer->visible ? steps::layerHidden() : steps::layerShown());
+    layer->visible = !layer->visible;
+    notify(documentEdit);
 }
 
 void EditorController::select(std::optional<int> id)
@@ -140,7 +150,7 @@ void EditorController::reorder(int from, int to)
 {
     if (from < 0 || from >= int(doc.layers.size()))
         return;
-    checkpoint();
+    checkpoint(steps::layerOrder());
     LayerPtr layer = doc.layers[size_t(from)];
     doc.layers.erase(doc.layers.begin() + from);
     doc.layers.insert(doc.layers.begin() + std::clamp(to, 0, int(doc.layers.size())), layer);
@@ -174,7 +184,7 @@ void EditorController::centerSelected()
     const LayerPtr layer = selected();
     if (!layer)
         return;
-    checkpoint();
+    checkpoint(steps::layerCentered());
     layer->x = doc.center().x();
     layer->y = doc.center().y();
     notify(documentEdit);
@@ -185,7 +195,7 @@ void EditorController::fitSelected()
     const LayerPtr layer = selected();
     if (!layer)
         return;
-    checkpoint();
+    checkpoint(steps::layerFitted());
     const QSizeF content = layer->geometrySize();
     layer->rotation = 0;
     layer->scale = std::min(doc.docSize.width() / content.width(), doc.docSize.height() / content.height());
@@ -199,7 +209,7 @@ void EditorController::transformSelected(bool flipH, bool flipV, double rotate)
     const LayerPtr layer = selected();
     if (!layer)
         return;
-    checkpoint();
+    checkpoint(rotate != 0 ? steps::layerRotated() : steps::layerFlipped());
     layer->rotation += rotate;
     if (flipH)
         layer->flipH = !layer->flipH;
@@ -218,7 +228,7 @@ void EditorController::mergeDown()
         return;
     const LayerPtr below = doc.layers[size_t(index - 1)];
     const Image merged = flatten(doc.docSize, {below, doc.layers[size_t(index)]});
-    checkpoint();
+    checkpoint(steps::mergeDown());
     auto layer = centredLayer(merged, below->name);
     doc.layers.erase(doc.layers.begin() + index - 1, doc.layers.begin() + index + 1);
     doc.layers.insert(doc.layers.begin() + index - 1, layer);
@@ -231,7 +241,7 @@ void EditorController::flattenAll()
     if (doc.layers.empty())
         return;
     const Image flat = flatten(doc.docSize, doc.layers);
-    checkpoint();
+    checkpoint(steps::flatten());
     auto layer = centredLayer(flat, names.background());
     doc.layers = {layer};
     doc.selectedId = layer->id;
@@ -245,7 +255,7 @@ void EditorController::rasterizeSelected()
         return;
     const LayerPtr source = doc.layers[size_t(index)];
     const Image pixels = flatten(doc.docSize, {source});
-    checkpoint();
+    checkpoint(steps::rasterize());
     auto layer = centredLayer(pixels, source->name);
     doc.layers[size_t(index)] = layer;
     doc.selectedId = layer->id;
@@ -259,7 +269,7 @@ void EditorController::bakeAdjust()
     if (!image || image->adjust.isDefault())
         return;
     const Image baked = adjustedPixels(image->image, image->adjust);
-    checkpoint();
+    checkpoint(steps::adjustmentsApplied());
     image->image = baked;
     image->adjust = Adjust{};
     notify(documentEdit);

@@ -59,17 +59,34 @@ Image cloneInside(const Image &image, const QPainterPath &area, const std::optio
 
 namespace paintops {
 
+StepName stepOf(Tool tool)
+{
+    switch (tool) {
+    case Tool::airbrush: return steps::airbrushStroke();
+    case Tool::eraser: return steps::eraserStroke();
+    case Tool::blur: return steps::blurStroke();
+    case Tool::clone: return steps::cloneStroke();
+    case Tool::line: return steps::line();
+    case Tool::rect: return steps::rectangle();
+    case Tool::ellipse: return steps::ellipse();
+    case Tool::gradient: return steps::gradient();
+    case Tool::bucket: return steps::bucketFill();
+    default: return steps::brushStroke();
+    }
+}
+
 QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPointF> &points,
                            const std::vector<double> &pressures)
 {
     if (points.empty())
         return QtFuture::makeReadyFuture();
+    if (tool == Tool::clone && !c.cloneSource)
+        return QtFuture::makeReadyFuture();
+    c.lastStrokeEnd = points.back();
     const auto target = c.paintTarget();
     const std::optional<QPainterPath> selection = c.doc.selection;
 
     if (tool == Tool::blur || tool == Tool::clone) {
-        if (tool == Tool::clone && !c.cloneSource)
-            return QtFuture::makeReadyFuture();
         const QTransform toPixels = target->docToPixels();
         const QPainterPath area = toPixels.map(brushArea(points, c.options.brushSize));
         // The selection cuts the brush's coverage pixel by pixel: outline booleans on hundreds of
@@ -77,13 +94,13 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
         const std::optional<QPainterPath> clip = selection ? std::optional(toPixels.map(*selection)) : std::nullopt;
         if (tool == Tool::blur) {
             const double sigma = std::max(c.options.brushSize / 6, 2.0) / target->scale;
-            return c.editPixels(target, [target, area, clip, sigma] {
+            return c.editPixels(target, stepOf(tool), [target, area, clip, sigma] {
                 return madeNow(*target, [&] { return blurInside(target->image, area, clip, sigma); });
             });
         }
         // Whole pixels: the stamp copies pixels, it does not resample them.
         const QPoint offset = (target->toPixel(points.front()) - target->toPixel(*c.cloneSource)).toPoint();
-        return c.editPixels(target, [target, area, clip, offset] {
+        return c.editPixels(target, stepOf(tool), [target, area, clip, offset] {
             return madeNow(*target, [&] { return cloneInside(target->image, area, clip, offset); });
         });
     }
@@ -91,7 +108,7 @@ QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPo
     const StrokePaint paint = strokePaint(c.options, tool);
     const QPainterPath path = pointsPath(points);
     const std::vector<PenDisc> discs = penDiscs(c.options, tool, points, pressures);
-    return c.editPixels(target, [target, paint, path, selection, discs] {
+    return c.editPixels(target, stepOf(tool), [target, paint, path, selection, discs] {
         return madeNow(*target, [&] { return paintStroke(*target, paint, path, selection, discs); });
     });
 }
@@ -101,7 +118,7 @@ QFuture<void> commitShape(EditorController &c, Tool tool, QPointF start, QPointF
     const auto target = c.paintTarget();
     const std::optional<QPainterPath> selection = c.doc.selection;
     // editPixels runs the producer at once, so the options read are those of this moment.
-    return c.editPixels(target, [&c, target, selection, tool, start, end] {
+    return c.editPixels(target, stepOf(tool), [&c, target, selection, tool, start, end] {
         return ready(drawOnLayer(
             *target, [&](QPainter &p) { drawShape(p, c.options, tool, start, end); }, selection));
     });
@@ -113,7 +130,7 @@ QFuture<void> commitBucket(EditorController &c, QPointF point)
     const std::optional<QPainterPath> selection = c.doc.selection;
     const Color color = withAlpha(c.options.primary, alphaOf(c.options.primary) / 255.0 * c.options.opacity);
     const double tolerance = c.options.tolerance;
-    return c.editPixels(target, [target, point, color, selection, tolerance] {
+    return c.editPixels(target, stepOf(Tool::bucket), [target, point, color, selection, tolerance] {
         return ready(bucketFill(*target, target->toPixel(point), color, selection, tolerance));
     });
 }

@@ -50,6 +50,8 @@ Image paintStroke(const ImageLayer &layer, const StrokePaint &paint, const QPain
 
 namespace paintops {
 
+// The name of the undo step a painting tool leaves.
+StepName stepOf(Tool tool);
 // pressures: a pen's, one per point (see penDiscs); empty for a mouse.
 QFuture<void> commitStroke(EditorController &c, Tool tool, const std::vector<QPointF> &points,
                            const std::vector<double> &pressures = {});

@@ -104,6 +104,29 @@ LayerPtr EditorController::hitTest(QPointF point) const
     return nullptr;
 }
 
+LayerPtr EditorController::hitTestPainted(QPointF point) const
+{
+    for (auto it = doc.layers.rbegin(); it != doc.layers.rend(); ++it) {
+        const Layer &layer = **it;
+        if (!layer.visible || layer.opacity <= 0)
+            continue;
+        const ImageLayer *image = layer.asImage();
+        if (!image) {
+            const QPointF q = layer.toLocal(point);
+            const QSizeF size = layer.geometrySize();
+            if (std::abs(q.x()) <= size.width() / 2 && std::abs(q.y()) <= size.height() / 2)
+                return *it;
+            continue;
+        }
+        const QImage &pixels = image->image.qimage();
+        const QPointF p = image->toPixel(point);
+        const QPoint at(int(std::floor(p.x())), int(std::floor(p.y())));
+        if (pixels.valid(at) && qAlpha(pixels.pixel(at)) > 0)
+            return *it;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<ImageLayer> EditorController::paintTarget()
 {
     const LayerPtr layer = selected();
@@ -112,18 +135,18 @@ std::shared_ptr<ImageLayer> EditorController::paintTarget()
     return addBlankLayer();
 }
 
-QFuture<void> EditorController::drawOnImageLayer(const std::shared_ptr<ImageLayer> &layer,
+QFuture<void> EditorController::drawOnImageLayer(const std::shared_ptr<ImageLayer> &layer, StepName name,
                                                  std::function<void(QPainter &)> draw,
                                                  std::optional<QPainterPath> clip)
 {
-    return editPixels(layer, [layer, draw = std::move(draw), clip = std::move(clip)] {
+    return editPixels(layer, std::move(name), [layer, draw = std::move(draw), clip = std::move(clip)] {
         return QtFuture::makeReadyFuture(drawOnLayer(*layer, draw, clip));
     });
 }
 
 QFuture<void> EditorController::fillSelection(Color color)
 {
-    return drawOnImageLayer(paintTarget(), [color](QPainter &p) { p.fillRect(kEverywhere, toQColor(color)); },
+    return drawOnImageLayer(paintTarget(), steps::fillWithColor(), [color](QPainter &p) { p.fillRect(kEverywhere, toQColor(color)); },
                             doc.selection);
 }
 
@@ -132,7 +155,7 @@ QFuture<void> EditorController::eraseSelection()
     const LayerPtr layer = selected();
     if (layer && layer->asImage()) {
         return drawOnImageLayer(
-            std::static_pointer_cast<ImageLayer>(layer),
+            std::static_pointer_cast<ImageLayer>(layer), steps::clear(),
             [](QPainter &p) {
                 p.setCompositionMode(QPainter::CompositionMode_Clear);
                 p.fillRect(kEverywhere, Qt::transparent);
@@ -150,7 +173,7 @@ QFuture<void> EditorController::strokeAndFill(OptColor fill, OptColor stroke, do
         return QtFuture::makeReadyFuture();
     const QPainterPath path = *doc.selection;
     return drawOnImageLayer(
-        paintTarget(),
+        paintTarget(), steps::strokeAndFill(),
         [path, fill, stroke, width](QPainter &p) {
             p.setRenderHint(QPainter::Antialiasing);
             if (fill)

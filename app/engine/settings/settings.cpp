@@ -39,6 +39,16 @@ QString defaultLanguage(const QString &localeName)
     return localeName.startsWith(QLatin1String("fr")) ? QStringLiteral("fr") : QStringLiteral("en");
 }
 
+QStringList withRecentFile(QStringList files, const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    while (files.size() > kMaxRecentFiles)
+        files.removeLast();
+    return files;
+}
+
 QString defaultSettingsFile()
 {
     QString base = qEnvironmentVariable("APPDATA");
@@ -99,6 +109,42 @@ void Settings::load()
         historyMemoryMB = v.toInteger();
     if (const QJsonValue v = obj.value(QLatin1String("pixelGrid")); v.isBool())
         pixelGrid = v.toBool();
+    // Paths only, each once, at most the list's length; anything else in the list is skipped.
+    if (const QJsonValue v = obj.value(QLatin1String("recentFiles")); v.isArray()) {
+        QStringList files;
+        for (const QJsonValue &entry : v.toArray())
+            if (entry.isString() && !entry.toString().isEmpty() && !files.contains(entry.toString()) &&
+                files.size() < kMaxRecentFiles)
+                files << entry.toString();
+        recentFiles = files;
+    }
+}
+
+void Settings::rememberRecentFile(const QString &path)
+{
+    const QStringList files = withRecentFile(recentFiles, path);
+    if (files == recentFiles)
+        return;
+    recentFiles = files;
+    emit recentFilesChanged();
+    save();
+}
+
+void Settings::forgetRecentFile(const QString &path)
+{
+    if (recentFiles.removeAll(path) == 0)
+        return;
+    emit recentFilesChanged();
+    save();
+}
+
+void Settings::clearRecentFiles()
+{
+    if (recentFiles.isEmpty())
+        return;
+    recentFiles.clear();
+    emit recentFilesChanged();
+    save();
 }
 
 qint64 Settings::historyBudget() const
@@ -143,6 +189,12 @@ QByteArray Settings::toJson() const
         json += ",\"historyMemoryMB\":" + QByteArray::number(*historyMemoryMB);
     if (pixelGrid)
         json += ",\"pixelGrid\":" + boolean(*pixelGrid);
+    if (!recentFiles.isEmpty()) {
+        QJsonArray files;
+        for (const QString &file : recentFiles)
+            files.append(file);
+        json += ",\"recentFiles\":" + QJsonDocument(files).toJson(QJsonDocument::Compact);
+    }
     return json + "}";
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// The user's four preferences (language, accent colour, dark theme, side bar), and the memory the
-// undo history may keep, loaded once at start and written back on every change. Observable:
-// changed() fires once per update.
+// The user's four preferences (language, accent colour, dark theme, side bar), the memory the
+// undo history may keep and the files last opened or saved, loaded once at start and written back
+// on every change. Observable: changed() fires once per update; the recent files have their own
+// signal, since no screen but the menu that lists them follows them.
 
 #include "models/color.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -27,6 +29,11 @@ QString defaultLanguage(const QString &localeName);
 // folder on Windows and the XDG configuration folder elsewhere (the temporary folder is emptied at
 // reboot there).
 QString defaultSettingsFile();
+
+// The recent files with path first (made absolute), without an earlier mention of it, cut to the
+// first kMaxRecentFiles.
+inline constexpr int kMaxRecentFiles = 10;
+QStringList withRecentFile(QStringList files, const QString &path);
 
 struct SettingsUpdate {
     std::optional<QString> accent;
@@ -70,8 +77,16 @@ public:
     std::optional<bool> pixelGrid;
     bool showsPixelGrid() const { return pixelGrid.value_or(false); }
 
+    // Pictures and projects last opened or saved, newest first; written only when there are some.
+    QStringList recentFiles;
+    // Puts path first among the recent files, then writes the file. Notifies recentFilesChanged.
+    void rememberRecentFile(const QString &path);
+    void forgetRecentFile(const QString &path);
+    void clearRecentFiles();
+
 signals:
     void changed();
+    void recentFilesChanged();
 
 private:
     void save() const;

@@ -94,7 +94,8 @@ PointerEvent CanvasView::pointer(const QMouseEvent &event) const
     // Modifiers as they are at this event, never remembered from the press.
     const Qt::KeyboardModifiers mods = event.modifiers();
     return PointerEvent{event.position(), m_state.toDoc(event.position()), event.globalPosition().toPoint(),
-                        mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::AltModifier), m_penPressure};
+                        mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::AltModifier),
+                        mods.testFlag(Qt::ControlModifier), m_penPressure};
 }
 
 void CanvasView::down(const QMouseEvent &event)

@@ -23,7 +23,17 @@ const QStringList &contextMenuLayout()
     return layout;
 }
 
-QMenu *buildContextMenu(const EditorCommands &commands, QWidget *parent)
+const QStringList &layerRowMenuLayout()
+{
+    static const QStringList layout{
+        QStringLiteral("context.duplicate"), QStringLiteral("context.delete"), QStringLiteral("layer.mergeDown"),
+        QString(),                           QStringLiteral("layer.rename"),   QStringLiteral("layer.options"),
+        QStringLiteral("layer.visibility"),
+    };
+    return layout;
+}
+
+QMenu *buildContextMenu(const EditorCommands &commands, const QStringList &layout, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     // Rows 34 high with the icon at 17 and 10 before the label; separators take 16.
@@ -31,7 +41,7 @@ QMenu *buildContextMenu(const EditorCommands &commands, QWidget *parent)
                                        "QMenu::icon { padding-left: 10px; }"
                                        "QMenu::separator { height: 1px; margin: 7px 0 8px 0; }"));
     const QColor iconColor = toQColor(currentAccent().text);
-    for (const QString &id : contextMenuLayout()) {
+    for (const QString &id : layout) {
         if (id.isEmpty()) {
             menu->addSeparator();
             continue;
@@ -44,9 +54,9 @@ QMenu *buildContextMenu(const EditorCommands &commands, QWidget *parent)
     return menu;
 }
 
-void showContextMenu(const EditorCommands &commands, QWidget *parent, QPoint globalPosition)
+void showContextMenu(const EditorCommands &commands, const QStringList &layout, QWidget *parent, QPoint globalPosition)
 {
-    QPointer<QMenu> menu = buildContextMenu(commands, parent);
+    QPointer<QMenu> menu = buildContextMenu(commands, layout, parent);
     QAction *chosen = menu->exec(globalPosition);
     const QString id = chosen && chosen->isEnabled() ? chosen->data().toString() : QString();
     delete menu;

@@ -1,7 +1,7 @@
 #pragma once
-// The canvas's context menu: clipboard, selection and layer commands from the command table,
-// the same entries wherever the click lands, enabled as the controller is when it opens. The
-// chosen entry runs once the menu has closed.
+// The canvas's context menu (clipboard, selection and layer commands) and the layer rows' menu,
+// both from the command table: the same entries wherever the click lands, enabled as the
+// controller is when it opens. The chosen entry runs once the menu has closed.
 
 #include <QPoint>
 #include <QStringList>
@@ -15,11 +15,13 @@ class EditorCommands;
 
 // The entries' command identifiers in order; an empty one is a separator.
 const QStringList &contextMenuLayout();
+// The menu of a row of the layers panel: the layer commands that apply to the layer clicked.
+const QStringList &layerRowMenuLayout();
 
 // The menu with the enabled states of this moment; the caller owns it.
-QMenu *buildContextMenu(const EditorCommands &commands, QWidget *parent);
+QMenu *buildContextMenu(const EditorCommands &commands, const QStringList &layout, QWidget *parent);
 
 // Shows the menu at the screen position, waits for it to close, then runs the chosen entry.
-void showContextMenu(const EditorCommands &commands, QWidget *parent, QPoint globalPosition);
+void showContextMenu(const EditorCommands &commands, const QStringList &layout, QWidget *parent, QPoint globalPosition);
 
 } // namespace lumetra

@@ -31,7 +31,7 @@ DocumentPanel::DocumentPanel(EditorController &controller, QWidget *parent)
     column->addStretch(1);
 
     m_button = new ColorButton(controller.doc.background, [this](OptColor color) {
-        m_controller.checkpoint();
+        m_controller.checkpoint(steps::background());
         m_controller.doc.background = color; // none: transparent
         m_controller.notify(documentEdit);
     }, true);

@@ -63,7 +63,9 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         {"file.quit", "Quitter", "Quit", {}, keys(ctrl, Qt::Key_Q), {}, [&page] { page.quit(); }},
         // Edit
         {"edit.undo", "Annuler", "Undo", I::undo, keys(ctrl, Qt::Key_Z), [&c] { return c.canUndo(); }, [&c] { c.undo(); }},
-        {"edit.redo", "Rétablir", "Redo", I::redo, keys(ctrl, Qt::Key_Y), [&c] { return c.canRedo(); }, [&c] { c.redo(); }},
+        {"edit.redo", "Rétablir", "Redo", I::redo, keys(ctrl, Qt::Key_Y), [&c] { return c.canRedo(); }, [&c] { c.redo(); },
+         {}, {}, keys(ctrl | shift, Qt::Key_Z)},
+        {"edit.history", "Historique…", "History…", {}, keys(Qt::Key_F8), {}, [&page] { page.history(); }},
         {"edit.repeatFilter", "Répéter le dernier filtre", "Repeat last filter", {}, keys(ctrl, Qt::Key_K),
          [&c] { return c.lastFilter.has_value(); }, [&page] { page.repeatFilter(); }},
         {"edit.cut", "Couper", "Cut", I::scissors, keys(ctrl, Qt::Key_X), image, [&page] { page.cut(); }},
@@ -174,6 +176,14 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         {"context.rotate", "Rotation 90°", "Rotate 90°", I::rotateRight, {}, layer,
          [&c, quarter] { c.transformSelected(false, false, quarter); }},
         {"context.flipH", "Symétrie horizontale", "Flip horizontal", I::flip, {}, layer, [&c] { c.transformSelected(true); }},
+        // The layer rows' menu
+        {"layer.visibility", "Masquer le calque", "Hide layer", I::eye, {}, layer,
+         [&c] { if (const LayerPtr shown = c.selected()) c.toggleVisibility(shown->id); },
+         [&c] {
+             const LayerPtr shown = c.selected();
+             return shown && !shown->visible ? localized(QStringLiteral("Afficher le calque"), QStringLiteral("Show layer"))
+                                             : localized(QStringLiteral("Masquer le calque"), QStringLiteral("Hide layer"));
+         }},
         // Keys only
         {"key.nextLayer", "Calque suivant", "Next layer", {}, keys(Qt::Key_F6), {}, [&c] { c.selectNextLayer(+1); }},
         {"key.previousLayer", "Calque précédent", "Previous layer", {}, keys(Qt::Key_F7), {}, [&c] { c.selectNextLayer(-1); }},

@@ -29,6 +29,7 @@ struct EditorCommand {
     std::function<void()> action;
     std::function<QString()> changingLabel = {}; // when set, the label it gives replaces the pair
     std::function<bool()> checked = {};          // when set, menus show the item as a tick that is on when it says so
+    QKeySequence otherKey = {};                   // a second key some users reach for; menus show key
 
     QString label() const;
     bool isEnabled() const { return !enabled || enabled(); }

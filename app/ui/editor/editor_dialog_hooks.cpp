@@ -2,6 +2,7 @@
 
 #include "ui/editor/dialogs/document_background_dialog.h"
 #include "ui/editor/dialogs/edit_text_dialog.h"
+#include "ui/editor/dialogs/history_dialog.h"
 #include "ui/editor/dialogs/layer_options_dialog.h"
 #include "ui/editor/dialogs/rename_dialog.h"
 
@@ -19,6 +20,7 @@ EditorDialogs programDialogs()
         .rename = renameSelectedLayer,
         .layerOptions = editLayerOptions,
         .editText = editLayerText,
+        .history = showHistory,
     };
 }
 

@@ -31,6 +31,8 @@ struct EditorDialogs {
     std::function<void(QWidget *parent, EditorController &controller)> rename;
     std::function<void(QWidget *parent, EditorController &controller)> layerOptions;
     std::function<void(QWidget *parent, EditorController &controller, const std::shared_ptr<TextLayer> &layer)> editText;
+    // The history list; travel goes that many steps back (negative) or forward.
+    std::function<void(QWidget *parent, EditorController &controller, std::function<void(int steps)> travel)> history;
 };
 
 // The program's dialogs.

@@ -33,9 +33,9 @@ QShortcut *shortcut(const QKeySequence &key, QWidget *page)
 EditorKeyMap::EditorKeyMap(const EditorCommands &commands, QWidget *page) : QObject(page), m_page(page)
 {
     for (const EditorCommand &command : commands.all()) {
-        if (command.key.isEmpty())
-            continue;
-        connect(shortcut(command.key, page), &QShortcut::activated, this, [&command] { command.action(); });
+        for (const QKeySequence &key : {command.key, command.otherKey})
+            if (!key.isEmpty())
+                connect(shortcut(key, page), &QShortcut::activated, this, [&command] { command.action(); });
     }
     // Before any shortcut is matched, the focused widget is asked whether it takes the key itself.
     qApp->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "settings/localized.h"
 #include "settings/settings.h"
 #include "ui/editor/editor_commands.h"
+#include "ui/editor/recent_files_menu.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -49,10 +50,12 @@ std::vector<MenuNode> layout()
 {
     return {
         submenu("Fichier", "File",
-                {item("file.new"), item("file.open"), item("file.openInViewer"), item("file.addImage"), separator(),
+                {item("file.new"), item("file.open"),
+                 {MenuNode::Kind::recentFiles, {}, QStringLiteral("Fichiers récents"), QStringLiteral("Open recent"), {}},
+                 item("file.openInViewer"), item("file.addImage"), separator(),
                  item("file.save"), item("file.saveProject"), separator(), item("file.quit")}),
         submenu("Édition", "Edit",
-                {item("edit.undo"), item("edit.redo"), item("edit.repeatFilter"), separator(), item("edit.cut"),
+                {item("edit.undo"), item("edit.redo"), item("edit.history"), item("edit.repeatFilter"), separator(), item("edit.cut"),
                  item("edit.copy"), item("edit.copyMerged"), item("edit.paste"), item("edit.clear"), separator(),
                  item("edit.strokeFill"), item("edit.fill")}),
         submenu("Image", "Image",
@@ -97,8 +100,9 @@ const std::vector<MenuNode> &menuBarLayout()
     return menus;
 }
 
-EditorMenuBar::EditorMenuBar(const EditorCommands &commands, QWidget *parent)
-    : QWidget(parent), m_commands(commands), m_bar(new QMenuBar(this))
+EditorMenuBar::EditorMenuBar(const EditorCommands &commands, std::function<void(const QString &)> openRecent,
+                             QWidget *parent)
+    : QWidget(parent), m_commands(commands), m_openRecent(std::move(openRecent)), m_bar(new QMenuBar(this))
 {
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
@@ -129,6 +133,12 @@ void EditorMenuBar::fill(QMenu *menu, const MenuNode &node)
         case MenuNode::Kind::submenu:
             fill(menu->addMenu(QString()), child);
             break;
+        case MenuNode::Kind::recentFiles: {
+            auto *recent = new RecentFilesMenu([this](const QString &path) { if (m_openRecent) m_openRecent(path); }, menu);
+            menu->addMenu(recent);
+            m_menus.push_back({recent, &child});
+            break;
+        }
         case MenuNode::Kind::item: {
             const EditorCommand &command = m_commands.at(child.id);
             QAction *action = menu->addAction(QString());

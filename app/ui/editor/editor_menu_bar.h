@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -19,9 +20,10 @@ struct EditorCommand;
 
 // One entry of a menu: an item (a command identifier), a separator, or a submenu.
 struct MenuNode {
-    enum class Kind { item, separator, submenu } kind;
+    // recentFiles: the submenu of the recent files, whose items come from the settings.
+    enum class Kind { item, separator, submenu, recentFiles } kind;
     QString id; // the command, for an item
-    QString french, english; // the title, for a submenu
+    QString french, english; // the title, for a submenu or the recent files
     std::vector<MenuNode> children;
 };
 
@@ -33,7 +35,8 @@ class EditorMenuBar : public QWidget {
 public:
     static constexpr int kHeight = 34;
 
-    EditorMenuBar(const EditorCommands &commands, QWidget *parent);
+    // openRecent: what choosing a recent file does.
+    EditorMenuBar(const EditorCommands &commands, std::function<void(const QString &)> openRecent, QWidget *parent);
 
     QMenuBar *menuBar() const { return m_bar; }
     // Every item showing that command (posterisation is in two menus).
@@ -61,6 +64,7 @@ private:
     void refreshEnabled(QMenu *menu);
 
     const EditorCommands &m_commands;
+    std::function<void(const QString &)> m_openRecent;
     QMenuBar *m_bar;
     std::vector<Item> m_items;
     std::vector<Submenu> m_menus;

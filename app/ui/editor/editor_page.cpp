@@ -113,7 +113,7 @@ void EditorPage::build(std::function<void(const QString &)> onOpenViewer, Editor
     m_titleBar = new TitleBar(std::move(titleOptions), this);
     column->addWidget(m_titleBar);
 
-    m_menuBar = new EditorMenuBar(*m_commands, this);
+    m_menuBar = new EditorMenuBar(*m_commands, [this](const QString &path) { m_files->openRecent(path); }, this);
     column->addWidget(m_menuBar);
     column->addWidget(makeToolOptions(m_controller, [this] { m_controller.applyCrop(); }, this));
     column->addWidget(new Rule(Qt::Horizontal, this));
@@ -130,7 +130,8 @@ void EditorPage::build(std::function<void(const QString &)> onOpenViewer, Editor
     row->addWidget(new Rule(Qt::Vertical, this));
     row->addWidget(makeToolPalette(m_controller, this));
     row->addWidget(new Rule(Qt::Vertical, this));
-    m_rightPanel = new RightPanel(m_controller, this);
+    m_rightPanel = new RightPanel(
+        m_controller, [this](QPoint at) { showContextMenu(*m_commands, layerRowMenuLayout(), this, at); }, this);
     row->addWidget(m_rightPanel);
     column->addLayout(row, 1);
 
@@ -148,7 +149,7 @@ QString EditorPage::title() const
 
 void EditorPage::toast(const QString &message) { m_toast->showMessage(message); }
 
-void EditorPage::contextMenu(QPoint globalPosition) { showContextMenu(*m_commands, this, globalPosition); }
+void EditorPage::contextMenu(QPoint globalPosition) { showContextMenu(*m_commands, contextMenuLayout(), this, globalPosition); }
 
 void EditorPage::onWindowClose() { m_files->windowClose(); }
 

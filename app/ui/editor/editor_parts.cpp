@@ -18,7 +18,12 @@ QWidget *makeToolPalette(EditorController &controller, QWidget *parent) { return
 
 QWidget *makeSideBarFrame(QWidget *parent) { return new SideBarFrame(parent); }
 
-QWidget *makeLayersPanel(EditorController &controller, QWidget *parent) { return new LayersPanel(controller, parent); }
+QWidget *makeLayersPanel(EditorController &controller, std::function<void(QPoint)> onRowMenu, QWidget *parent)
+{
+    auto *panel = new LayersPanel(controller, parent);
+    panel->setRowMenu(std::move(onRowMenu));
+    return panel;
+}
 
 QWidget *makeImagePanel(EditorController &controller, QWidget *parent) { return new ImagePanel(controller, parent); }
 

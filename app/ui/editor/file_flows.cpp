@@ -8,6 +8,7 @@
 #include "files/system_reason.h"
 #include "settings/localized.h"
 #include "support/failure_text.h"
+#include "settings/settings.h"
 #include "support/when_finished.h"
 #include "ui/file_dialogs.h"
 #include "ui/shell/open_request.h"
@@ -20,6 +21,8 @@ namespace lumetra {
 namespace {
 
 QString layerName(const QString &path) { return QFileInfo(path).completeBaseName(); }
+
+void remember(const QString &path) { Settings::instance().rememberRecentFile(path); }
 
 QString couldNotOpen(const QString &path, const std::optional<QString> &failure)
 {
@@ -145,7 +148,10 @@ void FileFlows::openPath(const QString &path)
     if (isProjectPath(path))
         openProject(path);
     else
-        decode(path, [this, path](const Image &image) { m_host.controller.openImage(image, layerName(path), path); });
+        decode(path, [this, path](const Image &image) {
+            m_host.controller.openImage(image, layerName(path), path);
+            remember(path);
+        });
 }
 
 void FileFlows::openProject(const QString &path)
@@ -157,6 +163,7 @@ void FileFlows::openProject(const QString &path)
             m_host.toast(couldNotOpen(path, failure));
         } else if (done.resultCount() > 0) {
             m_host.controller.openDocument(done.result().document, path, false);
+            remember(path);
             // What another editor's file lost on the way in, told once.
             if (const QString notes = projectNotesMessage(done.result().notes); !notes.isEmpty())
                 m_host.toast(notes);
@@ -189,7 +196,10 @@ void FileFlows::addImage()
     const std::optional<QString> path = m_host.prompts->openImagePath(m_host.page);
     if (!path)
         return;
-    decode(*path, [this, name = layerName(*path)](const Image &image) { m_host.controller.addImage(image, name); });
+    decode(*path, [this, path = *path](const Image &image) {
+        m_host.controller.addImage(image, layerName(path));
+        remember(path);
+    });
 }
 
 void FileFlows::openInViewer()
@@ -225,6 +235,7 @@ void FileFlows::save()
         if (c.doc.sameAs(exported))
             c.modified = false;
         c.notify(Change::history);
+        remember(written);
         m_host.toast(localized(QStringLiteral("Image enregistrée : "), QStringLiteral("Image saved: ")) + written);
     });
 }
@@ -259,6 +270,7 @@ void FileFlows::saveProject(std::function<void()> afterSaved)
                     if (c.doc.sameAs(saved))
                         c.modified = false;
                     c.notify(Change::history);
+                    remember(target);
                     m_host.toast(localized(QStringLiteral("Projet enregistré : "), QStringLiteral("Project saved: ")) +
                                  target);
                     if (afterSaved)
@@ -296,8 +308,24 @@ void FileFlows::dropFrom(QStringList paths)
             c.openImage(image, layerName(path), path);
         else
             c.addImage(image, layerName(path));
+        remember(path);
         dropFrom(rest);
     });
+}
+
+void FileFlows::openRecent(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        Settings::instance().forgetRecentFile(path);
+        m_host.toast(localized(QStringLiteral("Ce fichier n'existe plus : "), QStringLiteral("This file no longer exists: ")) +
+                     QFileInfo(path).fileName());
+        return;
+    }
+    closeWork(isProjectPath(path) ? localized(QStringLiteral("Ouvrir ce projet et fermer le travail en cours ?"),
+                                              QStringLiteral("Open this project and close the current work?"))
+                                  : localized(QStringLiteral("Ouvrir cette image et fermer le travail en cours ?"),
+                                              QStringLiteral("Open this image and close the current work?")),
+              [this, path] { openPath(path); });
 }
 
 void FileFlows::windowClose()

@@ -1,7 +1,8 @@
 #pragma once
 // How files come into the editor and go out: open, new, add as layer, open in the viewer, save
 // (the export), save project, drops, the open request from the viewer and the window's close
-// request. Pictures and project files (".ora") open alike wherever a file comes in. Work
+// request. Pictures and project files (".ora") open alike wherever a file comes in, and each one
+// opened or saved goes to the top of the recent files of the settings. Work
 // already done is never discarded without a yes to the confirmation, nor layers that only an
 // export holds (the question then offers to save the project first). Decoding and exporting run
 // on the file pool; their results come back through watchers, and the controller is read again
@@ -59,6 +60,9 @@ public:
     // afterSaved runs once the project is written (not when the save is cancelled or fails).
     void saveProject(std::function<void()> afterSaved = {});
     void drop(const QStringList &paths);
+    // Opens a file of the recent list as "Ouvrir…" would; one that is gone is taken off the list
+    // with a message.
+    void openRecent(const QString &path);
     void windowClose();
 
     // Decodes and exports started and not yet settled.

@@ -76,7 +76,7 @@ void PageOperations::nudge(double dx, double dy)
     const LayerPtr layer = c.selected();
     if (!layer)
         return;
-    c.checkpoint();
+    c.checkpoint(steps::layerMoved());
     layer->x += dx;
     layer->y += dy;
     c.notify(documentEdit);
@@ -167,6 +167,13 @@ void PageOperations::layerOptions()
 {
     if (m_host.controller.selected())
         m_host.dialogs.layerOptions(m_host.page, m_host.controller);
+}
+
+void PageOperations::history()
+{
+    if (m_host.dialogs.history)
+        m_host.dialogs.history(m_host.page, m_host.controller,
+                               [this](int steps) { run([&] { m_host.controller.travel(steps); }); });
 }
 
 void PageOperations::editText(const std::shared_ptr<TextLayer> &layer)

@@ -68,6 +68,8 @@ public:
     void documentBackground();
     void rename();
     void layerOptions();
+    // The history list; a step that cannot be restored is told and changes nothing.
+    void history();
     void editText(const std::shared_ptr<TextLayer> &layer);
     void addText();
     // The document's own file in the viewer, or one asked for when it has none.

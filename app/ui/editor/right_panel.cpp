@@ -23,7 +23,7 @@ protected:
 
 } // namespace
 
-RightPanel::RightPanel(EditorController &controller, QWidget *parent)
+RightPanel::RightPanel(EditorController &controller, std::function<void(QPoint)> onLayerMenu, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_scroll(new QScrollArea(this)), m_document(new DocumentPanel(controller, this))
 {
     setFixedWidth(kWidth);
@@ -38,7 +38,7 @@ RightPanel::RightPanel(EditorController &controller, QWidget *parent)
     auto *rule = new HorizontalRule(this);
     rule->setFixedHeight(1);
     column->addWidget(rule);
-    QWidget *layers = makeLayersPanel(controller, this);
+    QWidget *layers = makeLayersPanel(controller, std::move(onLayerMenu), this);
     layers->setFixedHeight(kLayersHeight);
     column->addWidget(layers);
     m_scroll->setWidget(m_document);

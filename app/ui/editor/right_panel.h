@@ -3,6 +3,7 @@
 // (text or image) or the document panel when none is selected; below, the layers panel.
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QScrollArea;
@@ -20,7 +21,8 @@ public:
 
     enum class Shown { document, image, text };
 
-    RightPanel(EditorController &controller, QWidget *parent);
+    // onLayerMenu: the menu of a layer row, at a screen position (the row's layer is selected first).
+    RightPanel(EditorController &controller, std::function<void(QPoint)> onLayerMenu, QWidget *parent);
 
     // Shows the panel the selected layer asks for; a different text layer gets a fresh panel.
     void refresh();

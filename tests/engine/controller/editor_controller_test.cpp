@@ -23,7 +23,7 @@ Image solid(int w, int h, QColor color)
 // A recorded change: checkpoint, then move the selected layer one step.
 void recordedMove(EditorController &c)
 {
-    c.checkpoint();
+    c.checkpoint(steps::layerMoved());
     c.selected()->x += 1;
     c.notify();
 }
@@ -63,7 +63,7 @@ TEST(EditorController, SelectionToolsAreExactlyFive)
 TEST(EditorController, OpenImageMakesATransparentDocumentOfOneLayer)
 {
     EditorController c;
-    c.checkpoint(); // a recorded step that opening must drop
+    c.checkpoint(steps::layerMoved()); // a recorded step that opening must drop
     const int idBefore = c.nextId;
     QSignalSpy spy(&c, &EditorController::changed);
     c.openImage(solid(640, 480, Qt::blue), QStringLiteral("photo"), QStringLiteral("/pics/photo.jpg"));
@@ -101,7 +101,7 @@ TEST(EditorController, UndoRedoRestoreSelectionAndIdentifiers)
 {
     EditorController c;
     c.openImage(solid(4, 4, Qt::red), QStringLiteral("a"), QString());
-    c.checkpoint();
+    c.checkpoint(steps::layerMoved());
     c.doc.layers.push_back(std::make_shared<TextLayer>(c.takeId(), QStringLiteral("t"), QStringLiteral("hi")));
     c.doc.selectedId = c.doc.layers.back()->id;
     QPainterPath sel;
@@ -149,7 +149,7 @@ TEST(EditorController, EditPixelsRecordsOneStepOnSuccess)
 
     QPromise<Image> promise;
     QSignalSpy spy(&c, &EditorController::changed);
-    QFuture<void> done = c.editPixels(layer, [&] { return promise.future(); });
+    QFuture<void> done = c.editPixels(layer, steps::brushStroke(), [&] { return promise.future(); });
     EXPECT_TRUE(c.busy);
     EXPECT_EQ(spy.count(), 1);
     promise.start();
@@ -171,7 +171,7 @@ TEST(EditorController, EditPixelsFailureLeavesTheLayerAndHistoryAlone)
     c.openImage(before, QStringLiteral("a"), QString());
     auto layer = std::static_pointer_cast<ImageLayer>(c.selected());
 
-    QFuture<void> done = c.editPixels(layer, [] {
+    QFuture<void> done = c.editPixels(layer, steps::brushStroke(), [] {
         return QtFuture::makeExceptionalFuture<Image>(std::make_exception_ptr(std::runtime_error("filter failed")));
     });
     EXPECT_THROW(done.waitForFinished(), std::runtime_error); // waiting rethrows the failure
@@ -179,7 +179,7 @@ TEST(EditorController, EditPixelsFailureLeavesTheLayerAndHistoryAlone)
     EXPECT_FALSE(c.canUndo());
     EXPECT_TRUE(layer->image.sameAs(before));
 
-    QFuture<void> thrown = c.editPixels(layer, []() -> QFuture<Image> { throw std::runtime_error("no memory"); });
+    QFuture<void> thrown = c.editPixels(layer, steps::brushStroke(), []() -> QFuture<Image> { throw std::runtime_error("no memory"); });
     EXPECT_THROW(thrown.waitForFinished(), std::runtime_error);
     EXPECT_FALSE(c.busy);
     EXPECT_FALSE(c.canUndo());
@@ -193,7 +193,7 @@ TEST(EditorController, EditPixelsStoresIntoTheLayerAsTheDocumentNowHasIt)
     recordedMove(c);
 
     QPromise<Image> promise;
-    QFuture<void> done = c.editPixels(started, [&] { return promise.future(); });
+    QFuture<void> done = c.editPixels(started, steps::brushStroke(), [&] { return promise.future(); });
     c.undo(); // replaces the layer record with a copy of the same identifier
     const Image result = solid(8, 8, Qt::green);
     promise.start();
@@ -203,7 +203,7 @@ TEST(EditorController, EditPixelsStoresIntoTheLayerAsTheDocumentNowHasIt)
     EXPECT_TRUE(c.selected()->asImage()->image.sameAs(result));
 
     c.newDocument({10, 10}, std::nullopt);
-    QFuture<void> orphan = c.editPixels(started, [&] { return QtFuture::makeReadyFuture(result); });
+    QFuture<void> orphan = c.editPixels(started, steps::brushStroke(), [&] { return QtFuture::makeReadyFuture(result); });
     EXPECT_THROW(orphan.waitForFinished(), LayerGoneError);
     EXPECT_FALSE(c.busy);
     EXPECT_FALSE(c.canUndo());
@@ -229,9 +229,9 @@ TEST(EditorController, PixelChangesAskedForDuringOneWaitTheirTurn)
     };
     std::vector<QFuture<void>> done;
     for (int i = 0; i < 5; ++i)
-        done.push_back(c.editPixels(layer, brighter));
-    QFuture<void> failing = c.editPixels(layer, []() -> QFuture<Image> { throw std::runtime_error("no memory"); });
-    done.push_back(c.editPixels(layer, brighter));
+        done.push_back(c.editPixels(layer, steps::brushStroke(), brighter));
+    QFuture<void> failing = c.editPixels(layer, steps::brushStroke(), []() -> QFuture<Image> { throw std::runtime_error("no memory"); });
+    done.push_back(c.editPixels(layer, steps::brushStroke(), brighter));
     EXPECT_TRUE(c.busy);
     for (QFuture<void> &one : done)
         test::finish(one);
@@ -250,7 +250,7 @@ TEST(EditorController, ResultsForAControllerThatIsGoneAreDropped)
     auto layer = std::static_pointer_cast<ImageLayer>(c->selected());
 
     QPromise<Image> promise;
-    QFuture<void> done = c->editPixels(layer, [&] { return promise.future(); });
+    QFuture<void> done = c->editPixels(layer, steps::brushStroke(), [&] { return promise.future(); });
     c.reset(); // the page closes while the work runs
     promise.start();
     promise.addResult(solid(8, 8, Qt::green));

@@ -1,5 +1,5 @@
-// A seeded random walk of recorded changes, undos and redos, checked after every step against a
-// plain model of the two stacks.
+// A seeded random walk of recorded changes, undos, redos and jumps of several steps, checked after
+// every step against a plain model of the two stacks and their step names.
 
 #include "controller/editor_controller.h"
 
@@ -17,15 +17,32 @@ Image solid(int w, int h, QRgb rgba)
     return Image(pixels);
 }
 
-struct Model {
-    std::vector<Document> undo, redo;
-    Document current;
+struct Entry {
+    Document doc;
+    StepName name;
 };
 
+struct Model {
+    std::vector<Entry> undo, redo;
+    Document current;
+
+    // One undo or redo as the two stacks define it: the step's name moves with the change.
+    void stepOnce(std::vector<Entry> &from, std::vector<Entry> &to)
+    {
+        if (from.empty())
+            return;
+        to.push_back({current, from.back().name});
+        current = from.back().doc;
+        from.pop_back();
+    }
+};
+
+StepName nameOf(int n) { return steps::named(("pas " + std::to_string(n)).c_str(), ("step " + std::to_string(n)).c_str()); }
+
 // One recorded change of a random kind, made the way screens and operations make them.
-void randomChange(EditorController &c, std::mt19937 &rng)
+void randomChange(EditorController &c, std::mt19937 &rng, const StepName &name)
 {
-    c.checkpoint();
+    c.checkpoint(name);
     const int kind = int(rng() % 6);
     LayerPtr sel = c.selected();
     if (kind == 0 || !sel) {
@@ -66,32 +83,41 @@ TEST(HistoryModel, RandomWalkMatchesTwoStackModel)
         Model m{{}, {}, c.doc.copy()};
         int lastId = c.nextId;
         for (int step = 0; step < 300; ++step) {
-            const int action = int(rng() % 10);
+            const int action = int(rng() % 12);
             if (action < 5) {
-                m.undo.push_back(c.doc.copy());
+                const StepName name = nameOf(step);
+                m.undo.push_back({c.doc.copy(), name});
                 if (m.undo.size() > 40)
                     m.undo.erase(m.undo.begin());
                 m.redo.clear();
-                randomChange(c, rng);
+                randomChange(c, rng, name);
                 m.current = c.doc.copy();
             } else if (action < 8) {
                 c.undo();
-                if (!m.undo.empty()) {
-                    m.redo.push_back(m.current);
-                    m.current = m.undo.back();
-                    m.undo.pop_back();
-                }
-            } else {
+                m.stepOnce(m.undo, m.redo);
+            } else if (action < 10) {
                 c.redo();
-                if (!m.redo.empty()) {
-                    m.undo.push_back(m.current);
-                    m.current = m.redo.back();
-                    m.redo.pop_back();
-                }
+                m.stepOnce(m.redo, m.undo);
+            } else {
+                // A jump of several steps either way; beyond the end of a stack nothing moves.
+                const int count = 2 + int(rng() % 6);
+                const bool back = action == 10;
+                std::vector<Entry> &from = back ? m.undo : m.redo;
+                std::vector<Entry> &to = back ? m.redo : m.undo;
+                c.travel(back ? -count : count);
+                if (int(from.size()) >= count)
+                    for (int i = 0; i < count; ++i)
+                        m.stepOnce(from, to);
             }
             ASSERT_TRUE(c.doc.copy().sameAs(m.current)) << "step " << step;
             ASSERT_EQ(c.history().undoStack().size(), m.undo.size());
             ASSERT_EQ(c.history().redoStack().size(), m.redo.size());
+            for (size_t i = 0; i < m.undo.size(); ++i)
+                ASSERT_EQ(c.history().undoStack().name(i), m.undo[i].name) << "step " << step << " undo " << i;
+            for (size_t i = 0; i < m.redo.size(); ++i) {
+                ASSERT_EQ(c.history().redoStack().name(i), m.redo[i].name) << "step " << step << " redo " << i;
+                ASSERT_TRUE(c.history().redoStack()[i].sameAs(m.redo[i].doc)) << "step " << step << " redo " << i;
+            }
             ASSERT_GE(c.nextId, lastId);
             lastId = c.nextId;
         }

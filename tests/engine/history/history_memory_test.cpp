@@ -60,7 +60,7 @@ TEST(HistoryMemory, RandomUndoRedoGiveBackTheSameBytesOnceTiled)
                     undo.erase(undo.begin());
                 redo.clear();
                 auto layer = c.doc.layers[rng() % c.doc.layers.size()]->asImage();
-                c.checkpoint();
+                c.checkpoint(steps::layerMoved());
                 layer->image = withRect(layer->image, QRect(rng() % 150, rng() % 100, 1 + rng() % 40, 1 + rng() % 40),
                                         rng() | 0xFF000000u);
                 c.notify();
@@ -131,7 +131,7 @@ TEST(HistoryMemory, AStepThatCannotBeReadBackLeavesEverythingAsItWas)
     });
     Document doc;
     doc.layers.push_back(std::make_shared<ImageLayer>(1, noiseImage(90, 70, 4), QStringLiteral("a")));
-    history.record(doc.copy());
+    history.record(doc.copy(), steps::layerMoved());
     doc.layers[0]->asImage()->image = noiseImage(90, 70, 5);
     history.settle();
     ASSERT_TRUE(spill);
@@ -187,7 +187,7 @@ void fortyStepsWithinBudget(int side, qint64 budget)
     };
     doc.layers.push_back(std::make_shared<ImageLayer>(1, picture(0), QStringLiteral("huge")));
     for (int k = 1; k <= History::kLimit; ++k) {
-        history.record(doc.copy());
+        history.record(doc.copy(), steps::layerMoved());
         doc.layers[0]->asImage()->image = picture(k);
         history.settle(); // the previous picture is tiled once the document let it go
     }

@@ -124,7 +124,8 @@ TEST(ProjectHostile, EveryHostileFileIsRefusedInOneLineAndWritesNothing)
         {"50 000 attributes of ours on the image",
          withPicture(layer("src=\"data/a.png\""), solidPng(2, 2, Qt::red), kOwn + manyAttributes(50000, "lumetra:")),
          "more than 256 attributes"},
-        {"70 000 elements", withPicture(QByteArray("<stack/>").repeated(70000) + layer("src=\"data/a.png\""), solidPng(2, 2, Qt::red)),
+        // Elements that are neither layers nor stacks (empty stacks are groups, counted as layers).
+        {"70 000 elements", withPicture(QByteArray("<text/>").repeated(70000) + layer("src=\"data/a.png\""), solidPng(2, 2, Qt::red)),
          "stack.xml has more than 64000 elements"},
         {"parent path", withPicture(layer("src=\"../a.png\""), solidPng(2, 2, Qt::red)), "not a plain path"},
         {"absolute path", withPicture(layer("src=\"/etc/passwd\""), solidPng(2, 2, Qt::red)), "not a plain path"},

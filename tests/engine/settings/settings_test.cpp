@@ -160,6 +160,60 @@ TEST_F(SettingsFile, PixelGridIsOptionalAndRoundTrips)
     EXPECT_EQ(reloaded.lang, QStringLiteral("fr"));
 }
 
+TEST_F(SettingsFile, RecentFilesAreAnOptionalListThatRoundTrips)
+{
+    const QByteArray old = R"({"lang":"fr","accent":"violet","sidebar":true,"dark":false})";
+    struct Case {
+        const char *name;
+        QByteArray content;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"files from before the key", old, {}},
+        {"a list", R"({"recentFiles":["/a/b.png","/c.ora"]})", {"/a/b.png", "/c.ora"}},
+        {"not a list", R"({"recentFiles":"/a/b.png"})", {}},
+        {"odd entries skipped, repeats once", R"({"recentFiles":[1,"",null,"/x.jpg",{"p":2},"/x.jpg"]})", {"/x.jpg"}},
+        {"beyond ten cut", R"({"recentFiles":["/1","/2","/3","/4","/5","/6","/7","/8","/9","/10","/11"]})",
+         {"/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8", "/9", "/10"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.content);
+        Settings s(file(), QStringLiteral("en"));
+        s.load();
+        EXPECT_EQ(s.recentFiles, c.files);
+    }
+
+    write(old);
+    Settings s(file(), QStringLiteral("en"));
+    s.load();
+    EXPECT_EQ(s.toJson(), old) << "no recent file writes the file as before";
+    QSignalSpy changed(&s, &Settings::changed), recent(&s, &Settings::recentFilesChanged);
+    for (int i = 0; i < 12; ++i)
+        s.rememberRecentFile(dir.filePath(QStringLiteral("p%1.png").arg(i)));
+    s.rememberRecentFile(dir.filePath(QStringLiteral("p5.png"))); // again: back to the front
+    s.rememberRecentFile(dir.filePath(QStringLiteral("p5.png"))); // already first: nothing to write
+    EXPECT_EQ(changed.count(), 0) << "the screens that follow the preferences are left alone";
+    EXPECT_EQ(recent.count(), 13);
+    ASSERT_EQ(s.recentFiles.size(), kMaxRecentFiles);
+    EXPECT_EQ(s.recentFiles.front(), dir.filePath(QStringLiteral("p5.png")));
+    EXPECT_EQ(s.recentFiles[1], dir.filePath(QStringLiteral("p11.png")));
+    EXPECT_FALSE(s.recentFiles.contains(dir.filePath(QStringLiteral("p1.png"))));
+
+    Settings reloaded(file(), QStringLiteral("en"));
+    reloaded.load();
+    EXPECT_EQ(reloaded.recentFiles, s.recentFiles);
+    EXPECT_EQ(reloaded.lang, QStringLiteral("fr"));
+    reloaded.forgetRecentFile(reloaded.recentFiles.front());
+    reloaded.clearRecentFiles();
+    EXPECT_EQ(reloaded.toJson(), old);
+}
+
+TEST(Settings, RecentPathsAreMadeAbsolute)
+{
+    EXPECT_EQ(withRecentFile({}, QStringLiteral("rel/x.png")), QStringList{QDir::current().absoluteFilePath(QStringLiteral("rel/x.png"))});
+}
+
 TEST_F(SettingsFile, UnwritableFolderKeepsValuesInMemory)
 {
     write("");

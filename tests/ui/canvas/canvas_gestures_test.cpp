@@ -108,6 +108,27 @@ TEST_F(CanvasGestures, MovedLayerSnapsToTheCentreAndLetsGo)
     EXPECT_EQ(c.selected()->x, 100);
 }
 
+TEST_F(CanvasGestures, CtrlClickWithTheMoveToolPicksTheLayerThatShowsThere)
+{
+    // A text under an empty painting layer as large as the document.
+    document(QSize(400, 300), Qt::transparent);
+    const LayerPtr painting = c.selected();
+    const auto text = c.addText(QStringLiteral("Titre"), QPointF(200, 150));
+    c.reorder(int(c.doc.layers.size()) - 1, 0);
+    c.setTool(Tool::move);
+    press(QPointF(200, 150));
+    release(QPointF(200, 150));
+    EXPECT_EQ(c.selected(), painting); // a plain click takes the top box
+    press(QPointF(200, 150), Qt::ControlModifier);
+    held = Qt::LeftButton;
+    moveTo(QPointF(230, 150), Qt::ControlModifier);
+    held = Qt::NoButton;
+    release(QPointF(230, 150), Qt::ControlModifier);
+    EXPECT_EQ(c.selected(), text); // Ctrl looks through the transparent pixels, and the drag moves it
+    EXPECT_EQ(text->x, 230);
+    EXPECT_EQ(c.history().undoStack().name(c.history().undoStack().size() - 1).english, QStringLiteral("Layer moved"));
+}
+
 TEST_F(CanvasGestures, RotationSnapsNearFifteenDegreeStepsOrWithShift)
 {
     struct Case {
@@ -230,6 +251,64 @@ TEST_F(CanvasGestures, AClickPaintsARoundDotOfTheBrushSize)
     EXPECT_EQ(pixelAt(image, 50, 41), 0xFF000000u);
     EXPECT_EQ(pixelAt(image, 50, 38), 0xFFFFFFFFu);
     EXPECT_EQ(pixelAt(image, 62, 50), 0xFFFFFFFFu);
+}
+
+TEST_F(CanvasGestures, ShiftClickDrawsAStraightStrokeFromTheLastPoint)
+{
+    // Red and blue columns, so that every tool changes what it passes over.
+    const auto stripes = [&] {
+        const auto layer = document(QSize(200, 100), Qt::red);
+        QImage pixels = layer->image.qimage().copy();
+        for (int x = 0; x < pixels.width(); x += 2)
+            for (int y = 0; y < pixels.height(); ++y)
+                pixels.setPixelColor(x, y, Qt::blue);
+        layer->image = Image(pixels);
+        return layer;
+    };
+    const QPointF a(20, 50), b(180, 50);
+    for (const Tool tool : {Tool::brush, Tool::airbrush, Tool::eraser, Tool::blur, Tool::clone}) {
+        SCOPED_TRACE(int(tool));
+        const auto layer = stripes();
+        c.setTool(tool);
+        c.options.brushSize = 10;
+        c.cloneSource = QPointF(21, 20); // one column off: the stamp swaps red and blue
+        press(a);
+        release(a);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.history().undoStack().size() == 1; }, 5000));
+        const Image before = c.selected()->asImage()->image;
+        press(b, Qt::ShiftModifier);
+        release(b, Qt::ShiftModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.history().undoStack().size() == 2; }, 5000)); // one step
+        const Image &after = c.selected()->asImage()->image;
+        EXPECT_NE(pixelAt(after, 100, 50), pixelAt(before, 100, 50)) << "the line's middle is painted";
+        EXPECT_NE(pixelAt(after, 60, 50), pixelAt(before, 60, 50));
+        EXPECT_EQ(pixelAt(after, 100, 80), pixelAt(before, 100, 80)) << "away from the line nothing changes";
+        EXPECT_EQ(c.lastStrokeEnd, b);
+    }
+
+    // Another tool, even for a moment, forgets the point: Shift+click is a dot again; so does a new document.
+    for (const bool newDocument : {false, true}) {
+        SCOPED_TRACE(newDocument);
+        stripes();
+        c.setTool(Tool::brush);
+        press(a);
+        release(a);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.history().undoStack().size() == 1; }, 5000));
+        if (newDocument) {
+            const Image picture = c.selected()->asImage()->image;
+            c.openImage(picture, QStringLiteral("again"), QString());
+            c.setTool(Tool::brush);
+        } else {
+            c.setTool(Tool::eraser);
+            c.setTool(Tool::brush);
+        }
+        EXPECT_EQ(c.lastStrokeEnd, std::nullopt);
+        const Image before = c.selected()->asImage()->image;
+        press(b, Qt::ShiftModifier);
+        release(b, Qt::ShiftModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.canUndo() && !c.busy; }, 5000));
+        EXPECT_EQ(pixelAt(c.selected()->asImage()->image, 100, 50), pixelAt(before, 100, 50));
+    }
 }
 
 TEST_F(CanvasGestures, ShapesShorterThanTwoCanvasPixelsAreNotDrawn)

@@ -59,7 +59,7 @@ TEST(LabeledSlider, ADragIsOneUndoStepRecordedBeforeItsFirstChange)
         },
         [&] {
             ++starts;
-            controller.checkpoint();
+            controller.checkpoint(steps::layerMoved());
         });
     row.resize(500, 30);
     row.show();

@@ -19,10 +19,14 @@ void FreehandGesture::press(GestureContext &g, const PointerEvent &e) const
         return;
     }
     g.s.drag = g.c.options.tool == Tool::selLasso ? Drag::lasso : Drag::paint;
-    g.s.points = {e.doc};
+    // Shift+click: a straight stroke from where the last one ended.
+    if (g.s.drag == Drag::paint && e.shift && g.c.lastStrokeEnd)
+        g.s.points = {*g.c.lastStrokeEnd, e.doc};
+    else
+        g.s.points = {e.doc};
     g.s.pressures.clear();
-    if (e.pressure)
-        g.s.pressures.push_back(*e.pressure);
+    if (e.pressure) // a straight stroke takes the pen's pressure at both ends
+        g.s.pressures.assign(g.s.points.size(), *e.pressure);
 }
 
 void FreehandGesture::move(GestureContext &g, const PointerEvent &e, QPointF) const
@@ -54,10 +58,20 @@ void FreehandGesture::release(GestureContext &g, const PointerEvent &e, QPointF)
     }
 }
 
-void FreehandGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool,
+void FreehandGesture::paintPreview(QPainter &p, const EditorController &c, const CanvasViewState &s, bool shift,
                                    StrokePreview &stroke) const
 {
     paintPoints(p, c, s, stroke);
+    // Shift held between strokes: where a click would draw the straight stroke, dark dashes over a
+    // light line so that it shows on any picture.
+    if (shift && s.drag == Drag::none && c.lastStrokeEnd && s.hoverDoc && c.options.tool != Tool::selLasso) {
+        p.setPen(previewPen());
+        p.drawLine(*c.lastStrokeEnd, *s.hoverDoc);
+        QPen dashes = previewPen(QColor(0, 0, 0, 200));
+        dashes.setDashPattern({4, 4});
+        p.setPen(dashes);
+        p.drawLine(*c.lastStrokeEnd, *s.hoverDoc);
+    }
     if (c.options.tool == Tool::clone && c.cloneSource) {
         const QPointF source = *c.cloneSource;
         const double reach = kSourceReach / s.zoom;

@@ -1,7 +1,8 @@
 #pragma once
 // Freehand point collection: the painting tools (brush, airbrush, eraser, blur, clone stamp; Alt
 // with the clone stamp sets its source, which the preview marks with a cross) and the lasso.
-// Points closer than kPointSpacing canvas pixels to the last kept one are dropped.
+// Points closer than kPointSpacing canvas pixels to the last kept one are dropped. Shift at the
+// press starts the stroke with a straight line from where the last stroke ended.
 
 #include "ui/canvas/gestures/gesture.h"
 

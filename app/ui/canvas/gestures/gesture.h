@@ -34,6 +34,7 @@ struct PointerEvent {
     QPoint global;
     bool shift = false;
     bool alt = false;
+    bool ctrl = false;
     std::optional<double> pressure; // a pen's, 0 to 1; none for a mouse
 };
 
@@ -50,10 +51,10 @@ struct GestureContext {
     }
 
     // Takes the controller's checkpoint at the first change of a gesture only: one undo step.
-    void checkpointOnce()
+    void checkpointOnce(const StepName &name)
     {
         if (!s.checkpointed) {
-            c.checkpoint();
+            c.checkpoint(name);
             s.checkpointed = true;
         }
     }

@@ -26,7 +26,8 @@ void TransformGesture::press(GestureContext &g, const PointerEvent &e) const
             return;
         }
     }
-    const LayerPtr hit = g.c.hitTest(e.doc);
+    // Ctrl picks through what shows nothing there, such as an empty painting layer above a text.
+    const LayerPtr hit = e.ctrl ? g.c.hitTestPainted(e.doc) : g.c.hitTest(e.doc);
     g.c.select(hit ? std::optional<int>(hit->id) : std::nullopt);
     if (hit) {
         g.s.drag = Drag::move;
@@ -42,18 +43,18 @@ void TransformGesture::move(GestureContext &g, const PointerEvent &e, QPointF) c
     CanvasViewState &s = g.s;
     switch (s.drag) {
     case Drag::move: {
-        g.checkpointOnce();
+        g.checkpointOnce(steps::layerMoved());
         const QPointF centre = s.startOffset + (e.doc - s.downDoc);
         layer->x = handles::snapToCentre(centre.x(), g.c.doc.docSize.width() / 2, s.zoom, s.snapX);
         layer->y = handles::snapToCentre(centre.y(), g.c.doc.docSize.height() / 2, s.zoom, s.snapY);
         break;
     }
     case Drag::scale:
-        g.checkpointOnce();
+        g.checkpointOnce(steps::layerScaled());
         layer->scale = handles::scaleFor(s.startScale, s.startDistance, QLineF(e.doc, QPointF(layer->x, layer->y)).length());
         break;
     case Drag::rotate:
-        g.checkpointOnce();
+        g.checkpointOnce(steps::layerRotated());
         layer->rotation = handles::rotationTowards(QPointF(layer->x, layer->y), e.doc, e.shift);
         break;
     default:

@@ -20,7 +20,7 @@ DocumentBackgroundDialog::DocumentBackgroundDialog(EditorController &controller,
     m_button = new ColorButton(
         controller.doc.background,
         [this, &controller](OptColor color) {
-            controller.checkpoint();
+            controller.checkpoint(steps::background());
             controller.doc.background = color;
             controller.notify(documentEdit);
             accept();

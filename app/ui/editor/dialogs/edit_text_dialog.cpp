@@ -60,7 +60,7 @@ void applyLayerText(EditorController &controller, TextLayer &layer, const std::o
 {
     if (!answer || *answer == layer.text)
         return;
-    controller.checkpoint();
+    controller.checkpoint(steps::textEdited());
     layer.text = *answer;
     const QString firstLine = answer->section(QLatin1Char('\n'), 0, 0);
     layer.name = answer->isEmpty() ? localized(QStringLiteral("Texte"), QStringLiteral("Text")) : firstLine;

@@ -118,7 +118,7 @@ void editLayerOptions(QWidget *parent, EditorController &controller)
     const LayerPtr layer = controller.selected();
     if (!layer)
         return;
-    controller.checkpoint();
+    controller.checkpoint(steps::layerOptions());
     controller.notify(Change::history); // the step is taken even when nothing changes: undo and the title follow
     LayerOptionsDialog dialog(controller, layer, parent);
     dialog.run();

@@ -42,7 +42,7 @@ void applyLayerName(EditorController &controller, const std::optional<QString> &
     const QString name = answer->trimmed();
     if (name.isEmpty())
         return;
-    controller.checkpoint();
+    controller.checkpoint(steps::layerRenamed());
     layer->name = name;
     controller.notify(documentEdit);
 }

@@ -47,7 +47,7 @@ ImagePanel::ImagePanel(EditorController &controller, QWidget *parent)
         [this](QPainter &painter, int index, const QRectF &cell) { paintPreset(painter, index, cell); },
         [this](int index) {
             const QString key = presets()[size_t(index)].key;
-            edit([&](ImageLayer &layer) {
+            edit(steps::filterPreset(), [&](ImageLayer &layer) {
                 layer.adjust.preset = key;
                 layer.adjust.strength = 1;
             });
@@ -62,7 +62,7 @@ ImagePanel::ImagePanel(EditorController &controller, QWidget *parent)
                 m_controller.notify(documentEdit);
             }
         },
-        [this] { m_controller.checkpoint(); }, percent, m_filters);
+        [this] { m_controller.checkpoint(steps::filterPreset()); }, percent, m_filters);
     m_filters->addWidget(m_strength);
     column->addWidget(m_filters);
 
@@ -86,10 +86,10 @@ ImagePanel::ImagePanel(EditorController &controller, QWidget *parent)
     column->addWidget(m_adjustments);
     column->addStretch(1);
 
-    connect(m_mirror, &QPushButton::clicked, this, [this] { edit([](ImageLayer &l) { l.flipH = !l.flipH; }); });
-    connect(m_flip, &QPushButton::clicked, this, [this] { edit([](ImageLayer &l) { l.flipV = !l.flipV; }); });
+    connect(m_mirror, &QPushButton::clicked, this, [this] { edit(steps::layerFlipped(), [](ImageLayer &l) { l.flipH = !l.flipH; }); });
+    connect(m_flip, &QPushButton::clicked, this, [this] { edit(steps::layerFlipped(), [](ImageLayer &l) { l.flipV = !l.flipV; }); });
     // The flips are the layer's, not the adjustment's: they stay.
-    connect(m_reset, &QPushButton::clicked, this, [this] { edit([](ImageLayer &l) { l.adjust = Adjust(); }); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { edit(steps::adjustmentsReset(), [](ImageLayer &l) { l.adjust = Adjust(); }); });
     connect(m_previews, &PreviewCache::ready, m_grid, qOverload<>(&QWidget::update));
     connect(&m_controller, &EditorController::changed, this, &ImagePanel::refresh);
     connect(&Settings::instance(), &Settings::changed, this, &ImagePanel::retranslate);
@@ -113,16 +113,16 @@ LabeledSlider *ImagePanel::adjustmentSlider(double Adjust::*field, double min, d
                 m_controller.notify(documentEdit);
             }
         },
-        [this] { m_controller.checkpoint(); }, format ? std::move(format) : LabeledSlider::Format(percent),
+        [this] { m_controller.checkpoint(steps::adjustment()); }, format ? std::move(format) : LabeledSlider::Format(percent),
         m_adjustments);
 }
 
-void ImagePanel::edit(const std::function<void(ImageLayer &)> &change)
+void ImagePanel::edit(const StepName &name, const std::function<void(ImageLayer &)> &change)
 {
     auto image = layer();
     if (!image)
         return;
-    m_controller.checkpoint();
+    m_controller.checkpoint(name);
     change(*image);
     m_controller.notify(documentEdit);
 }

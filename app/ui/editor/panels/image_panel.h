@@ -42,7 +42,7 @@ private:
     void refresh(Changes what);
     void retranslate();
     // One undo step: checkpoint, the change, then the notice.
-    void edit(const std::function<void(ImageLayer &)> &change);
+    void edit(const StepName &name, const std::function<void(ImageLayer &)> &change);
     LabeledSlider *adjustmentSlider(double Adjust::*field, double min, double max,
                                     std::function<QString(double)> format = {});
     void paintPreset(QPainter &painter, int index, const QRectF &cell);

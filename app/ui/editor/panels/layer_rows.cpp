@@ -197,6 +197,15 @@ void LayerRows::mouseMoveEvent(QMouseEvent *event)
 
 void LayerRows::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::RightButton && m_pressedRow < 0) {
+        if (const LayerPtr layer = layerAtRow(rowAt(event->position().toPoint().y()))) {
+            if (m_controller.doc.selectedId != layer->id)
+                m_controller.select(layer->id);
+            if (m_onRowMenu)
+                m_onRowMenu(event->globalPosition().toPoint());
+        }
+        return;
+    }
     if (event->button() != Qt::LeftButton || m_pressedRow < 0)
         return;
     const int row = m_pressedRow;
@@ -216,9 +225,7 @@ void LayerRows::mouseReleaseEvent(QMouseEvent *event)
     if (rowAt(point.y()) != row)
         return;
     if (eyeRect(row).contains(point)) {
-        m_controller.checkpoint();
-        layer->visible = !layer->visible;
-        m_controller.notify(documentEdit);
+        m_controller.toggleVisibility(layer->id);
     } else {
         m_controller.select(layer->id);
     }

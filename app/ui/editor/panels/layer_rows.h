@@ -1,11 +1,13 @@
 #pragma once
 // The rows of the layers panel, top-most layer first: thumbnail, name (a text layer's in its own
 // font), eye button, and the selected row's violet background fading over 200 ms. A click selects,
-// the eye hides or shows (one undo step), and a drag anywhere on a row reorders the stack.
+// the eye hides or shows (one undo step), a drag anywhere on a row reorders the stack, and a right
+// click selects the row's layer and opens the row menu.
 
 #include "controller/editor_controller.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QVariantAnimation;
@@ -26,6 +28,8 @@ public:
     int rowCount() const { return int(m_controller.doc.layers.size()); }
     QRect rowRect(int row) const;
     QRect eyeRect(int row) const;
+    // A right click on a row selects its layer, then calls this with the screen position.
+    void setRowMenu(std::function<void(QPoint)> onRowMenu) { m_onRowMenu = std::move(onRowMenu); }
     // The background strength of a row's selection, 0 to 1 (it moves over 200 ms).
     double selectionStrength(int row) const;
 
@@ -55,6 +59,7 @@ private:
     int m_pressedRow = -1;
     QPoint m_pressPoint;
     bool m_dragging = false;
+    std::function<void(QPoint)> m_onRowMenu;
     int m_dragY = 0;
 };
 

@@ -89,7 +89,7 @@ LayersPanel::LayersPanel(EditorController &controller, QWidget *parent)
                 m_controller.notify(documentEdit);
             }
         },
-        [this] { m_controller.checkpoint(); },
+        [this] { m_controller.checkpoint(steps::layerOpacity()); },
         [](double value) { return LabeledSlider::wholeNumber(value * 100) + QStringLiteral(" %"); }, m_block);
     block->addWidget(m_opacity);
     auto *blendRow = new QHBoxLayout;
@@ -107,7 +107,7 @@ LayersPanel::LayersPanel(EditorController &controller, QWidget *parent)
         LayerPtr layer = m_controller.selected();
         if (!layer)
             return;
-        m_controller.checkpoint();
+        m_controller.checkpoint(steps::blendMode());
         layer->blend = blendModeOrNormal(m_blend->itemData(index).toString());
         m_controller.notify(documentEdit);
     });
@@ -117,6 +117,8 @@ LayersPanel::LayersPanel(EditorController &controller, QWidget *parent)
     retranslate();
     refresh(allChanges);
 }
+
+void LayersPanel::setRowMenu(std::function<void(QPoint)> onRowMenu) { m_rows->setRowMenu(std::move(onRowMenu)); }
 
 void LayersPanel::refresh(Changes what)
 {

@@ -31,6 +31,8 @@ public:
     QComboBox *blendBox() const { return m_blend; }
     QWidget *selectedBlock() const { return m_block; }
     PreviewCache &thumbnails() const { return *m_thumbnails; }
+    // What a right click on a row opens, at the screen position, once the row's layer is selected.
+    void setRowMenu(std::function<void(QPoint)> onRowMenu);
 
 private:
     void refresh(Changes what);

@@ -184,7 +184,7 @@ LabeledSlider *TextPanel::addSlider(Section *section, Slider which, double min, 
             *target = value;
             m_controller.notify(documentEdit);
         },
-        [this] { m_controller.checkpoint(); }, std::move(format), section);
+        [this] { m_controller.checkpoint(steps::textStyle()); }, std::move(format), section);
     m_sliders[size_t(which)] = slider;
     const bool inRow = which == Slider::outlineWidth || which == Slider::outline2Width;
     if (!inRow)
@@ -219,7 +219,7 @@ void TextPanel::edit(const std::function<void(TextLayer &)> &change)
     const auto text = layer();
     if (!text)
         return;
-    m_controller.checkpoint();
+    m_controller.checkpoint(steps::textStyle());
     change(*text);
     m_controller.notify(documentEdit);
 }
@@ -230,7 +230,7 @@ void TextPanel::typed()
     if (!text)
         return;
     if (!m_typing) {
-        m_controller.checkpoint();
+        m_controller.checkpoint(steps::textEdited());
         m_typing = true;
     }
     text->text = m_field->toPlainText();

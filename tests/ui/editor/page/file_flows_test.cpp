@@ -27,7 +27,7 @@ TEST_F(FileFlowsTest, TitleMarkFollowsModifiedNotUndo)
     EXPECT_EQ(page->titleBar()->title(), QStringLiteral("photo.jpg"));
 
     updateLanguage(QStringLiteral("en"));
-    c().checkpoint();
+    c().checkpoint(steps::layerMoved());
     c().notify(Change::history);
     EXPECT_EQ(page->titleBar()->title(), QStringLiteral("photo.jpg •"));
     c().newDocument({100, 100}, std::nullopt);

@@ -47,23 +47,25 @@ TEST_F(KeyMapTest, EveryBindingFiresItsCommandWithExactlyItsModifiers)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&keys.host));
     std::set<int> seen;
     for (const EditorCommand &command : keys.commands->all()) {
-        if (command.key.isEmpty())
-            continue;
-        const QKeyCombination key = command.key[0];
-        EXPECT_TRUE(seen.insert(key.toCombined()).second) << "two bindings on " << shortcutText(command.key).toStdString();
-        EXPECT_EQ(keys.press(key), QStringList{command.id}) << command.id.toStdString();
-        // Alt, the system key, or the keypad's Delete, digits, = and - never fire it.
-        const bool keypadTwin = key.key() == Qt::Key_Delete || key.key() == Qt::Key_Equal || key.key() == Qt::Key_Minus ||
-                                (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9);
-        for (const Qt::KeyboardModifier extra : {Qt::AltModifier, Qt::MetaModifier, Qt::KeypadModifier})
-            if (extra != Qt::KeypadModifier || keypadTwin)
+        for (const QKeySequence &bound : {command.key, command.otherKey}) {
+            if (bound.isEmpty())
+                continue;
+            const QKeyCombination key = bound[0];
+            EXPECT_TRUE(seen.insert(key.toCombined()).second) << "two bindings on " << shortcutText(bound).toStdString();
+            EXPECT_EQ(keys.press(key), QStringList{command.id}) << command.id.toStdString();
+            // Alt, the system key, or the keypad's Delete, digits, = and - never fire it.
+            const bool keypadTwin = key.key() == Qt::Key_Delete || key.key() == Qt::Key_Equal || key.key() == Qt::Key_Minus ||
+                                    (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9);
+            for (const Qt::KeyboardModifier extra : {Qt::AltModifier, Qt::MetaModifier, Qt::KeypadModifier})
+                if (extra != Qt::KeypadModifier || keypadTwin)
+                        EXPECT_FALSE(keys.press(QKeyCombination(key.keyboardModifiers() | extra, key.key())).contains(command.id))
+                        << command.id.toStdString() << " with " << extra;
+            // Nor does the key with Shift or Ctrl added (Ctrl+Shift+Z is not Ctrl+Z).
+            for (const Qt::KeyboardModifier extra : {Qt::ShiftModifier, Qt::ControlModifier})
+                if (!(key.keyboardModifiers() & extra))
                     EXPECT_FALSE(keys.press(QKeyCombination(key.keyboardModifiers() | extra, key.key())).contains(command.id))
-                    << command.id.toStdString() << " with " << extra;
-        // Nor does the key with Shift or Ctrl added (Ctrl+Shift+Z is not Ctrl+Z).
-        for (const Qt::KeyboardModifier extra : {Qt::ShiftModifier, Qt::ControlModifier})
-            if (!(key.keyboardModifiers() & extra))
-                EXPECT_FALSE(keys.press(QKeyCombination(key.keyboardModifiers() | extra, key.key())).contains(command.id))
-                    << command.id.toStdString() << " with " << extra;
+                        << command.id.toStdString() << " with " << extra;
+        }
     }
     // Every tool letter is bound; every shortcut a menu shows is a binding of the same command.
     EXPECT_EQ(keys.commands->all().size(), page->commands().all().size());
@@ -86,8 +88,11 @@ TEST_F(KeyMapTest, KeysActOnThePage)
 
     QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(c().selected()->x, start.x() - 8);
-    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(c().selected()->x, start.x() - 8);
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // redo, as Ctrl+Y
+    EXPECT_EQ(c().selected()->x, start.x() - 7);
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(page, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(c().selected()->x, start.x() - 7);
 
     QTest::keyClick(page, Qt::Key_B);
     EXPECT_EQ(c().options.tool, Tool::brush);

@@ -172,7 +172,7 @@ TEST_F(MenusTest, EnabledStatesFollowTheController)
 TEST_F(MenusTest, AMenuTakesItsStatesWhenItOpens)
 {
     QAction *undo = page->menuBar()->actionsOf(QStringLiteral("edit.undo")).front();
-    c().checkpoint(); // a change made without a notification
+    c().checkpoint(steps::layerMoved()); // a change made without a notification
     EXPECT_FALSE(undo->isEnabled());
     QMenu *edit = page->menuBar()->menuTitled(QStringLiteral("Édition"));
     ASSERT_NE(edit, nullptr);
@@ -277,7 +277,7 @@ TEST_F(MenusTest, FiltersNeedAnImageLayer)
 TEST_F(MenusTest, ContextMenuEntriesAndTheirStates)
 {
     const auto entries = [&] {
-        std::unique_ptr<QMenu> menu(buildContextMenu(page->commands(), page));
+        std::unique_ptr<QMenu> menu(buildContextMenu(page->commands(), contextMenuLayout(), page));
         QStringList shown;
         for (QAction *action : menu->actions())
             shown << (action->isSeparator() ? QStringLiteral("—") : (action->isEnabled() ? "+" : "-") + action->text());
@@ -312,6 +312,16 @@ TEST_F(MenusTest, ContextMenuRunsTheChoiceAfterClosing)
     page->contextMenu(page->mapToGlobal(QPoint(400, 300)));
     EXPECT_EQ(c().doc.layers.size(), 2u);
     EXPECT_TRUE(menuGoneWhenRun);
+}
+
+TEST_F(MenusTest, TheHistoryListOpensFromTheEditMenuAndF8)
+{
+    const std::vector<QAction *> items = page->menuBar()->actionsOf(QStringLiteral("edit.history"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front()->text(), QStringLiteral("Historique…\tF8"));
+    items.front()->trigger();
+    QTest::keyClick(page, Qt::Key_F8);
+    EXPECT_EQ(dialogsShown, 2);
 }
 
 } // namespace

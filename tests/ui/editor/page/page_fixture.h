@@ -136,6 +136,7 @@ protected:
         d.rename = [this](QWidget *, EditorController &) { ++dialogsShown; };
         d.layerOptions = [this](QWidget *, EditorController &) { ++dialogsShown; };
         d.editText = [this](QWidget *, EditorController &, const std::shared_ptr<TextLayer> &) { ++dialogsShown; };
+        d.history = [this](QWidget *, EditorController &, std::function<void(int)>) { ++dialogsShown; };
         return d;
     }
 
