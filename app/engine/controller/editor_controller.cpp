@@ -22,17 +22,21 @@ void EditorController::notify(Changes what)
 
 void EditorController::checkpoint()
 {
+    settleFloating();
     m_history.record(doc.copy());
     modified = true;
 }
 
 void EditorController::undo()
 {
+    if (m_floating && !settleFloating())
+        return; // only put back: that was the step to take back
     step([this] { return m_history.undo(doc.copy()); });
 }
 
 void EditorController::redo()
 {
+    settleFloating();
     step([this] { return m_history.redo(doc.copy()); });
 }
 
@@ -68,6 +72,7 @@ void EditorController::resetDocument(QSizeF size, OptColor bg)
     path.reset();
     projectPath.reset();
     savedProject.reset();
+    m_floating.reset();
     m_history.clear();
     modified = false;
     options.tool = Tool::move;
@@ -110,6 +115,8 @@ bool EditorController::layersUnsaved() const
 
 void EditorController::setTool(Tool t)
 {
+    if (t != Tool::move)
+        settleFloating();
     options.tool = t;
     if (t == Tool::crop)
         cropRect = doc.selection ? doc.selection->boundingRect() : QRectF(QPointF(0, 0), doc.docSize);
@@ -127,6 +134,7 @@ void EditorController::swapColors()
 QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &layer,
                                            std::function<QFuture<Image>()> producer)
 {
+    settleFloating(); // the producer reads the layer as the piece leaves it
     busy = true;
     notify(Change::busy);
 

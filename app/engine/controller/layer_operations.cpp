@@ -123,12 +123,14 @@ void EditorController::deleteSelected()
 
 void EditorController::select(std::optional<int> id)
 {
+    settleFloating();
     doc.selectedId = id;
     notify(Change::selectedLayer);
 }
 
 void EditorController::selectNextLayer(int step)
 {
+    settleFloating();
     if (doc.layers.empty())
         return;
     const int index = std::max(selectedIndex(), 0);
@@ -213,6 +215,7 @@ void EditorController::transformSelected(bool flipH, bool flipV, double rotate)
 
 void EditorController::mergeDown()
 {
+    settleFloating();
     const int index = selectedIndex();
     if (index <= 0)
         return;
@@ -228,6 +231,7 @@ void EditorController::mergeDown()
 
 void EditorController::flattenAll()
 {
+    settleFloating();
     if (doc.layers.empty())
         return;
     const Image flat = flatten(doc.docSize, doc.layers);
@@ -240,6 +244,7 @@ void EditorController::flattenAll()
 
 void EditorController::rasterizeSelected()
 {
+    settleFloating();
     const int index = selectedIndex();
     if (index < 0)
         return;
@@ -254,6 +259,7 @@ void EditorController::rasterizeSelected()
 
 void EditorController::bakeAdjust()
 {
+    settleFloating();
     const LayerPtr layer = selected();
     ImageLayer *image = layer ? layer->asImage() : nullptr;
     if (!image || image->adjust.isDefault())

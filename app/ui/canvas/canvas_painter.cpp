@@ -33,7 +33,7 @@ void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
     const CanvasViewport view{QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
                               QPoint(int(std::lround(corner.x())), int(std::lround(corner.y()))), m_s.zoom * dpr,
                               m_quickZoom};
-    const CanvasFrame frame = m_document.frame(m_c.doc, view);
+    const CanvasFrame frame = m_document.frame(m_c.shownDocument(), view);
     if (!frame.picture)
         return;
     // The picture keeps its ratio of 1 (setting another on a shared image would copy it): it is
