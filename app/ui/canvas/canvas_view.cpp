@@ -91,7 +91,8 @@ PointerEvent CanvasView::pointer(const QMouseEvent &event) const
     // Modifiers as they are at this event, never remembered from the press.
     const Qt::KeyboardModifiers mods = event.modifiers();
     return PointerEvent{event.position(), m_state.toDoc(event.position()), event.globalPosition().toPoint(),
-                        mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::AltModifier)};
+                        mods.testFlag(Qt::ShiftModifier), mods.testFlag(Qt::AltModifier),
+                        mods.testFlag(Qt::ControlModifier)};
 }
 
 void CanvasView::down(const QMouseEvent &event)

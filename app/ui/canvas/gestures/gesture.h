@@ -33,6 +33,7 @@ struct PointerEvent {
     QPoint global;
     bool shift = false;
     bool alt = false;
+    bool ctrl = false;
 };
 
 struct GestureContext {
