@@ -22,8 +22,10 @@ public:
     static constexpr double kWheelStep = 1.12;
 
     // The gesture in progress.
-    // lift: a press inside the selection with the move tool, which lifts the selected pixels
-    // into a floating piece once the pointer moves; move, scale and rotate then act on the piece.
+    // lift: a press inside the selection with the move tool, which lifted the selected pixels into
+    // a floating piece; it becomes a move once the pointer goes beyond a click's reach, and a
+    // release before that puts the piece back. move, scale and rotate act on the piece while one
+    // floats.
     enum class Drag { none, pan, move, scale, rotate, moveSel, rect, lasso, paint, shape, lift };
 
     explicit CanvasViewState(QObject *parent = nullptr) : QObject(parent) {}

@@ -96,8 +96,17 @@ void TransformGesture::press(GestureContext &g, const PointerEvent &e) const
         return;
     }
     if (g.c.canLift() && g.c.doc.selection->contains(e.doc)) {
-        g.s.drag = Drag::lift; // lifted once the pointer moves: a click leaves everything as it is
-        g.s.onPiece = true;
+        // Lifted at the press (copied with Ctrl), so that the drag's frames only move the piece; a
+        // release without a drag puts it back.
+        try {
+            if (g.c.liftSelection(e.ctrl)) {
+                g.s.drag = Drag::lift;
+                g.s.onPiece = true;
+                g.s.startOffset = QPointF(g.c.floating()->piece->x, g.c.floating()->piece->y);
+            }
+        } catch (...) {
+            g.settle(QtFuture::makeExceptionalFuture(std::current_exception()));
+        }
         return;
     }
     const LayerPtr hit = g.c.hitTest(e.doc);
@@ -113,20 +122,8 @@ void TransformGesture::move(GestureContext &g, const PointerEvent &e, QPointF) c
     CanvasViewState &s = g.s;
     if (s.drag == Drag::lift) {
         if (!s.moved)
-            return;
-        // Ctrl held as the drag starts copies the pixels instead of cutting them.
-        bool lifted = false;
-        try {
-            lifted = g.c.liftSelection(e.ctrl);
-        } catch (...) {
-            g.settle(QtFuture::makeExceptionalFuture(std::current_exception()));
-        }
-        if (!lifted) {
-            s.drag = Drag::none;
-            return;
-        }
+            return; // within a click's reach of the press: the piece stays where it was
         s.drag = Drag::move;
-        s.startOffset = QPointF(g.c.floating()->piece->x, g.c.floating()->piece->y);
     }
     if (s.onPiece) {
         // The piece may have been put down meanwhile (Enter, undo): the drag then places nothing.
@@ -145,6 +142,12 @@ void TransformGesture::move(GestureContext &g, const PointerEvent &e, QPointF) c
     g.checkpointOnce();
     layer->base() = placement;
     g.c.notify(Change::document);
+}
+
+void TransformGesture::release(GestureContext &g, const PointerEvent &, QPointF) const
+{
+    if (g.s.drag == Drag::lift)
+        g.c.cancelFloating(); // a click inside the selection: nothing was moved
 }
 
 void TransformGesture::doubleClick(GestureContext &g, const PointerEvent &e) const
