@@ -182,8 +182,8 @@ public:
     // What other operations do first: commitFloating, and when even that cannot be done, the piece
     // put back. True when a step was recorded.
     bool settleFloating();
-    // The layers as the canvas shows them: while a piece floats, its layer with the hole in its
-    // place and the piece right above it.
+    // The layers as the canvas shows them: once a floating piece has been moved, its layer with
+    // the hole in its place and the piece right above it.
     LayerList shownLayers() const;
     Document shownDocument() const;
 

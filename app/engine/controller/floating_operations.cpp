@@ -158,7 +158,9 @@ bool EditorController::settleFloating()
 
 LayerList EditorController::shownLayers() const
 {
-    if (!m_floating)
+    // A piece where it was lifted shows as the layer itself: piece and hole add up to its pixels,
+    // so the press that lifts it draws nothing new.
+    if (!m_floating || !m_floating->placed())
         return doc.layers;
     LayerList shown;
     shown.reserve(doc.layers.size() + 1);
@@ -176,8 +178,7 @@ LayerList EditorController::shownLayers() const
 Document EditorController::shownDocument() const
 {
     Document shown = doc;
-    if (m_floating)
-        shown.layers = shownLayers();
+    shown.layers = shownLayers();
     return shown;
 }
 

@@ -81,14 +81,16 @@ TEST_F(FloatingPieceTest, LiftingCutsTheSelectionAndShowsTheHole)
     EXPECT_TRUE(layer->image.sameAs(original));
     EXPECT_FALSE(c.canUndo());
     EXPECT_FALSE(c.modified);
-    // Shown: the layer with a transparent hole, the piece over it.
+    // Shown as the layer itself until it moves; then the layer with a transparent hole, the piece over it.
+    EXPECT_EQ(c.shownLayers(), c.doc.layers);
+    c.moveFloating(QPointF(1, 0));
     const LayerList shown = c.shownLayers();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1]->id, FloatingPiece::kShownId);
     EXPECT_EQ(qAlpha(pixelAt(shown[0]->asImage()->image, 30, 20)), 0);
     EXPECT_EQ(pixelAt(shown[0]->asImage()->image, 10, 20), patternAt(10, 20));
     // Moved away, the hole shows what lies below: here the document's white background.
-    c.moveFloating(QPointF(100, 0));
+    c.moveFloating(QPointF(99, 0));
     const Image composed = renderToImage(c.doc.background, c.shownLayers(), c.doc.docSize);
     EXPECT_EQ(pixelAt(composed, 30, 20), qRgb(255, 255, 255));
     EXPECT_EQ(pixelAt(composed, 130, 20), patternAt(30, 20));
