@@ -67,7 +67,8 @@ public:
     bool layersUnsaved() const;
     // Work that would be lost if the program ended now: what the recovery copy must keep.
     bool workAtRisk() const { return modified || layersUnsaved(); }
-    bool canUndo() const { return m_history.canUndo(); }
+    // A floating piece can always be taken back (undo puts it back where it was lifted).
+    bool canUndo() const { return m_history.canUndo() || m_floating; }
     bool canRedo() const { return m_history.canRedo(); }
     const History &history() const { return m_history; }
     History &history() { return m_history; }

@@ -58,7 +58,7 @@ bool EditorController::liftSelection(bool duplicate)
     f.startSelection = doc.selection;
     f.copied = duplicate;
     m_floating = std::move(f);
-    notify(Change::document);
+    notify(Change::document | Change::history); // undo can take it back
     return true;
 }
 
@@ -140,7 +140,7 @@ void EditorController::cancelFloating()
         return;
     doc.selection = m_floating->startSelection;
     m_floating.reset();
-    notify(Change::document | Change::selection);
+    notify(Change::document | Change::selection | Change::history);
 }
 
 bool EditorController::settleFloating()

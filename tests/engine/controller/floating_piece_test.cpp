@@ -79,7 +79,8 @@ TEST_F(FloatingPieceTest, LiftingCutsTheSelectionAndShowsTheHole)
     EXPECT_EQ(QPointF(f->piece->x, f->piece->y), QPointF(40, 25)); // where its pixels were
     // The document keeps the layer as it was; nothing is recorded yet.
     EXPECT_TRUE(layer->image.sameAs(original));
-    EXPECT_FALSE(c.canUndo());
+    EXPECT_TRUE(c.history().undoStack().empty());
+    EXPECT_TRUE(c.canUndo()); // undo puts it back
     EXPECT_FALSE(c.modified);
     // Shown as the layer itself until it moves; then the layer with a transparent hole, the piece over it.
     EXPECT_EQ(c.shownLayers(), c.doc.layers);

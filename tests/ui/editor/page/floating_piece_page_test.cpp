@@ -78,6 +78,8 @@ TEST_F(FloatingPiecePage, DragKeysAndEnterMoveTheSelectedPixelsAsOneStep)
     EXPECT_NEAR(QLineF(centre(), QPointF(220, 170)).length(), 0, 1e-9); // the rectangle's centre, moved
     EXPECT_TRUE(layerImage().sameAs(before));
     EXPECT_EQ(steps(), 0u);
+    page->menuBar()->refreshEnabled();
+    EXPECT_TRUE(page->menuBar()->actionsOf(QStringLiteral("edit.undo")).front()->isEnabled()); // it puts the piece back
 
     QTest::keyClick(page, Qt::Key_Right);
     QTest::keyClick(page, Qt::Key_Down, Qt::ShiftModifier);
