@@ -4,7 +4,10 @@
 // at 3200 %, where document pixels show as squares), a layer dragged, an
 // adjustment slider dragged, a 600-point brush stroke preview (drawn, then growing a point a frame;
 // from a mouse and from a pen whose pressure sets the size), a wheel zoom step (the last rendering
-// stretched) and the sharp render that follows when the wheel rests.
+// stretched) and the sharp render that follows when the wheel rests. A floating piece of
+// 3000 × 2000 pixels on a 6000 × 4000 photo: the press that lifts it (the lift and its frame), the
+// first frame of the drag after it, and the frames that move and turn it; each drag frame must stay
+// within a drag's 16 ms.
 
 #include "controller/editor_controller.h"
 #include "support/bench_images.h"
@@ -211,6 +214,81 @@ void wheelStep(benchmark::State &state, bool quick)
     }
 }
 
+// A 6000 × 4000 photo over a background colour, a 3000 × 2000 rectangle of it selected, at fit.
+struct FloatingCanvas {
+    static constexpr int kW = 6000, kH = 4000;
+    FloatingCanvas()
+    {
+        c.newDocument(QSizeF(kW, kH), 0xFF202830);
+        c.select(addImage(c, bench::photoLike(kW, kH, 6), kW / 2.0, kH / 2.0)->id);
+        QPainterPath selected;
+        selected.addRect(QRectF(1500, 1000, 3000, 2000));
+        c.addSelection(selected, false, false);
+        s.layout(QSizeF(kCanvas), c.doc.docSize);
+        frame.fill(Qt::black);
+        draw();
+    }
+    void draw()
+    {
+        QPainter p(&frame);
+        painter.paint(p, kCanvas, 1, false);
+    }
+    EditorController c;
+    CanvasViewState s;
+    CanvasPainter painter{c, s};
+    QImage frame{kCanvas, QImage::Format_ARGB32_Premultiplied};
+};
+
+// The press: the pixels lifted, then drawn with their hole (firstMove false); or, the lift done
+// untimed, the first frame of the drag that follows it.
+void pieceLift(benchmark::State &state, bool firstMove)
+{
+    FloatingCanvas canvas;
+    for (auto _ : state) {
+        state.PauseTiming();
+        canvas.c.cancelFloating();
+        canvas.draw();
+        if (!firstMove)
+            state.ResumeTiming();
+        if (!canvas.c.liftSelection(false)) {
+            state.SkipWithError("nothing was lifted");
+            break;
+        }
+        canvas.draw();
+        if (firstMove)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        canvas.c.moveFloating(QPointF(4, 3));
+        canvas.draw();
+        if (!firstMove)
+            state.ResumeTiming();
+    }
+}
+
+// The frames that follow: the piece moved (turned, when turn is set) frame after frame.
+void pieceDrag(benchmark::State &state, bool turn)
+{
+    FloatingCanvas canvas;
+    if (!canvas.c.liftSelection(false)) {
+        state.SkipWithError("nothing was lifted");
+        return;
+    }
+    canvas.draw();
+    const LayerBase start = canvas.c.floating()->piece->base();
+    int i = 0;
+    for (auto _ : state) {
+        LayerBase placement = start;
+        placement.x += 7 * (i % 50);
+        placement.y += 3 * (i % 50);
+        if (turn)
+            placement.rotation = 0.01 * (i % 50);
+        ++i;
+        canvas.c.placeFloating(placement);
+        canvas.draw();
+    }
+}
+
 const char *kFloor = "Floor/copyCanvasImage";
 
 class RatioReporter : public bench::TimeCollector {
@@ -250,6 +328,10 @@ int main(int argc, char **argv)
     add("Frame/strokeGrowingPen", [](benchmark::State &s) { strokeGrowing(s, true); });
     add("Frame/wheelZoomStep", [](benchmark::State &s) { wheelStep(s, true); });
     add("Frame/zoomSharpRender", [](benchmark::State &s) { wheelStep(s, false); });
+    add("Frame/liftPiece3000x2000", [](benchmark::State &s) { pieceLift(s, false); });
+    add("Frame/firstMovePiece3000x2000", [](benchmark::State &s) { pieceLift(s, true); });
+    add("Frame/movePiece3000x2000", [](benchmark::State &s) { pieceDrag(s, false); });
+    add("Frame/turnPiece3000x2000", [](benchmark::State &s) { pieceDrag(s, true); });
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,6 +11,8 @@
 // brush stroke to work on. Operations that change the layer list (merge, flatten, bake, copy and
 // paste) start each time from a new document set up untimed, so the history tiles the pictures
 // they let go of whole, as after opening them.
+// A floating piece of 3000 × 2000 on a 6000 × 4000 layer is put down (moved by whole pixels, then
+// turned), lifted and placed untimed each time, against the copy of that layer's 96 MB.
 // A summary at the end prints each time, its two parts (until the new image is stored, then the
 // history's work) and its ratio to the copy; copy-and-paste of a rotated layer and hit-testing
 // 200 layers are printed as plain figures.
@@ -346,6 +348,48 @@ void copyPasteRotated(benchmark::State &state)
     });
 }
 
+constexpr int kBigW = 6000, kBigH = 4000;
+
+const Image &bigPhoto()
+{
+    static const Image image = bench::photoLike(kBigW, kBigH, 6);
+    return image;
+}
+
+void floorCopyBig(benchmark::State &state)
+{
+    const QImage &src = bigPhoto().qimage();
+    std::vector<uchar> dst(size_t(src.sizeInBytes()));
+    std::memset(dst.data(), 0, dst.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.constBits(), dst.size());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The piece lifted from the middle of the layer and placed (untimed), then put down.
+void commitPiece(benchmark::State &state, double turn)
+{
+    EditorController c;
+    c.newDocument(QSizeF(kBigW, kBigH), std::nullopt);
+    addLayer(c, ownCopy(bigPhoto()), kBigW / 2.0, kBigH / 2.0);
+    QPainterPath selected;
+    selected.addRect(QRectF(1500, 1000, 3000, 2000));
+    int i = 0;
+    timeInTurn(state, c, [&] {
+        c.doc.selection = selected;
+        if (!c.liftSelection(false)) {
+            state.SkipWithError("nothing was lifted");
+            return;
+        }
+        LayerBase placement = c.floating()->piece->base();
+        placement.x += 200 + (++i % 7);
+        placement.y += 120;
+        placement.rotation = turn;
+        c.placeFloating(placement);
+    }, [&] { c.commitFloating(); });
+}
+
 void hitTest(benchmark::State &state)
 {
     EditorController c;
@@ -370,6 +414,9 @@ void hitTest(benchmark::State &state)
 const char *kFloor = "Floor/warmCopy48MB";
 const char *kUndoOne = "History/undoOne";
 const char *kJump30 = "History/jump30";
+const char *kBigFloor = "Floor/warmCopy96MB";
+// The floating piece's figures compare with the copy of their own layer.
+bool onTheBigLayer(const std::string &name) { return name.rfind("Floating/", 0) == 0 || name == kBigFloor; }
 
 // Prints the usual console output, then one line per operation: its time, the part until the new
 // image was stored and the history's part, and the time's ratio to the copy.
@@ -394,10 +441,12 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double floor = m_time.count(kFloor) ? seconds(m_time[kFloor]) : 0;
+        const double small = m_time.count(kFloor) ? seconds(m_time[kFloor]) : 0;
+        const double big = m_time.count(kBigFloor) ? seconds(m_time[kBigFloor]) : 0;
         std::printf("\n%-30s %10s %5s %10s %10s %8s\n", "operation", "time", "unit", "commit ms", "history ms",
                     "x copy");
         for (const std::string &name : m_order) {
+            const double floor = onTheBigLayer(name) ? big : small;
             const auto [value, unit] = m_time[name];
             const auto split = m_split.find(name);
             char commit[16] = "-", history[16] = "-";
@@ -452,6 +501,9 @@ void registerAll()
     add("Absolute/hitTest200layers", hitTest)->Unit(benchmark::kMicrosecond);
     add(kUndoOne, [](benchmark::State &s) { historyJump(s, 1); });
     add(kJump30, [](benchmark::State &s) { historyJump(s, 30); });
+    add(kBigFloor, floorCopyBig);
+    add("Floating/commitMoved3000x2000", [](benchmark::State &s) { commitPiece(s, 0); });
+    add("Floating/commitTurned3000x2000", [](benchmark::State &s) { commitPiece(s, 0.3); });
 }
 
 } // namespace
@@ -461,6 +513,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     photo();
     flatPhoto();
+    bigPhoto();
     registerAll();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -12,6 +12,7 @@ namespace lumetra {
 
 bool EditorController::copy(bool merged)
 {
+    settleFloating();
     const LayerPtr layer = selected();
     if (!merged && !layer)
         return false;

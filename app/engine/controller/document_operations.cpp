@@ -71,6 +71,7 @@ void EditorController::applyCrop()
 
 void EditorController::autoCrop()
 {
+    settleFloating();
     if (const auto bounds = opaqueBounds(flatten(doc.docSize, doc.layers)))
         cropTo(QRectF(*bounds));
 }

@@ -22,17 +22,21 @@ void EditorController::notify(Changes what)
 
 void EditorController::checkpoint(StepName name)
 {
+    settleFloating();
     m_history.record(doc.copy(), std::move(name));
     modified = true;
 }
 
 void EditorController::undo()
 {
+    if (m_floating && !settleFloating())
+        return; // only put back: that was the step to take back
     step([this] { return m_history.undo(doc.copy()); });
 }
 
 void EditorController::redo()
 {
+    settleFloating();
     step([this] { return m_history.redo(doc.copy()); });
 }
 
@@ -76,6 +80,7 @@ void EditorController::resetDocument(QSizeF size, OptColor bg)
     path.reset();
     projectPath.reset();
     savedProject.reset();
+    m_floating.reset();
     m_history.clear();
     modified = false;
     options.tool = Tool::move;
@@ -121,6 +126,8 @@ void EditorController::setTool(Tool t)
 {
     if (t != options.tool)
         lastStrokeEnd.reset();
+    if (t != Tool::move)
+        settleFloating();
     options.tool = t;
     if (t == Tool::crop)
         cropRect = doc.selection ? doc.selection->boundingRect() : QRectF(QPointF(0, 0), doc.docSize);
@@ -138,6 +145,7 @@ void EditorController::swapColors()
 QFuture<void> EditorController::editPixels(const std::shared_ptr<ImageLayer> &layer, StepName name,
                                            std::function<QFuture<Image>()> producer)
 {
+    settleFloating(); // the producer reads the layer as the piece leaves it
     busy = true;
     notify(Change::busy);
     auto promise = std::make_shared<QPromise<void>>();

@@ -5,6 +5,7 @@
 // emits changed() once, saying what may have changed.
 
 #include "controller/clip.h"
+#include "controller/floating_piece.h"
 #include "controller/system_clipboard.h"
 #include "controller/history.h"
 #include "controller/step_name.h"
@@ -72,15 +73,18 @@ public:
     bool layersUnsaved() const;
     // Work that would be lost if the program ended now: what the recovery copy must keep.
     bool workAtRisk() const { return modified || layersUnsaved(); }
-    bool canUndo() const { return m_history.canUndo(); }
+    // A floating piece can always be taken back (undo puts it back where it was lifted).
+    bool canUndo() const { return m_history.canUndo() || m_floating; }
     bool canRedo() const { return m_history.canRedo(); }
     const History &history() const { return m_history; }
     History &history() { return m_history; }
 
     // Records the current document as one undo step, named after the change that follows, and
-    // marks it modified. Does not notify.
+    // marks it modified. Does not notify. A floating piece is settled first, as its own step.
     void checkpoint(StepName name);
-    // Throw HistoryStepError, changing nothing, when the step cannot be read back.
+    // Throw HistoryStepError, changing nothing, when the step cannot be read back. While a piece
+    // floats, undo puts it down and takes that step back (the layer as before the lift; redo
+    // brings the piece's new place back); a piece never moved is only put back. Redo settles it.
     void undo();
     void redo();
     // Goes steps back (negative) or forward (positive) in one change, as many undos or redos
@@ -174,6 +178,39 @@ public:
     void paste();
     bool canPaste() const;
 
+    // A floating piece (floating_operations.cpp): the selection's pixels lifted out of the selected
+    // image layer, placed like a layer (moved, scaled, turned, mirrored) without resampling, then
+    // put down into that layer as one undo step, sampled once. While it floats the document keeps
+    // the layer as it was; shownLayers() is what to draw. Every other change of the layers or the
+    // selection, undo, redo, a new document and a change of tool settle it first (settleFloating).
+    bool canLift() const;
+    // Lifts the pixels under the selection out of the selected visible image layer: cut, leaving a
+    // transparent hole, or copied when duplicate. Not an undo step. False when there is nothing
+    // to lift (no selection, not a visible image layer, a pixel operation running, the selection
+    // beside the layer). Throws RenderError without memory, nothing changed.
+    bool liftSelection(bool duplicate);
+    const FloatingPiece *floating() const { return m_floating ? &*m_floating : nullptr; }
+    // The piece's placement becomes placement's x, y, scale, rotation and flips; the selection
+    // follows the piece.
+    void placeFloating(const LayerBase &placement);
+    void moveFloating(QPointF offset);
+    // Mirrors the piece in its own frame, lifting the selection first when nothing floats.
+    void flipFloating(bool horizontal);
+    // Puts the piece down into its layer, sampled once from the lifted pixels (copied as they are
+    // when only moved by whole pixels), as one undo step; the selection stays where the piece took
+    // it. A piece never moved is put back instead: false, no step. Pixels beyond the layer's edges
+    // are dropped. Throws RenderError without memory, the piece still floating.
+    bool commitFloating();
+    // The layer and the selection as they were before the lift; no undo step.
+    void cancelFloating();
+    // What other operations do first: commitFloating, and when even that cannot be done, the piece
+    // put back. True when a step was recorded.
+    bool settleFloating();
+    // The layers as the canvas shows them: once a floating piece has been moved, its layer with
+    // the hole in its place and the piece right above it.
+    LayerList shownLayers() const;
+    Document shownDocument() const;
+
     // Tells every screen that what may have changed; screens that wrote into a layer or the
     // options call it themselves. When the document may have changed, every text layer's
     // layoutSize is measured again first (measureText): this is where layout sizes are refreshed,
@@ -220,6 +257,7 @@ private:
 
     History m_history;
     TextMeasures m_textMeasures;
+    std::optional<FloatingPiece> m_floating;
 };
 
 // Raised by undo and redo when the step cannot be restored; the document is as it was.

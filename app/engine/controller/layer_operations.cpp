@@ -133,12 +133,14 @@ void EditorController::toggleVisibility(int id)
 
 void EditorController::select(std::optional<int> id)
 {
+    settleFloating();
     doc.selectedId = id;
     notify(Change::selectedLayer);
 }
 
 void EditorController::selectNextLayer(int step)
 {
+    settleFloating();
     if (doc.layers.empty())
         return;
     const int index = std::max(selectedIndex(), 0);
@@ -223,6 +225,7 @@ void EditorController::transformSelected(bool flipH, bool flipV, double rotate)
 
 void EditorController::mergeDown()
 {
+    settleFloating();
     const int index = selectedIndex();
     if (index <= 0)
         return;
@@ -238,6 +241,7 @@ void EditorController::mergeDown()
 
 void EditorController::flattenAll()
 {
+    settleFloating();
     if (doc.layers.empty())
         return;
     const Image flat = flatten(doc.docSize, doc.layers);
@@ -250,6 +254,7 @@ void EditorController::flattenAll()
 
 void EditorController::rasterizeSelected()
 {
+    settleFloating();
     const int index = selectedIndex();
     if (index < 0)
         return;
@@ -264,6 +269,7 @@ void EditorController::rasterizeSelected()
 
 void EditorController::bakeAdjust()
 {
+    settleFloating();
     const LayerPtr layer = selected();
     ImageLayer *image = layer ? layer->asImage() : nullptr;
     if (!image || image->adjust.isDefault())

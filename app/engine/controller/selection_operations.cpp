@@ -23,24 +23,28 @@ const QRectF kEverywhere(QPointF(-1e6, -1e6), QPointF(1e6, 1e6));
 
 void EditorController::selectAll()
 {
+    settleFloating();
     doc.selection = rectPath(doc.rect());
     notify(Change::selection);
 }
 
 void EditorController::deselect()
 {
+    settleFloating();
     doc.selection.reset();
     notify(Change::selection);
 }
 
 void EditorController::invertSelection()
 {
+    settleFloating();
     doc.selection = doc.selection ? rectPath(doc.rect()).subtracted(*doc.selection) : rectPath(doc.rect());
     notify(Change::selection);
 }
 
 void EditorController::growSelection(double amount)
 {
+    settleFloating();
     if (!doc.selection)
         return;
     const QRectF b = doc.selection->boundingRect();
@@ -57,6 +61,7 @@ void EditorController::growSelection(double amount)
 
 void EditorController::selectLayerShape()
 {
+    settleFloating();
     const LayerPtr layer = selected();
     if (!layer)
         return;
@@ -70,6 +75,7 @@ void EditorController::selectLayerShape()
 
 void EditorController::addSelection(const QPainterPath &path, bool add, bool subtract)
 {
+    settleFloating();
     // The new shape by its winding, also as an operand: a self-crossing lasso keeps its centre. The
     // stored selection and the booleans' results keep their own rule, which reads them rightly.
     const QPainterPath shape = windingPath(path);
@@ -84,6 +90,7 @@ void EditorController::addSelection(const QPainterPath &path, bool add, bool sub
 
 void EditorController::moveSelection(QPointF offset)
 {
+    settleFloating();
     if (!doc.selection)
         return;
     doc.selection = doc.selection->translated(offset);

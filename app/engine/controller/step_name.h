@@ -36,6 +36,7 @@ inline StepName bucketFill() { return named("Pot de peinture", "Paint bucket"); 
 inline StepName fillWithColor() { return named("Remplissage", "Fill"); }
 inline StepName clear() { return named("Effacement", "Clear"); }
 inline StepName strokeAndFill() { return named("Contour et remplissage", "Stroke and fill"); }
+inline StepName selectionMoved() { return named("Pixels sélectionnés déplacés", "Selected pixels moved"); }
 
 // Layers
 inline StepName imageAdded() { return named("Image ajoutée", "Image added"); }

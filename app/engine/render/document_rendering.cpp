@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 #include <cstring>
 
 namespace lumetra {
@@ -171,7 +172,24 @@ DocumentRendering::Above DocumentRendering::renderAbove(const Layer &layer, bool
     return above;
 }
 
-void DocumentRendering::renderOneLayer(OptColor background, const LayerList &layers, size_t changed)
+std::optional<size_t> DocumentRendering::soleNewLayer(const LayerList &layers) const
+{
+    if (m_layers.empty())
+        return std::nullopt;
+    std::optional<size_t> found;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const bool known = std::any_of(m_layers.begin(), m_layers.end(),
+                                       [&](const LayerPtr &old) { return old && layers[i] && old->id == layers[i]->id; });
+        if (known)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = i;
+    }
+    return found;
+}
+
+void DocumentRendering::renderOneLayer(OptColor background, const LayerList &layers, size_t changed, bool isNew)
 {
     if (m_focus != changed) {
         // Below: everything under the changing layer, composed once. Above: each layer alone.
@@ -185,7 +203,10 @@ void DocumentRendering::renderOneLayer(OptColor background, const LayerList &lay
         m_drawn = {};
     }
     copyPixels(m_frame, m_below);
-    paintChanged(layers[changed], *m_layers[changed]);
+    if (isNew)
+        paintInto(m_frame, m_region.topLeft(), std::nullopt, {layers[changed]});
+    else
+        paintChanged(layers[changed], *m_layers[changed]);
     for (size_t j = changed + 1; j < layers.size(); ++j) {
         const Above &above = m_above[j - changed - 1];
         const Layer &layer = *layers[j];
@@ -235,9 +256,16 @@ const QImage &DocumentRendering::renderFrame(OptColor background, const LayerLis
     m_zoom = zoom;
     m_docSize = docSize;
     m_region = region;
+    const std::optional<size_t> added = changed ? std::nullopt : soleNewLayer(layers);
     if (changed) {
         m_road = Road::oneLayer;
-        renderOneLayer(background, layers, *changed);
+        renderOneLayer(background, layers, *changed, false);
+    } else if (added) {
+        // A layer just added (a paste, a new text, a floating piece) is the one the next frames
+        // move: rendered split around it already, so that they start at once on the short road.
+        m_road = Road::full;
+        m_focus.reset();
+        renderOneLayer(background, layers, *added, true);
     } else {
         m_road = Road::full;
         m_focus.reset();

@@ -61,7 +61,11 @@ private:
     QImage renderRegion(OptColor background, const LayerList &layers, QRect region) const;
     void paintInto(QImage &target, QPoint regionTopLeft, OptColor background, const LayerList &layers) const;
     void renderPanned(OptColor background, const LayerList &layers, QRect region);
-    void renderOneLayer(OptColor background, const LayerList &layers, size_t changed);
+    // Everything below `changed` composed once, each layer above it rendered alone, then the frame
+    // made of them with `changed` drawn between (isNew: it was not in the last frame).
+    void renderOneLayer(OptColor background, const LayerList &layers, size_t changed, bool isNew);
+    // The one layer whose identifier the last frame did not have, when there is exactly one.
+    std::optional<size_t> soleNewLayer(const LayerList &layers) const;
     // The changing layer onto m_frame, from its drawn pixels while only its adjustments change.
     void paintChanged(const LayerPtr &layer, const Layer &before);
     void place(QPainter &p, QPoint regionTopLeft) const;

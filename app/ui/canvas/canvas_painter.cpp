@@ -43,7 +43,7 @@ QSize CanvasPainter::deviceSize(QSize size, double dpr)
 void CanvasPainter::paintDocument(QPainter &p, QSize size, double dpr)
 {
     const CanvasViewport view{deviceSize(size, dpr), deviceCorner(dpr), m_s.zoom * dpr, m_quickZoom};
-    const CanvasFrame frame = m_document.frame(m_c.doc, view);
+    const CanvasFrame frame = m_document.frame(m_c.shownDocument(), view);
     if (!frame.picture)
         return;
     // The picture keeps its ratio of 1 (setting another on a shared image would copy it): it is

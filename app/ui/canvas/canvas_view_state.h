@@ -22,7 +22,11 @@ public:
     static constexpr double kWheelStep = 1.12;
 
     // The gesture in progress.
-    enum class Drag { none, pan, move, scale, rotate, moveSel, rect, lasso, paint, shape };
+    // lift: a press inside the selection with the move tool, which lifted the selected pixels into
+    // a floating piece; it becomes a move once the pointer goes beyond a click's reach, and a
+    // release before that puts the piece back. move, scale and rotate act on the piece while one
+    // floats.
+    enum class Drag { none, pan, move, scale, rotate, moveSel, rect, lasso, paint, shape, lift };
 
     explicit CanvasViewState(QObject *parent = nullptr) : QObject(parent) {}
 
@@ -74,6 +78,7 @@ public:
     bool snapX = false;
     bool snapY = false;
     bool checkpointed = false;
+    bool onPiece = false; // the drag places the floating piece (or lifts one), not a layer
     bool rightDown = false;
     bool moved = false;
     std::vector<QPointF> points;

@@ -17,8 +17,8 @@ const QStringList &contextMenuLayout()
         QStringLiteral("context.crop"),      QStringLiteral("context.strokeFill"), QString(),
         QStringLiteral("context.duplicate"), QStringLiteral("context.delete"),     QStringLiteral("context.toFront"),
         QStringLiteral("context.toBack"),    QStringLiteral("layer.mergeDown"),    QString(),
-        QStringLiteral("context.rotate"),    QStringLiteral("context.flipH"),      QStringLiteral("layer.center"),
-        QStringLiteral("layer.options"),
+        QStringLiteral("context.rotate"),    QStringLiteral("context.flipH"),      QStringLiteral("edit.flipSelectionH"),
+        QStringLiteral("edit.flipSelectionV"), QStringLiteral("layer.center"),     QStringLiteral("layer.options"),
     };
     return layout;
 }

@@ -46,6 +46,7 @@ EditorCommands::EditorCommands(const CommandTargets &t)
     const auto layer = [&c] { return c.selected() != nullptr; };
     const auto image = [&c] { return std::dynamic_pointer_cast<ImageLayer>(c.selected()) != nullptr; };
     const auto selection = [&c] { return c.doc.selection.has_value(); };
+    const auto pieceOrLift = [&c] { return c.floating() || c.canLift(); };
     const auto tool = [&c](Tool tool) { return [&c, tool] { c.setTool(tool); }; };
     const double quarter = std::numbers::pi / 2;
 
@@ -78,6 +79,10 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         {"edit.strokeFill", "Contour et remplissage…", "Stroke and fill…", I::paintBucket, keys(ctrl, Qt::Key_B), {},
          [&page] { page.strokeFill(); }},
         {"edit.fill", "Remplir avec la couleur", "Fill with color", {}, {}, {}, [&page] { page.fillWithPrimary(); }},
+        {"edit.flipSelectionH", "Symétrie horizontale de la sélection", "Flip selection horizontal", I::flip, {}, pieceOrLift,
+         [&c] { c.flipFloating(true); }},
+        {"edit.flipSelectionV", "Symétrie verticale de la sélection", "Flip selection vertical", {}, {}, pieceOrLift,
+         [&c] { c.flipFloating(false); }},
         // Image
         {"image.size", "Taille de l'image…", "Image size…", I::photoSize, keys(ctrl, Qt::Key_H), {},
          [&page] { page.resize(false); }},
@@ -187,7 +192,7 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         // Keys only
         {"key.nextLayer", "Calque suivant", "Next layer", {}, keys(Qt::Key_F6), {}, [&c] { c.selectNextLayer(+1); }},
         {"key.previousLayer", "Calque précédent", "Previous layer", {}, keys(Qt::Key_F7), {}, [&c] { c.selectNextLayer(-1); }},
-        {"key.confirmCrop", "Appliquer le recadrage", "Apply crop", {}, keys(Qt::Key_Return), {}, [&page] { page.confirmCrop(); }},
+        {"key.confirm", "Valider", "Confirm", {}, keys(Qt::Key_Return), {}, [&page] { page.confirm(); }},
         {"key.escape", "Échap", "Escape", {}, keys(Qt::Key_Escape), {}, [&page] { page.escape(); }},
         {"key.brushSmaller", "Pinceau plus petit", "Smaller brush", {}, keys(Qt::Key_BracketLeft), {},
          [&page] { page.scaleBrush(1 / PageOperations::kBrushStep); }},

@@ -97,6 +97,7 @@ void FileFlows::decode(const QString &path, std::function<void(const Image &)> o
 void FileFlows::closeWork(const QString &question, const QString &layersQuestion, std::function<void()> proceed)
 {
     EditorController &c = m_host.controller;
+    c.settleFloating(); // a piece put down is work to keep or close like any other
     if (c.modified) {
         if (m_host.prompts->confirm(m_host.page, question))
             proceed();
@@ -212,6 +213,7 @@ void FileFlows::openInViewer()
 void FileFlows::save()
 {
     EditorController &c = m_host.controller;
+    c.settleFloating(); // the picture holds the piece where it was put
     // A document opened from a project is named after it and exported beside it.
     const std::optional<QString> basis = c.path ? c.path : c.projectPath;
     const QString folder = basis ? QFileInfo(*basis).absolutePath() : QString();
@@ -243,6 +245,7 @@ void FileFlows::save()
 void FileFlows::saveProject(std::function<void()> afterSaved)
 {
     EditorController &c = m_host.controller;
+    c.settleFloating();
     std::optional<QString> target = c.projectPath;
     if (!target) {
         const QString folder = c.path ? QFileInfo(*c.path).absolutePath() : QString();

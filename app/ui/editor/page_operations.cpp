@@ -62,7 +62,9 @@ void PageOperations::repeatFilter()
 void PageOperations::escape()
 {
     EditorController &c = m_host.controller;
-    if (c.options.tool == Tool::crop)
+    if (c.floating())
+        c.cancelFloating(); // the pixels go back where they were lifted
+    else if (c.options.tool == Tool::crop)
         c.setTool(Tool::move); // drops the crop frame unapplied
     else if (m_host.canvas.discardPolygon())
         c.notify(Change::selection);
@@ -73,6 +75,8 @@ void PageOperations::escape()
 void PageOperations::nudge(double dx, double dy)
 {
     EditorController &c = m_host.controller;
+    if (c.floating())
+        return c.moveFloating(QPointF(dx, dy)); // recorded when the piece is put down
     const LayerPtr layer = c.selected();
     if (!layer)
         return;
@@ -103,10 +107,13 @@ void PageOperations::cropToSelection()
         m_host.controller.cropTo(selection->boundingRect());
 }
 
-void PageOperations::confirmCrop()
+void PageOperations::confirm()
 {
-    if (m_host.controller.options.tool == Tool::crop)
-        m_host.controller.applyCrop();
+    EditorController &c = m_host.controller;
+    if (c.floating())
+        c.commitFloating();
+    else if (c.options.tool == Tool::crop)
+        c.applyCrop();
 }
 
 void PageOperations::strokeFill()

@@ -46,16 +46,18 @@ public:
     // Runs the filter on the selected image layer; otherwise says to choose one.
     void filter(const QString &key, double value = 1);
     void repeatFilter();
+    // Puts a floating piece back, else drops the crop frame, the polygon in progress or the selection.
     void escape();
-    // One undo step per call; nothing without a selected layer.
+    // One undo step per call; nothing without a selected layer. A floating piece is moved instead,
+    // without a step of its own.
     void nudge(double dx, double dy);
     // The brush size times factor, kept within 1..400; not an undo step.
     void scaleBrush(double factor);
     // With a selection, crops to its bounds; without, the crop tool.
     void crop();
     void cropToSelection();
-    // Enter: applies the crop frame while the crop tool is current.
-    void confirmCrop();
+    // Enter: puts a floating piece down, or applies the crop frame while the crop tool is current.
+    void confirm();
     void strokeFill();
     void fillWithPrimary();
     void eraseSelection();

@@ -109,6 +109,24 @@ protected:
     bool quickZoom = false;
 };
 
+// A layer just added (a paste, a floating piece) is rendered split around it, ready for the frames
+// that move it: the same pixels as a full render, then the short road.
+TEST_F(CanvasFrames, ALayerJustAddedIsRenderedSplitAroundIt)
+{
+    richDocument(QSizeF(64, 48));
+    corner = QPoint(20, 30);
+    frame();
+    auto added = std::make_shared<ImageLayer>(nextId++, gradientPicture(20, 14), QStringLiteral("new"));
+    added->x = 30;
+    added->y = 20;
+    doc.layers.insert(doc.layers.begin() + 3, added); // with layers above it
+    EXPECT_LE(differenceFromFullRender(frame()), 1);
+    EXPECT_EQ(renderer.lastRoad(), FrameRoad::full);
+    added->x = 36;
+    EXPECT_LE(differenceFromFullRender(frame()), 1);
+    EXPECT_EQ(renderer.lastRoad(), FrameRoad::oneLayer);
+}
+
 TEST_F(CanvasFrames, AtZoomOneEqualsTheFullRenderOnEveryRoad)
 {
     richDocument(QSizeF(64, 48));

@@ -287,8 +287,9 @@ TEST_F(MenusTest, ContextMenuEntriesAndTheirStates)
                                       "-Désélectionner", "+Inverser la sélection", "-Recadrer",
                                       "-Contour et remplissage…", "—", "-Dupliquer le calque", "-Supprimer le calque",
                                       "-Premier plan", "-Arrière-plan", "-Fusionner avec le calque inférieur", "—",
-                                      "-Rotation 90°", "-Symétrie horizontale", "-Centrer le calque",
-                                      "-Options du calque…"}));
+                                      "-Rotation 90°", "-Symétrie horizontale",
+                                      "-Symétrie horizontale de la sélection", "-Symétrie verticale de la sélection",
+                                      "-Centrer le calque", "-Options du calque…"}));
     c().addImage(pixels(), QStringLiteral("a"));
     c().selectAll();
     c().copy();
