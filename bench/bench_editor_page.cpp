@@ -35,6 +35,7 @@ struct ExportTo final : FilePrompts {
     std::optional<QString> projectPath(QWidget *, const QString &, const QString &) override { return std::nullopt; }
     std::optional<QString> exportPath(QWidget *, const QString &, const QString &) override { return path; }
     bool confirm(QWidget *, const QString &) override { return false; }
+    CloseAnswer confirmOrSaveProject(QWidget *, const QString &) override { return CloseAnswer::cancel; }
 };
 
 // Records when it is painted; a 16 ms timer asks for a paint, as an animation would.

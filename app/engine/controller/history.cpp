@@ -8,10 +8,6 @@
 
 namespace lumetra {
 
-namespace {
-constexpr int kMaxQueued = 2;
-} // namespace
-
 History::History(qint64 budget, TileStore::SpillOpener opener)
     : m_store(std::make_shared<TileStore>(budget, std::move(opener)))
 {
@@ -113,7 +109,9 @@ void History::clear()
 {
     m_worker.clear();
     m_worker.waitForDone(); // what was queued no longer counts
-    *m_queued = 0;
+    m_queue->pictures = 0;
+    m_queue->bytes = 0;
+    m_queue->reference = TilingReference();
     m_undo.clear();
     m_redo.clear();
     m_current.clear();
@@ -122,15 +120,18 @@ void History::clear()
 
 void History::queueConversion(const std::shared_ptr<HeldImage> &held)
 {
-    // Pictures waiting to be tiled are whole copies: when changes come faster than the worker
-    // tiles them, wait for it rather than pile them up.
-    if (m_queued->load() >= kMaxQueued)
-        m_worker.waitForDone();
-    ++*m_queued;
-    m_worker.start([held, store = m_store, queued = m_queued] {
-        held->convert(store);
-        store->spillOverBudget();
-        --*queued;
+    // Never waits: the UI thread queues and goes on. Pictures are tiled oldest first, each against
+    // the one tiled before it, so a stroke costs the worker its area and the queue stays short;
+    // while pictures wait, the store spills tiles to leave room for them within the budget.
+    const qint64 bytes = held->flatBytesHeldAlone();
+    ++m_queue->pictures;
+    m_queue->bytes += bytes;
+    m_worker.start([held, bytes, store = m_store, queue = m_queue] {
+        held->convert(store, queue->reference);
+        queue->bytes -= bytes;
+        store->spillOverBudget(queue->bytes);
+        if (--queue->pictures == 0)
+            queue->reference = TilingReference(); // one picture less while nothing waits
     });
 }
 
@@ -179,6 +180,7 @@ History::Memory History::memory() const
                     seen.push_back(held.get());
                     memory.flatBytes += held->flatBytesHeldAlone();
                 }
+    memory.queuedPictures = m_queue->pictures;
     memory.tiles = m_store->figures();
     return memory;
 }
