@@ -22,6 +22,7 @@ namespace {
 constexpr int kLevel = 6;
 constexpr int kGoodLength = 8, kMaxLazy = 16, kNiceLength = 64, kMaxChain = 64;
 constexpr int kBytesPerPixel = 4;
+constexpr int kRowsPerConversion = 16;
 
 // One band's part of the stream, with the Adler-32 of its uncompressed bytes.
 struct Band {
@@ -97,11 +98,10 @@ void deflateBand(const Image &image, int first, int last, bool final, Band &band
 {
     const int width = image.width();
     const qsizetype length = qsizetype(width) * kBytesPerPixel;
-    // The row above the band too: the first row's filters look at it.
-    const int from = std::max(0, first - 1);
-    const QImage straight = straightRows(image, from, last);
-    const std::vector<uchar> zeros(size_t(length), 0);
-    std::vector<uchar> filtered(size_t(length) + 1), scratch;
+    // The row above the band's first (zeros above the picture's): its filters look at it.
+    std::vector<uchar> prior(size_t(length), 0), filtered(size_t(length) + 1), scratch;
+    if (first > 0)
+        std::memcpy(prior.data(), straightRows(image, first - 1, first).constScanLine(0), size_t(length));
 
     z_stream z{};
     if (deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -113,15 +113,21 @@ void deflateBand(const Image &image, int first, int last, bool final, Band &band
     band.deflated.resize(qsizetype(deflateBound(&z, uLong(raw))) + 16);
     z.next_out = reinterpret_cast<Bytef *>(band.deflated.data());
     z.avail_out = uInt(band.deflated.size());
-    for (int y = first; y < last && !band.failed; ++y) {
-        const uchar *prior = y > 0 ? straight.constScanLine(y - 1 - from) : zeros.data();
-        filterRow(straight.constScanLine(y - from), prior, length, filtered.data(), scratch);
-        band.adler = adler32(band.adler, filtered.data(), uInt(filtered.size()));
-        z.next_in = filtered.data();
-        z.avail_in = uInt(filtered.size());
-        const int flush = y + 1 < last ? Z_NO_FLUSH : final ? Z_FINISH : Z_SYNC_FLUSH;
-        const int result = deflate(&z, flush);
-        band.failed = z.avail_in != 0 || (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR);
+    // Converted a few rows at a time: no band-sized copy of the picture.
+    for (int chunk = first; chunk < last && !band.failed; chunk += kRowsPerConversion) {
+        const int chunkEnd = std::min(last, chunk + kRowsPerConversion);
+        const QImage straight = straightRows(image, chunk, chunkEnd);
+        for (int y = chunk; y < chunkEnd && !band.failed; ++y) {
+            const uchar *row = straight.constScanLine(y - chunk);
+            filterRow(row, prior.data(), length, filtered.data(), scratch);
+            std::memcpy(prior.data(), row, size_t(length));
+            band.adler = adler32(band.adler, filtered.data(), uInt(filtered.size()));
+            z.next_in = filtered.data();
+            z.avail_in = uInt(filtered.size());
+            const int flush = y + 1 < last ? Z_NO_FLUSH : final ? Z_FINISH : Z_SYNC_FLUSH;
+            const int result = deflate(&z, flush);
+            band.failed = z.avail_in != 0 || (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR);
+        }
     }
     band.rawSize = raw;
     band.deflated.resize(qsizetype(z.total_out));
