@@ -5,7 +5,8 @@
 // a warm copy of the layer (96 MB into memory already touched), and the history's highest memory
 // (flat pictures waiting plus tiles in memory) against its budget. A filter's wait is its call plus
 // the longest single turn of the event loop until its result is in (the filter itself runs on
-// workers).
+// workers). The history's memory counts the flat pictures waiting, the reference picture the
+// worker tiles the next one against, and the tiles in memory.
 
 #include "controller/editor_controller.h"
 #include "controller/paint_ops.h"
@@ -81,7 +82,7 @@ struct Result {
 qint64 historyMemory(EditorController &c)
 {
     const History::Memory m = c.history().memory();
-    return m.flatBytes + m.tiles.memoryBytes;
+    return m.flatBytes + m.referenceBytes + m.tiles.memoryBytes;
 }
 
 // One sequence: op(k) commits the k-th change and gives the calling thread's wait in ms.

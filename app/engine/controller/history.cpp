@@ -8,6 +8,12 @@
 
 namespace lumetra {
 
+namespace {
+// The picture tiled last stays as the next one's reference while nothing waits only when it takes
+// at most this share of the budget.
+constexpr qint64 kReferenceShare = 8;
+} // namespace
+
 History::History(qint64 budget, TileStore::SpillOpener opener)
     : m_store(std::make_shared<TileStore>(budget, std::move(opener)))
 {
@@ -112,6 +118,7 @@ void History::clear()
     m_queue->pictures = 0;
     m_queue->bytes = 0;
     m_queue->reference = TilingReference();
+    m_queue->referenceBytes = 0;
     m_undo.clear();
     m_redo.clear();
     m_current.clear();
@@ -130,8 +137,13 @@ void History::queueConversion(const std::shared_ptr<HeldImage> &held)
         held->convert(store, queue->reference);
         queue->bytes -= bytes;
         store->spillOverBudget(queue->bytes);
-        if (--queue->pictures == 0)
-            queue->reference = TilingReference(); // one picture less while nothing waits
+        // Kept while nothing waits when it is small beside the budget, so that the first stroke
+        // after a pause is tiled by its area too; a huge picture is let go at once.
+        const qint64 kept = queue->reference.flat.isNull() ? 0 : qint64(queue->reference.flat.qimage().sizeInBytes());
+        const qint64 budget = store->budget();
+        if (--queue->pictures == 0 && budget > 0 && kept > budget / kReferenceShare)
+            queue->reference = TilingReference();
+        queue->referenceBytes = queue->reference.flat.isNull() ? 0 : kept;
     });
 }
 
@@ -181,6 +193,7 @@ History::Memory History::memory() const
                     memory.flatBytes += held->flatBytesHeldAlone();
                 }
     memory.queuedPictures = m_queue->pictures;
+    memory.referenceBytes = m_queue->referenceBytes;
     memory.tiles = m_store->figures();
     return memory;
 }

@@ -50,6 +50,7 @@ public:
     struct Memory {
         qint64 flatBytes = 0; // flat pictures only the history keeps (near steps, not yet tiled)
         int queuedPictures = 0; // waiting for the worker or being tiled
+        qint64 referenceBytes = 0; // the picture tiled last, kept to tile the next one against
         TileStoreFigures tiles;
     };
 
@@ -100,6 +101,7 @@ private:
     struct Queue {
         std::atomic<int> pictures = 0;
         std::atomic<qint64> bytes = 0;
+        std::atomic<qint64> referenceBytes = 0;
         TilingReference reference;
     };
     std::shared_ptr<Queue> m_queue = std::make_shared<Queue>();

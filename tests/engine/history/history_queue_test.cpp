@@ -71,3 +71,33 @@ TEST(HistoryQueue, RecordingNeverWaitsForTheWorkerAndEveryStepComesBackOnceItCat
         EXPECT_EQ(history.undoStack()[size_t(k)].layers[0]->asImage()->image.rgbaBytes(), versions[size_t(k)])
             << "step " << k;
 }
+
+// Once the worker is idle, the picture it tiled last stays as the next one's reference only when
+// it is small beside the budget, and its bytes are counted; clearing the history lets it go.
+TEST(HistoryQueue, TheLastPictureTiledIsKeptOnlyWhenSmallBesideTheBudget)
+{
+    constexpr int kSide = 256;
+    const qint64 pictureBytes = qint64(kSide) * kSide * 4;
+    const struct {
+        qint64 budget;
+        qint64 kept;
+    } cases[] = {{pictureBytes * 4, 0}, {pictureBytes * 64, pictureBytes}};
+    for (const auto &c : cases) {
+        std::map<qint64, QByteArray> spilled;
+        History history(c.budget, [&] { return std::make_unique<FakeSpill>(&spilled); });
+        Document doc;
+        doc.docSize = QSizeF(kSide, kSide);
+        doc.layers.push_back(std::make_shared<ImageLayer>(1, noiseImage(kSide, kSide, 8), QStringLiteral("layer")));
+        for (int k = 1; k <= 3; ++k) {
+            history.record(doc.copy());
+            Image &image = doc.layers[0]->asImage()->image;
+            image = withRect(image, QRect(k * 20, k * 10, 30, 30), qRgba(0, k, 0, 255));
+            history.compact();
+        }
+        history.settle();
+        EXPECT_EQ(history.memory().referenceBytes, c.kept) << "budget " << c.budget;
+        EXPECT_EQ(history.memory().flatBytes, 0);
+        history.clear();
+        EXPECT_EQ(history.memory().referenceBytes, 0);
+    }
+}
