@@ -3,8 +3,8 @@
 // it has the mode, gaussblur), and against the memory floor: a plain copy of the 48 MB picture.
 // The blurs are timed twice: the engine's blur on a buffer of the renderer's ("ours"), and the
 // road the Blur menu commands take ("menu": applyFilter of "flou" or "flou+" on a layer, that is
-// filterImage on a worker, copying the layer's pixels into a fresh buffer, blurring it and adopting
-// it as the new image), at the menu's two strengths and beyond.
+// on a worker the blur read from the layer's pixels where they lie into a new pooled image), at the
+// menu's two strengths and beyond.
 // A summary at the end prints our time, the faster peer's, the ratio and the distance to the floor,
 // then the growth table: our cost per pixel for rendering and blurring from 1000 × 750 to
 // 8000 × 6000, allocating as the program does.

@@ -4,8 +4,11 @@
 //
 // What runs where: our JPEG is encoded as the exporter does it, in bands on every core
 // (Jpeg_Ours), and as one encoder on one thread (Jpeg_Ours_OneThread, what a one-core machine
-// runs), which is the figure to set beside the peers' per core. Our PNG is Qt's writer on the
-// calling thread. libvips runs on one worker thread (vips_concurrency_set(1)); GraphicsMagick
+// runs), which is the figure to set beside the peers' per core. Our PNG is filtered and deflated
+// in bands on every core into one zlib stream (Png_Ours, as the exporter does it; its pixels are
+// decoded back and compared once); Png_OneRun is Qt's writer on the calling thread, one zlib
+// level-6 run, the size our file is set against. Png_Vips_Default is libvips's pngsave with no
+// option at all, as a user of it saves. libvips runs on one worker thread (vips_concurrency_set(1)); GraphicsMagick
 // encodes with libjpeg and libpng on the calling thread. The CPU column is the processor time of
 // all the process's threads, and "cores" that time over the wall time: how many cores were busy.
 
@@ -17,6 +20,8 @@
 #include "render/renderer.h"
 #include "support/bench_images.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
@@ -135,11 +140,41 @@ void BM_Jpeg_GraphicsMagick(benchmark::State &state)
     timeEncoding(state, [] { return magickEncode("JPEG", kJpegQuality); });
 }
 
-// Qt's PNG writer, on this thread.
+// As the exporter runs it, in bands on every core. The file must decode to the picture's pixels.
 void BM_Png_Ours(benchmark::State &state)
 {
     const lumetra::Image &image = rendered();
+    QImage decoded;
+    if (!decoded.loadFromData(encodePng(image), "PNG") ||
+        decoded.convertToFormat(QImage::Format_RGBA8888) != image.qimage().convertToFormat(QImage::Format_RGBA8888)) {
+        state.SkipWithError("the PNG does not decode to the picture");
+        return;
+    }
     timeEncoding(state, [&] { return size_t(encodePng(image).size()); });
+}
+
+// Qt's PNG writer on this thread: one zlib level-6 run with adaptive filters.
+void BM_Png_OneRun(benchmark::State &state)
+{
+    const QImage straight = rendered().qimage().convertToFormat(QImage::Format_RGBA8888);
+    timeEncoding(state, [&] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "png").write(straight);
+        return size_t(bytes.size());
+    });
+}
+
+void BM_Png_Vips_Default(benchmark::State &state)
+{
+    timeEncoding(state, [] {
+        void *buffer = nullptr;
+        size_t size = 0;
+        vipsImage(4).write_to_buffer(".png", &buffer, &size);
+        g_free(buffer);
+        return size;
+    });
 }
 
 // zlib level 6 with adaptive filtering, as the PNG writer of Qt uses.
@@ -169,6 +204,8 @@ BENCHMARK(BM_Jpeg_Ours_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime()-
 BENCHMARK(BM_Jpeg_Vips)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_Jpeg_GraphicsMagick)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_Png_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Png_OneRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Png_Vips_Default)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_Png_Vips)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_Png_GraphicsMagick)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 

@@ -103,7 +103,7 @@ Image decode(const QByteArray &bytes, QSize bound, bool toSRgb = true)
     }
     if (bound.isValid() && (frame.width() > bound.width() || frame.height() > bound.height()))
         frame = frame.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return Image(frame);
+    return Image(std::move(frame));
 }
 
 QByteArray readAll(const QString &path)

@@ -1,9 +1,8 @@
 #include "codecs/image_encoder.h"
 
 #include "codecs/image_encoder_strips.h"
+#include "codecs/png_bands.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <limits>
 #include <memory>
 #include <new>
@@ -13,16 +12,7 @@ namespace lumetra {
 
 QByteArray encodePng(const Image &image)
 {
-    if (image.isNull())
-        throw WriteError("there is no picture to write");
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // Straight (not premultiplied) 8-bit RGBA is what PNG stores.
-    if (!writer.write(image.qimage().convertToFormat(QImage::Format_RGBA8888)))
-        throw WriteError("could not encode PNG: " + writer.errorString().toStdString());
-    return bytes;
+    return encodePngInBands(image);
 }
 
 EncodedImage compressJpegRows(const uchar *rows, qsizetype stride, int width, int height, int quality)

@@ -9,7 +9,9 @@
 namespace lumetra {
 
 namespace {
-constexpr int kMaxQueued = 2;
+// The picture tiled last stays as the next one's reference while nothing waits only when it takes
+// at most this share of the budget.
+constexpr qint64 kReferenceShare = 8;
 } // namespace
 
 History::History(qint64 budget, TileStore::SpillOpener opener)
@@ -120,7 +122,10 @@ void History::clear()
 {
     m_worker.clear();
     m_worker.waitForDone(); // what was queued no longer counts
-    *m_queued = 0;
+    m_queue->pictures = 0;
+    m_queue->bytes = 0;
+    m_queue->reference = TilingReference();
+    m_queue->referenceBytes = 0;
     m_undo.clear();
     m_redo.clear();
     m_current.clear();
@@ -129,15 +134,23 @@ void History::clear()
 
 void History::queueConversion(const std::shared_ptr<HeldImage> &held)
 {
-    // Pictures waiting to be tiled are whole copies: when changes come faster than the worker
-    // tiles them, wait for it rather than pile them up.
-    if (m_queued->load() >= kMaxQueued)
-        m_worker.waitForDone();
-    ++*m_queued;
-    m_worker.start([held, store = m_store, queued = m_queued] {
-        held->convert(store);
-        store->spillOverBudget();
-        --*queued;
+    // Never waits: the UI thread queues and goes on. Pictures are tiled oldest first, each against
+    // the one tiled before it, so a stroke costs the worker its area and the queue stays short;
+    // while pictures wait, the store spills tiles to leave room for them within the budget.
+    const qint64 bytes = held->flatBytesHeldAlone();
+    ++m_queue->pictures;
+    m_queue->bytes += bytes;
+    m_worker.start([held, bytes, store = m_store, queue = m_queue] {
+        held->convert(store, queue->reference);
+        queue->bytes -= bytes;
+        store->spillOverBudget(queue->bytes);
+        // Kept while nothing waits when it is small beside the budget, so that the first stroke
+        // after a pause is tiled by its area too; a huge picture is let go at once.
+        const qint64 kept = queue->reference.flat.isNull() ? 0 : qint64(queue->reference.flat.qimage().sizeInBytes());
+        const qint64 budget = store->budget();
+        if (--queue->pictures == 0 && budget > 0 && kept > budget / kReferenceShare)
+            queue->reference = TilingReference();
+        queue->referenceBytes = queue->reference.flat.isNull() ? 0 : kept;
     });
 }
 
@@ -186,6 +199,8 @@ History::Memory History::memory() const
                     seen.push_back(held.get());
                     memory.flatBytes += held->flatBytesHeldAlone();
                 }
+    memory.queuedPictures = m_queue->pictures;
+    memory.referenceBytes = m_queue->referenceBytes;
     memory.tiles = m_store->figures();
     return memory;
 }

@@ -3,8 +3,10 @@
 // image layers are held apart (HeldImage), one record per picture whatever the number of steps
 // that show it. A picture stays flat and shared while anyone else uses it; once only the history
 // keeps it, a background worker cuts it into tiles in a store keyed by content, so a brush stroke
-// costs the tiles it touched and a filter its compressed tiles. Beyond the memory budget the
-// oldest tiles go to a spill file. Undo and redo give back the same pixels, byte for byte.
+// costs the tiles it touched and a filter its compressed tiles. Recording never waits for the
+// worker: pictures queue, each tiled against the one before it. Beyond the memory budget (less the
+// pictures waiting) the oldest tiles go to a spill file. Undo and redo give back the same pixels,
+// byte for byte.
 
 #include "controller/step_name.h"
 #include "history/held_image.h"
@@ -52,6 +54,8 @@ public:
 
     struct Memory {
         qint64 flatBytes = 0; // flat pictures only the history keeps (near steps, not yet tiled)
+        int queuedPictures = 0; // waiting for the worker or being tiled
+        qint64 referenceBytes = 0; // the picture tiled last, kept to tile the next one against
         TileStoreFigures tiles;
     };
 
@@ -104,7 +108,14 @@ private:
     std::shared_ptr<TileStore> m_store;
     quint64 m_stamp = 0;
     bool m_tiling = true;
-    std::shared_ptr<std::atomic<int>> m_queued = std::make_shared<std::atomic<int>>(0);
+    // What the worker has to do. Shared with its jobs; the reference is the worker's alone.
+    struct Queue {
+        std::atomic<int> pictures = 0;
+        std::atomic<qint64> bytes = 0;
+        std::atomic<qint64> referenceBytes = 0;
+        TilingReference reference;
+    };
+    std::shared_ptr<Queue> m_queue = std::make_shared<Queue>();
     QThreadPool m_worker;
 };
 

@@ -25,7 +25,7 @@ bool HeldImage::claimConversion()
     return true;
 }
 
-void HeldImage::convert(const std::shared_ptr<TileStore> &store)
+void HeldImage::convert(const std::shared_ptr<TileStore> &store, TilingReference &reference)
 {
     Image source;
     {
@@ -35,7 +35,7 @@ void HeldImage::convert(const std::shared_ptr<TileStore> &store)
     std::shared_ptr<const TiledImage> tiles;
     try {
         if (!source.isNull())
-            tiles = std::make_shared<const TiledImage>(source, store, m_stamp);
+            tiles = std::make_shared<const TiledImage>(source, store, m_stamp, reference.flat, reference.tiles.get());
     } catch (const std::exception &) {
         // Out of memory while tiling: the flat picture is still whole and stays.
     }
@@ -47,7 +47,11 @@ void HeldImage::convert(const std::shared_ptr<TileStore> &store)
         return;
     }
     m_tiles = std::move(tiles);
-    if (flatHeldAlone())
+    // The flat pixels go on as the reference only, until the next picture is tiled.
+    const bool alone = flatHeldAlone();
+    reference.flat = m_flat;
+    reference.tiles = m_tiles;
+    if (alone)
         m_flat = Image();
 }
 

@@ -12,6 +12,13 @@
 
 namespace lumetra {
 
+// The picture tiled last with its tiles, which the next conversion compares against: the worker
+// keeps it while more pictures wait (see TiledImage).
+struct TilingReference {
+    Image flat;
+    std::shared_ptr<const TiledImage> tiles;
+};
+
 class HeldImage {
 public:
     HeldImage(Image image, quint64 stamp) : m_flat(std::move(image)), m_stamp(stamp) {}
@@ -24,8 +31,9 @@ public:
     // tiles yet, nobody else holds it and no conversion is queued.
     bool claimConversion();
     // Cuts the picture into tiles, then lets the flat pixels go if nobody took them meanwhile.
-    // Runs on the worker; a failure (out of memory) leaves the picture flat.
-    void convert(const std::shared_ptr<TileStore> &store);
+    // Runs on the worker; a failure (out of memory) leaves the picture flat. The reference is
+    // compared against and then becomes this picture.
+    void convert(const std::shared_ptr<TileStore> &store, TilingReference &reference);
     // Lets the flat pixels go when the tiles are ready and nobody else holds them.
     void dropFlatIfTiled();
     // Bytes of flat pixels that only the history keeps alive.

@@ -135,6 +135,14 @@ TileId TileStore::add(const unsigned char *bytes, int size, quint64 stamp)
     return id;
 }
 
+void TileStore::retain(TileId id, quint64 stamp)
+{
+    std::unique_lock lock(m_mutex);
+    Tile &tile = m_tiles[id];
+    ++tile.refs;
+    tile.stamp = std::max(tile.stamp, stamp);
+}
+
 void TileStore::release(TileId id)
 {
     std::unique_lock lock(m_mutex);
@@ -198,35 +206,47 @@ void TileStore::stopSpilling(const char *why)
     qWarning("history: %s, the history stays in memory", why);
 }
 
-void TileStore::spillOverBudget()
+void TileStore::spillOverBudget(qint64 reserved)
 {
+    // Room is kept for what is reserved, but never all of it: the newest tiles stay in memory.
+    auto budgetLocked = [&] { return std::max(m_budget - std::max<qint64>(reserved, 0), m_budget / 4); };
+    bool open = false;
+    {
+        std::shared_lock lock(m_mutex);
+        if (m_budget <= 0 || m_spillStopped || memoryLocked() <= budgetLocked())
+            return;
+        open = !m_spill;
+    }
+    // Made without the lock: readers on the UI thread need not wait for the file system.
+    std::unique_ptr<SpillFile> made = open ? m_opener() : nullptr;
     std::vector<std::pair<quint64, TileId>> queue;
+    qint64 budget = 0;
     {
         std::unique_lock lock(m_mutex);
-        if (m_budget <= 0 || m_spillStopped || memoryLocked() <= m_budget)
-            return;
+        if (!m_spill && made)
+            m_spill = std::move(made);
         if (!m_spill) {
-            m_spill = m_opener();
-            if (!m_spill) {
+            if (!m_spillStopped)
                 stopSpilling("no spill file can be written in the temporary folder");
-                return;
-            }
+            return;
         }
+        budget = budgetLocked();
         for (TileId id = 0; id < TileId(m_tiles.size()); ++id)
             if (m_tiles[id].refs > 0 && m_tiles[id].offset < 0)
                 queue.emplace_back(m_tiles[id].stamp, id);
     }
     std::sort(queue.begin(), queue.end()); // oldest first
     size_t next = 0;
-    while (spillSome(queue, next, kSpillBatch)) {
+    while (spillSome(queue, next, kSpillBatch, budget)) {
     }
 }
 
-bool TileStore::spillSome(std::vector<std::pair<quint64, TileId>> &queue, size_t &next, size_t count)
+bool TileStore::spillSome(std::vector<std::pair<quint64, TileId>> &queue, size_t &next, size_t count,
+                          qint64 budget)
 {
     std::unique_lock lock(m_mutex);
     for (size_t moved = 0; moved < count; ++next) {
-        if (m_spillStopped || memoryLocked() <= m_budget || next >= queue.size())
+        if (m_spillStopped || memoryLocked() <= budget || next >= queue.size())
             return false;
         Tile &tile = m_tiles[queue[next].second];
         if (tile.refs == 0 || tile.offset >= 0) // freed or moved since the list was made

@@ -55,14 +55,17 @@ public:
     // Holds size bytes as a tile and returns its identifier, shared with an equal tile when there
     // is one. Higher stamps are kept in memory longer.
     TileId add(const unsigned char *bytes, int size, quint64 stamp);
+    // One more holder of a live tile, known equal to what is being held (no hashing, no compare).
+    void retain(TileId id, quint64 stamp);
     // Lets go of one holder of the tile; the last one frees it.
     void release(TileId id);
     int size(TileId id) const;
     // Copies the tile's bytes into out (size(id) bytes). Throws TileReadError.
     void read(TileId id, unsigned char *out) const;
 
-    // Moves the oldest tiles to the spill file until memory is within the budget.
-    void spillOverBudget();
+    // Moves the oldest tiles to the spill file until memory is within the budget, less reserved
+    // bytes held elsewhere (pictures waiting to be tiled).
+    void spillOverBudget(qint64 reserved = 0);
     TileStoreFigures figures() const;
 
 private:
@@ -82,7 +85,7 @@ private:
     Tile *findEqual(std::uint64_t hash, const unsigned char *bytes, int size, TileId *id);
     void readLocked(const Tile &tile, unsigned char *out) const;
     // Moves up to count tiles of the list, oldest first; false when nothing more can move.
-    bool spillSome(std::vector<std::pair<quint64, TileId>> &queue, size_t &next, size_t count);
+    bool spillSome(std::vector<std::pair<quint64, TileId>> &queue, size_t &next, size_t count, qint64 budget);
     qint64 memoryLocked() const { return m_memory + qint64(m_live) * kTileOverhead; }
     void stopSpilling(const char *why);
 

@@ -25,6 +25,16 @@ TileRect tileRect(QSize size, int column, int row)
     return {x, y, std::min(TiledImage::kTile, size.width() - x), std::min(TiledImage::kTile, size.height() - y)};
 }
 
+bool sameTile(const Image &a, const Image &b, const TileRect &r)
+{
+    const size_t rowBytes = size_t(r.width) * 4;
+    for (int line = 0; line < r.height; ++line)
+        if (std::memcmp(a.constBits() + (r.y + line) * a.bytesPerLine() + r.x * 4,
+                        b.constBits() + (r.y + line) * b.bytesPerLine() + r.x * 4, rowBytes) != 0)
+            return false;
+    return true;
+}
+
 unsigned char *tileScratch()
 {
     thread_local unsigned char scratch[TiledImage::kTile * TiledImage::kTile * 4];
@@ -33,16 +43,26 @@ unsigned char *tileScratch()
 
 } // namespace
 
-TiledImage::TiledImage(const Image &image, std::shared_ptr<TileStore> store, quint64 stamp)
+TiledImage::TiledImage(const Image &image, std::shared_ptr<TileStore> store, quint64 stamp,
+                       const Image &reference, const TiledImage *referenceTiles)
     : m_size(image.size()), m_store(std::move(store))
 {
     const int columns = tilesAcross(m_size.width()), rows = tilesAcross(m_size.height());
+    const bool useReference = referenceTiles && referenceTiles->m_store == m_store && !reference.isNull() &&
+                              reference.size() == m_size && referenceTiles->m_size == m_size;
     m_tiles.reserve(size_t(columns) * size_t(rows));
+    // On the calling thread alone: the history's worker leaves the other cores to the UI's work.
     unsigned char *buffer = tileScratch();
     try {
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < columns; ++column) {
                 const TileRect r = tileRect(m_size, column, row);
+                if (useReference && sameTile(image, reference, r)) {
+                    const TileId id = referenceTiles->m_tiles[m_tiles.size()];
+                    m_store->retain(id, stamp);
+                    m_tiles.push_back(id);
+                    continue;
+                }
                 const int rowBytes = r.width * 4;
                 for (int line = 0; line < r.height; ++line)
                     std::memcpy(buffer + line * rowBytes,

@@ -17,7 +17,11 @@ public:
     static constexpr int kTile = 64;
 
     // Cuts image into tiles held by store; stamp orders them for spilling (see TileStore::add).
-    TiledImage(const Image &image, std::shared_ptr<TileStore> store, quint64 stamp);
+    // With a reference (a picture of the same size and its tiles), a tile whose bytes equal the
+    // reference's at the same place shares its tile without hashing: successive versions of a
+    // layer cost the area that changed, not the whole picture.
+    TiledImage(const Image &image, std::shared_ptr<TileStore> store, quint64 stamp,
+               const Image &reference = {}, const TiledImage *referenceTiles = nullptr);
     ~TiledImage();
     TiledImage(const TiledImage &) = delete;
     TiledImage &operator=(const TiledImage &) = delete;

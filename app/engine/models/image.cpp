@@ -12,6 +12,12 @@ Image::Image(const QImage &image)
 {
 }
 
+Image::Image(QImage &&image) : m_image(std::move(image))
+{
+    if (!m_image.isNull() && m_image.format() != kFormat)
+        m_image.convertTo(kFormat);
+}
+
 QByteArray Image::rgbaBytes() const
 {
     const qsizetype row = qsizetype(width()) * 4;

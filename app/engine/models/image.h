@@ -16,6 +16,9 @@ public:
     Image() = default;
     // Converts to the shared format when needed; a null QImage gives a null Image.
     explicit Image(const QImage &image);
+    // The same, converting in place when nothing else shares the pixels (a decoder's frame): no
+    // second picture-sized buffer.
+    explicit Image(QImage &&image);
 
     bool isNull() const { return m_image.isNull(); }
     int width() const { return m_image.width(); }

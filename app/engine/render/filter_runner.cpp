@@ -36,6 +36,17 @@ RgbaBuffer filterImage(Image image, const QString &key, double value)
     return runFilterKernel({std::move(bytes), width, height, key, value});
 }
 
+Image filteredImage(Image image, const QString &key, double value)
+{
+    const filters::FilterEntry *filter = filters::findFilter(key);
+    if (!filter || image.isNull())
+        return {};
+    if (filter->toImage)
+        return filter->toImage(image, value);
+    const int width = image.width(), height = image.height();
+    return filters::adoptPixels(filterImage(std::move(image), key, value), width, height);
+}
+
 QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key, const std::optional<QPainterPath> &selection,
                            double value)
 {
@@ -46,11 +57,7 @@ QFuture<Image> applyFilter(const ImageLayer &layer, const QString &key, const st
     if (!filters::findFilter(key))
         return QtFuture::makeExceptionalFuture<Image>(std::make_exception_ptr(UnknownFilterError(key)));
     const std::shared_ptr<ImageLayer> before = layer.clone();
-    return QtConcurrent::run([before, key, value] {
-               const Image &image = before->image;
-               const int width = image.width(), height = image.height();
-               return filters::adoptPixels(filterImage(image, key, value), width, height);
-           })
+    return QtConcurrent::run([before, key, value] { return filteredImage(before->image, key, value); })
         .then([before, selection](const Image &image) {
             if (!selection || image.isNull())
                 return image;

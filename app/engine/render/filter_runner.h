@@ -39,6 +39,10 @@ RgbaBuffer runFilterKernel(FilterWork work);
 // reference) before the filter starts. An unknown key gives the pixels unchanged.
 RgbaBuffer filterImage(Image image, const QString &key, double value = 1.0);
 
+// The filter of key over the image as a new image: made by the filter itself where it can (no byte
+// array between), else filterImage's bytes adopted. Null for an unknown key or a null image.
+Image filteredImage(Image image, const QString &key, double value = 1.0);
+
 // The layer's image with the filter applied; with a selection (document coordinates), the change
 // is kept inside it with a soft edge. value goes to the filters that take one (the exponent of
 // "gamma") and is ignored by the others. An unknown key fails with UnknownFilterError.

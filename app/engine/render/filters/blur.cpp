@@ -21,7 +21,23 @@ QByteArray blurBytes(QByteArray bytes, int width, int height, double sigma)
     return bytes;
 }
 
+// Blurred from where the picture lies into pooled memory: the same pixels as blurring a copy.
+Image blurredImage(const Image &image, double sigma)
+{
+    return Image(blurredCopy(image.qimage(), sigma));
+}
+
 } // namespace
+
+Image blurImage(const Image &image, double)
+{
+    return blurredImage(image, 2.0);
+}
+
+Image strongBlurImage(const Image &image, double)
+{
+    return blurredImage(image, 20.0 / 3);
+}
 
 QByteArray blur(QByteArray bytes, int width, int height, double)
 {

@@ -13,8 +13,8 @@ using G = FilterGroup;
 
 constexpr FilterEntry kTable[] = {
     // key, kernel, reading in place, French and English labels, menu places
-    {"flou", blur, nullptr, "Flou", "Blur", {{G::blur, 1}}},
-    {"flou+", strongBlur, nullptr, "Flou important", "Strong blur", {{G::blur, 2}}},
+    {"flou", blur, nullptr, "Flou", "Blur", {{G::blur, 1}}, false, blurImage},
+    {"flou+", strongBlur, nullptr, "Flou important", "Strong blur", {{G::blur, 2}}, false, strongBlurImage},
     {"nettete", sharpen, nullptr, "Netteté", "Sharpen", {{G::sharpen, 1}}},
     {"nettete+", strongSharpen, nullptr, "Netteté importante", "Strong sharpen", {{G::sharpen, 2}}},
     {"bruit", gaussianNoise, nullptr, "Ajouter du bruit", "Add noise", {{G::noise, 1}}},

@@ -33,6 +33,7 @@ struct FilterEntry {
     const char *english;
     MenuPlace places[2];     // a filter may show in two groups; an unused place has no group
     bool takesValue = false; // whether the value passed with the key means anything to the kernel
+    ImageKernel toImage = nullptr; // when the filter can make its new image itself; else nullptr
 };
 
 // Every filter, in the order the keys are tested.

@@ -8,6 +8,8 @@ namespace lumetra::filters {
 // blur.cpp
 QByteArray blur(QByteArray bytes, int width, int height, double value);
 QByteArray strongBlur(QByteArray bytes, int width, int height, double value);
+Image blurImage(const Image &image, double value);
+Image strongBlurImage(const Image &image, double value);
 
 // convolution.cpp: 3 × 3 kernels, border pixels repeated, alpha kept.
 QByteArray sharpen(QByteArray bytes, int width, int height, double value);

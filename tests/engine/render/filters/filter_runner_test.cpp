@@ -206,3 +206,31 @@ TEST(FilterRunner, ReadingInPlaceGivesTheKernelResult)
     }
     EXPECT_EQ(checked, 6); // mosaique, negatif, gamma, posterisation, sombres, clairs
 }
+
+// Filters that make their image themselves give the very bytes their kernel gives on a copy, on
+// tiny pictures, large ones split across threads and rows padded beyond their pixels.
+TEST(FilterRunner, MakingTheImageDirectlyGivesTheKernelResult)
+{
+    const struct {
+        int width, height, padding;
+    } sizes[] = {{1, 1, 0}, {2, 3, 0}, {61, 47, 0}, {900, 700, 0}, {37, 29, 12}};
+    int checked = 0;
+    for (const auto &entry : filterTable()) {
+        if (!entry.toImage)
+            continue;
+        const QString key = QString::fromLatin1(entry.key);
+        for (const auto &size : sizes) {
+            const QByteArray bytes = varied(size.width, size.height);
+            const qsizetype row = size.width * 4, stride = row + size.padding;
+            QByteArray padded(stride * size.height, char(0xAB));
+            for (int y = 0; y < size.height; ++y)
+                std::memcpy(padded.data() + stride * y, bytes.constData() + row * y, size_t(row));
+            const Image image(QImage(reinterpret_cast<const uchar *>(padded.constData()), size.width, size.height,
+                                     stride, Image::kFormat));
+            EXPECT_EQ(filteredImage(image, key).rgbaBytes(), runFilterKernel({bytes, size.width, size.height, key, 1}))
+                << entry.key << " " << size.width << "x" << size.height;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2); // flou, flou+
+}
