@@ -32,6 +32,10 @@ CanvasView::CanvasView(EditorController &controller, QWidget *parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     connect(&m_c, &EditorController::changed, this, &CanvasView::controllerChanged);
+    connect(&m_c, &EditorController::documentReplaced, this, [this] {
+        m_state.abandonGesture();
+        refreshCursor();
+    });
     connect(&m_state, &CanvasViewState::changed, this, [this] {
         update();
         emit viewChanged();
