@@ -46,7 +46,7 @@ EditorCommands::EditorCommands(const CommandTargets &t)
     const auto layer = [&c] { return c.selected() != nullptr; };
     const auto image = [&c] { return std::dynamic_pointer_cast<ImageLayer>(c.selected()) != nullptr; };
     const auto selection = [&c] { return c.doc.selection.has_value(); };
-    const auto tool = [&c](Tool tool) { return [&c, tool] { c.setTool(tool); }; };
+    const auto tool = [&canvas](Tool tool) { return [&canvas, tool] { canvas.setTool(tool); }; };
     const double quarter = std::numbers::pi / 2;
 
     m_commands = {
@@ -199,7 +199,7 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         const int key = Qt::Key_A + (letter.unicode() - u'a');
         const Tool tool = info.tool;
         m_commands.push_back({QStringLiteral("tool.") + letter, info.french, info.english, info.icon,
-                              keys(Qt::Key(key)), {}, [&c, tool] { c.setTool(tool); }});
+                              keys(Qt::Key(key)), {}, [&canvas, tool] { canvas.setTool(tool); }});
     }
 
     // One command per filter the menus show; the others are reached through their own dialog.
