@@ -1,8 +1,8 @@
 #pragma once
 // The page's one handle on the canvas: the widget it lays out, and the few things of the canvas
 // state it uses (zoom, pointer position, the polygon under construction, the zoom commands, a tool
-// chosen mid-drag). Every
-// use tolerates the canvas state being absent (not built yet): zoom reads 100, commands do nothing.
+// chosen mid-drag). Every use tolerates the canvas state being absent (not built yet): zoom reads
+// 100, commands do nothing.
 
 #include "ui/canvas/gestures/gesture.h"
 
