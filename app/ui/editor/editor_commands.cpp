@@ -18,10 +18,36 @@ QString EditorCommand::label() const { return changingLabel ? changingLabel() : 
 
 QString shortcutText(const QKeySequence &key)
 {
-    QString text = key.toString(QKeySequence::PortableText);
-    text.replace(QStringLiteral("Return"), QStringLiteral("Enter"));
-    text.replace(QStringLiteral("Del"), QStringLiteral("Delete"));
-    return text;
+    if (key.isEmpty())
+        return {};
+    // Bindings are one key with its modifiers; the keys a French keyboard names otherwise are
+    // named as the hints name them.
+    const QKeyCombination combination = key[0];
+    const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
+    QStringList parts;
+    if (mods & Qt::ControlModifier)
+        parts << QStringLiteral("Ctrl");
+    if (mods & Qt::AltModifier)
+        parts << QStringLiteral("Alt");
+    if (mods & Qt::ShiftModifier)
+        parts << localized(QStringLiteral("Maj"), QStringLiteral("Shift"));
+    if (mods & Qt::MetaModifier)
+        parts << QStringLiteral("Meta");
+    switch (combination.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        parts << localized(QStringLiteral("Entrée"), QStringLiteral("Enter"));
+        break;
+    case Qt::Key_Delete:
+        parts << localized(QStringLiteral("Suppr"), QStringLiteral("Delete"));
+        break;
+    case Qt::Key_Escape:
+        parts << localized(QStringLiteral("Échap"), QStringLiteral("Esc"));
+        break;
+    default:
+        parts << QKeySequence(combination.key()).toString(QKeySequence::PortableText);
+    }
+    return parts.join(QLatin1Char('+'));
 }
 
 QString filterCommandId(const QString &key) { return QStringLiteral("filter.") + key; }
