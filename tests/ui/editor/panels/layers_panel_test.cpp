@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace lumetra {
@@ -149,6 +151,28 @@ TEST_F(LayersPanelTest, OpacityAndBlendEditTheSelectedLayer)
 
     test::resetSettings(QStringLiteral("en"));
     EXPECT_EQ(panel->blendBox()->currentText(), QStringLiteral("Screen"));
+}
+
+TEST_F(LayersPanelTest, TheListScrollsToTheLayerSelectedAfterADeletion)
+{
+    addLayers(15);
+    show(300, 400);
+    auto *scroll = panel->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    const auto rowShown = [&](int row) {
+        const QRect r = panel->rows()->rowRect(row);
+        const QPoint top = panel->rows()->mapTo(scroll->viewport(), r.topLeft());
+        return top.y() >= 0 && top.y() + r.height() <= scroll->viewport()->height();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }, 2000));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QTest::mouseClick(panel->rows(), Qt::LeftButton, {}, panel->rows()->rowRect(14).center());
+    ASSERT_EQ(controller.selected()->name, QStringLiteral("layer 0"));
+    ASSERT_FALSE(rowShown(0));
+
+    QTest::mouseClick(panel->headerButton(Action::remove), Qt::LeftButton);
+    ASSERT_EQ(controller.selected()->name, QStringLiteral("layer 14")); // the top-most, row 0
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowShown(0); }, 2000));
 }
 
 TEST_F(LayersPanelTest, ImageRowsGetThumbnails)
