@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 #include "ui/editor/panels/font_button.h"
 #include "ui/editor/panels/font_gallery.h"
+#include "ui/editor/panels/ink_backdrop.h"
 #include "ui/editor/panels/panel_buttons.h"
 #include "ui/editor/panels/preview_cache.h"
 #include "ui/editor/panels/preview_grid.h"
@@ -323,8 +324,10 @@ void TextPanel::paintPreset(QPainter &painter, int index, const QRectF &cell)
     const auto text = layer();
     const TextPreset &preset = textPresets()[size_t(index)];
     const bool current = text && text->preset == preset.name;
+    TextLayer styled(0, QString(), QString());
+    preset.apply(styled);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(currentAccent().tile));
+    painter.setBrush(toQColor(tileBehind(inkOf(styled))));
     painter.drawRoundedRect(cell, 8, 8);
     if (text) {
         const qreal ratio = devicePixelRatioF();

@@ -3,6 +3,9 @@
 #include "ui/editor/panels/layers_panel.h"
 #include "ui/editor/panels/panel_fixture.h"
 #include "ui/widgets/labeled_slider.h"
+#include "ui/contrast.h"
+#include "ui/editor/panels/layer_thumbnail.h"
+#include "ui/theme/shown_theme.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -173,6 +176,27 @@ TEST_F(LayersPanelTest, TheListScrollsToTheLayerSelectedAfterADeletion)
     QTest::mouseClick(panel->headerButton(Action::remove), Qt::LeftButton);
     ASSERT_EQ(controller.selected()->name, QStringLiteral("layer 14")); // the top-most, row 0
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowShown(0); }, 2000));
+}
+
+// A text row's "Aa" in the layer's colour sits on a tile it stands out from, in either theme.
+TEST_F(LayersPanelTest, TextThumbnailsShowTheirLettersInBothThemes)
+{
+    for (const Color ink : {0xFF000000u, 0xFFFFFFFFu}) {
+        controller.addText(QStringLiteral("texte"))->color = ink;
+        controller.notify(Change::document);
+    }
+    show(300, 400);
+    for (const bool dark : {false, true}) {
+        test::resetSettings(QStringLiteral("fr"), dark);
+        ShownTheme::instance().finish();
+        const QImage shot = panel->rows()->grab().toImage();
+        for (int row = 0; row < 2; ++row) {
+            const QRect r = panel->rows()->rowRect(row);
+            const QRect thumb(r.left() + 12, r.top() + (LayerRows::kRowHeight - kThumbSize.height()) / 2 + 2,
+                              kThumbSize.width() - 4, kThumbSize.height() - 4);
+            EXPECT_GE(test::contrastIn(shot, thumb), 3) << "row " << row << " dark " << dark;
+        }
+    }
 }
 
 TEST_F(LayersPanelTest, ImageRowsGetThumbnails)

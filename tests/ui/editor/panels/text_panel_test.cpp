@@ -6,6 +6,8 @@
 #include "ui/editor/panels/shared_previews.h"
 #include "ui/editor/panels/text_field.h"
 #include "ui/editor/panels/text_panel.h"
+#include "ui/contrast.h"
+#include "ui/theme/shown_theme.h"
 #include "ui/widgets/color_button.h"
 #include "ui/widgets/color_dialog.h"
 #include "ui/widgets/dialog_driver.h"
@@ -166,6 +168,22 @@ TEST_F(TextPanelTest, PresetPreviewsAreComputedOncePerFamily)
     panel->presetGrid()->repaint();
     waitFor(sharedPreviews());
     EXPECT_FALSE(panel->presetPreview(0).isNull());
+}
+
+// Every style shows on its tile in both themes: white letters get a dark tile, dark ones a light.
+TEST_F(TextPanelTest, EveryPresetTileSetsItsLettersOff)
+{
+    for (const bool dark : {false, true}) {
+        test::resetSettings(QStringLiteral("fr"), dark);
+        ShownTheme::instance().finish();
+        panel->presetGrid()->repaint();
+        waitFor(sharedPreviews());
+        const QImage shown = panel->presetGrid()->grab().toImage();
+        for (int i = 0; i < int(textPresets().size()); ++i) {
+            const QRect cell = panel->presetGrid()->cellRect(i).toAlignedRect().adjusted(3, 3, -3, -3);
+            EXPECT_GE(test::contrastIn(shown, cell), 3) << textPresets()[size_t(i)].name.toStdString() << " dark " << dark;
+        }
+    }
 }
 
 TEST_F(TextPanelTest, TheGalleryChoosesAFamilyAndDismissalChangesNothing)
