@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -230,13 +229,27 @@ void TextPanel::typed()
     const auto text = layer();
     if (!text)
         return;
+    const QString typed = m_field->toPlainText();
     if (!m_typing) {
         m_controller.checkpoint();
         m_typing = true;
+        m_runStart = text->text;
+    } else if (m_field->changedByUndo() && typed == m_runStart) {
+        // The field's own undo took the whole run back: so does the document, and the run's step
+        // goes rather than staying as a step that changes nothing.
+        m_typing = false;
+        try {
+            m_controller.undo();
+            return;
+        } catch (const HistoryStepError &) {
+            // The step cannot be read back: the text is written as any keystroke is.
+        }
     }
-    text->text = m_field->toPlainText();
+    text->text = typed;
     text->name = nameFor(text->text);
+    m_typingNotice = true;
     m_controller.notify(documentEdit);
+    m_typingNotice = false;
 }
 
 void TextPanel::refresh(Changes what)
@@ -245,17 +258,16 @@ void TextPanel::refresh(Changes what)
         return;
     const auto text = layer();
     const std::optional<int> id = text ? std::optional(text->id) : std::nullopt;
-    if (id != m_layerId) { // another layer: a new run of typing
+    // Another layer, or a change that is not this run's (an undo, a slider, the canvas): the next
+    // keystroke starts a new run.
+    if (id != m_layerId || (what.testFlag(Change::document) && !m_typingNotice)) {
         m_layerId = id;
         m_typing = false;
     }
     if (!text)
         return;
-    if (m_field->toPlainText() != text->text) { // an undo, or another layer
-        const QSignalBlocker blocker(m_field);
-        m_field->setPlainText(text->text);
-        m_field->fitLines();
-    }
+    if (m_field->toPlainText() != text->text) // an undo, or another layer
+        m_field->showText(text->text);
     m_font->setFamily(text->font);
     const bool hasShadow = !text->shadows.empty();
     const TextShadowSpec shadow = hasShadow ? text->shadows.front() : kFirstShadow;

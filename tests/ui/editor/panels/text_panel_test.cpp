@@ -89,6 +89,29 @@ TEST_F(TextPanelTest, TypingIsOneUndoStepAndNamesTheLayer)
     EXPECT_LT(this->steps(), steps);
 }
 
+// The field's own Ctrl+Z that takes a run of typing back leaves no step behind: the document is
+// as before the run, with nothing to undo for it. An undo from outside ends the run.
+TEST_F(TextPanelTest, UndoingTheTypingInTheFieldLeavesNoEmptyStep)
+{
+    const int steps = this->steps();
+    type(QStringLiteral("abc"));
+    ASSERT_EQ(this->steps(), steps + 1);
+    QTest::keyClick(panel->textField(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(panel->textField()->toPlainText(), QStringLiteral("Bonjour"));
+    EXPECT_EQ(text()->text, QStringLiteral("Bonjour"));
+    EXPECT_EQ(this->steps(), steps) << "no step that changes nothing";
+
+    type(QStringLiteral("d")); // typing again is a run of its own
+    EXPECT_EQ(this->steps(), steps + 1);
+    controller.undo(); // from the menu, the field still focused
+    EXPECT_EQ(panel->textField()->toPlainText(), QStringLiteral("Bonjour"));
+    EXPECT_FALSE(panel->isTyping());
+    type(QStringLiteral("e"));
+    EXPECT_EQ(this->steps(), steps + 1) << "the keystroke after an undo is recorded";
+    controller.undo();
+    EXPECT_EQ(text()->text, QStringLiteral("Bonjour"));
+}
+
 TEST_F(TextPanelTest, SlidersShowStoredValuesAndDrawOutOfRangeOnesAtTheirEnd)
 {
     text()->fontSize = 900;
