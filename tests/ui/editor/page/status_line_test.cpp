@@ -90,6 +90,23 @@ TEST_F(StatusLineTest, DraggedFilesShowTheOverlayAndDropInOrder)
     EXPECT_EQ(c().doc.layers[1]->name, QStringLiteral("two"));
 }
 
+// The status line reads wherever the document reaches under it, in either theme.
+TEST_F(StatusLineTest, TheStatusLineReadsOverAnyPictureInBothThemes)
+{
+    StatusLine *status = page->canvasArea()->statusLine();
+    for (const bool dark : {false, true})
+        for (const OptColor picture : {OptColor(0xFFFFFFFF), OptColor(0xFF000000)}) {
+            SettingsUpdate theme;
+            theme.dark = dark;
+            Settings::instance().update(theme);
+            ShownTheme::instance().finish();
+            c().newDocument({4000, 4000}, picture);
+            page->canvas().actualSize(); // the document fills the canvas area, under the line too
+            const QImage shown = page->canvasArea()->grab().toImage();
+            EXPECT_GE(contrastIn(shown, status->geometry()), 4.5) << "dark " << dark << " on " << std::hex << *picture;
+        }
+}
+
 // The message reads over any picture, in either theme: the area around its words holds a clear
 // light and a clear dark.
 TEST_F(StatusLineTest, TheDropMessageReadsOverAnyPictureInBothThemes)
