@@ -67,6 +67,7 @@ void EditorController::step(const std::function<std::optional<Document>()> &take
 void EditorController::newDocument(QSizeF size, OptColor bg)
 {
     resetDocument(size, bg);
+    emit documentReplaced();
     notify(allChanges);
 }
 
@@ -95,6 +96,7 @@ void EditorController::openImage(const Image &image, const QString &name, const 
     doc.layers.push_back(
         std::make_shared<ImageLayer>(id, image, name, Adjust{}, 1, image.width() / 2.0, image.height() / 2.0));
     doc.selectedId = id;
+    emit documentReplaced();
     notify(allChanges);
 }
 
@@ -114,6 +116,7 @@ void EditorController::openDocument(Document document, std::optional<QString> pr
     modified = isModified;
     if (projectPath && !modified)
         savedProject = doc.copy();
+    emit documentReplaced();
     notify(allChanges);
 }
 

@@ -219,6 +219,8 @@ public:
 
 signals:
     void changed(lumetra::Changes what);
+    // A new, opened or recovered document took the place of the last one; changed() follows.
+    void documentReplaced();
 
 private:
     // The end of editPixels: the new image stored as one undo step, or the reason it cannot be.

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <optional>
 
 namespace lumetra {
@@ -57,10 +58,11 @@ enum class MergedPicture { full, preview };
 
 // Writes atomically (a temporary file in the same folder, every step checked, then renamed over
 // path); the layers are encoded in parallel. Throws WriteError (or RenderError) and leaves an
-// existing file untouched. origin, for a recovery copy: the files its work came from.
+// existing file untouched. origin, for a recovery copy: the files its work came from. stop, for a
+// copy that may stop being wanted: once set, the write ends early with WriteError, writing nothing.
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path,
                                    ProjectEncodeCache *cache = nullptr, MergedPicture merged = MergedPicture::full,
-                                   const WorkOrigin *origin = nullptr);
+                                   const WorkOrigin *origin = nullptr, const std::atomic<bool> *stop = nullptr);
 
 // What reading another writer's file changed, for the user to be told once (project_notes.h).
 struct ProjectReadNotes {

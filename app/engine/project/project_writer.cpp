@@ -75,7 +75,7 @@ void checkLimits(const Document &document)
 bool isProjectPath(const QString &path) { return path.endsWith(QLatin1String(".ora"), Qt::CaseInsensitive); }
 
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path, ProjectEncodeCache *cache,
-                                   MergedPicture mergedSize, const WorkOrigin *origin)
+                                   MergedPicture mergedSize, const WorkOrigin *origin, const std::atomic<bool> *stop)
 {
     checkLimits(document);
     ProjectPlan plan = planProject(document);
@@ -88,11 +88,11 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
     // The merged picture first: the largest single task, started while the layers share the rest.
     tasks.push_back([&] {
         if (mergedSize == MergedPicture::preview) {
-            thumbnail = merged = encodeProjectPng(renderPreview(document, kThumbnailSide));
+            thumbnail = merged = encodeProjectPng(renderPreview(document, kThumbnailSide), kProjectPngLevel, stop);
             return;
         }
         const Image render = renderToImage(document.background, document.layers, document.docSize);
-        merged = encodeProjectPng(render);
+        merged = encodeProjectPng(render, kProjectPngLevel, stop);
         thumbnail = encodeProjectPng(Image(render.qimage().scaled(
             QSize(kThumbnailSide, kThumbnailSide).boundedTo(render.size()), Qt::KeepAspectRatio,
             Qt::SmoothTransformation)));
@@ -108,7 +108,7 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
                     return;
                 }
             const LayerView view = job.picture();
-            pictures[i] = {encodeProjectPng(view.image), view.offset};
+            pictures[i] = {encodeProjectPng(view.image, kProjectPngLevel, stop), view.offset};
             if (cache)
                 cache->store(job.key, pictures[i]);
             const std::lock_guard lock(statsMutex);
@@ -138,6 +138,8 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
     zip.add(QStringLiteral("mergedimage.png"), merged, ZipWriter::Method::stored);
     if (origin)
         zip.add(kWorkOriginEntry, workOriginJson(*origin), ZipWriter::Method::deflate);
+    if (stop && stop->load())
+        throw WriteError("the write was called off");
     writeFileAtomically(path, zip.finish());
     return stats;
 }

@@ -12,8 +12,10 @@ constexpr Color kGuide = 0xFFFF4FD8;
 constexpr Color kAntsLine = 0xFF000000;
 constexpr Color kAntsDash = 0xFFFFFFFF;
 constexpr Color kPreview = 0xFFFFFFFF;     // previews, crop frame, light ring, handle fill
+constexpr Color kPreviewEdge = 0xB0000000; // the dark edge under white preview lines
 constexpr Color kThirds = 0x62FFFFFF;
-constexpr Color kToolTrace = 0x55FFFFFF;   // eraser, blur and clone stroke preview
+constexpr Color kToolTrace = 0x73FFFFFF;   // eraser, blur and clone stroke preview
+constexpr Color kTraceEdge = 0x73000000;   // its dark rim
 constexpr Color kPixelGrid = 0x66808080;   // mid grey, seen on light and dark pixels alike
 
 // Layer frame and handle rings: the accent mixed 35% of the way towards white.

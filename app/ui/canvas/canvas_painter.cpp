@@ -70,8 +70,8 @@ void CanvasPainter::paintPreview(QPainter &p, double dpr, bool shift)
             open.lineTo(m_s.polygon[i]);
         if (m_s.hoverDoc)
             open.lineTo(*m_s.hoverDoc);
-        p.strokePath(open, previewPen());
-        p.setPen(Qt::NoPen);
+        strokePreview(p, open);
+        p.setPen(previewPen(toQColor(kPreviewEdge), 1.5));
         p.setBrush(toQColor(kPreview));
         const double r = 3 / m_s.zoom;
         for (const QPointF &vertex : m_s.polygon)

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTabletEvent>
 #include <QWheelEvent>
+#include <utility>
 
 namespace lumetra {
 
@@ -35,6 +36,11 @@ CanvasView::CanvasView(EditorController &controller, QWidget *parent)
     setFocusPolicy(Qt::ClickFocus);
     connect(&m_c, &EditorController::changed, this, &CanvasView::controllerChanged);
     connect(&Settings::instance(), &Settings::changed, this, qOverload<>(&QWidget::update)); // the pixel grid
+    connect(&m_c, &EditorController::documentReplaced, this, [this] {
+        m_state.abandonGesture();
+        m_toolAtRelease.reset(); // a new document starts with its own tool
+        refreshCursor();
+    });
     connect(&m_state, &CanvasViewState::changed, this, [this] {
         update();
         emit viewChanged();
@@ -62,6 +68,14 @@ void CanvasView::controllerChanged(Changes what)
         refreshCursor();
     if (what & (Change::document | Change::selectedLayer | Change::selection | Change::tool))
         update();
+}
+
+void CanvasView::setToolWhenFree(Tool tool)
+{
+    if (m_state.drag != Drag::none || m_state.rightDown)
+        m_toolAtRelease = tool;
+    else
+        m_c.setTool(tool);
 }
 
 void CanvasView::refreshCursor() { setCursor(cursorFor(m_c.options.tool, m_state.drag == Drag::pan || KeyState::instance().spaceHeld())); }
@@ -232,6 +246,8 @@ void CanvasView::up(const QMouseEvent &event)
     }
     s.drag = Drag::none;
     s.snapX = s.snapY = false;
+    if (const std::optional<Tool> tool = std::exchange(m_toolAtRelease, std::nullopt))
+        m_c.setTool(*tool);
     refreshCursor();
     s.notify();
 }

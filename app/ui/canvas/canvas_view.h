@@ -27,6 +27,10 @@ public:
 
     QSize sizeHint() const override { return QSize(800, 600); }
 
+    // Makes tool current at once, or once the gesture under way has been released and committed:
+    // a tool letter pressed mid-drag must not take the drag away from the tool that started it.
+    void setToolWhenFree(Tool tool);
+
 signals:
     // Zoom, origin or hoverDoc may have changed (the page's status line listens).
     void viewChanged();
@@ -63,6 +67,8 @@ private:
     bool m_penDown = false;
     // The tool the pen's eraser end took the place of while it touches.
     std::optional<Tool> m_toolUnderEraser;
+    // The tool chosen while a button was held, made current at the release.
+    std::optional<Tool> m_toolAtRelease;
 };
 
 } // namespace lumetra

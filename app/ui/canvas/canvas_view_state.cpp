@@ -68,6 +68,16 @@ void CanvasViewState::setOrigin(QPointF o)
     emit changed();
 }
 
+void CanvasViewState::abandonGesture()
+{
+    drag = Drag::none;
+    snapX = snapY = false;
+    rightDown = false;
+    points.clear();
+    polygon.clear();
+    emit changed();
+}
+
 void CanvasViewState::viewMoved()
 {
     if (m_hoverScreen)

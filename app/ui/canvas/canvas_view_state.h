@@ -57,6 +57,10 @@ public:
     // Origin moved by a pan.
     void setOrigin(QPointF o);
 
+    // Drops the gesture under way and the polygon under construction without committing anything:
+    // their points belong to a document that is gone. A button still held then does nothing more.
+    void abandonGesture();
+
     // Tells listeners that something they may show changed (zoom, origin, hover, gesture).
     void notify() { emit changed(); }
 

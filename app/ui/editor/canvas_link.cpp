@@ -5,7 +5,7 @@
 namespace lumetra {
 
 CanvasLink::CanvasLink(EditorController &controller, QWidget *parent)
-    : QObject(parent), m_view(new CanvasView(controller, parent))
+    : QObject(parent), m_c(controller), m_view(new CanvasView(controller, parent))
 {
     connect(m_view, &CanvasView::viewChanged, this, &CanvasLink::viewChanged);
 }
@@ -48,6 +48,14 @@ bool CanvasLink::gestureActive() const
 {
     const CanvasViewState *s = state();
     return s && s->drag != CanvasViewState::Drag::none;
+}
+
+void CanvasLink::setTool(Tool tool)
+{
+    if (m_view)
+        m_view->setToolWhenFree(tool);
+    else
+        m_c.setTool(tool);
 }
 
 bool CanvasLink::discardPolygon()

@@ -1,7 +1,8 @@
 #pragma once
 // The page's one handle on the canvas: the widget it lays out, and the few things of the canvas
-// state it uses (zoom, pointer position, the polygon under construction, the zoom commands). Every
-// use tolerates the canvas state being absent (not built yet): zoom reads 100, commands do nothing.
+// state it uses (zoom, pointer position, the polygon under construction, the zoom commands, a tool
+// chosen mid-drag). Every use tolerates the canvas state being absent (not built yet): zoom reads
+// 100, commands do nothing.
 
 #include "ui/canvas/gestures/gesture.h"
 
@@ -41,6 +42,8 @@ public:
     void actualSize();
     // A press, drag or stroke is under way: the document may be half way through a change.
     bool gestureActive() const;
+    // Makes the tool current, at the release when a button is held on the canvas.
+    void setTool(Tool tool);
     // Empties a polygon selection under construction; false when there was none.
     bool discardPolygon();
 
@@ -51,6 +54,7 @@ signals:
     void viewChanged();
 
 private:
+    EditorController &m_c;
     QPointer<CanvasView> m_view;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Shown over the canvas area while files are dragged over it: the accent's soft colour and
-// "Déposez vos images" / "Drop your images" in the middle.
+// "Déposez vos images" / "Drop your images" in the middle, on a plate of the panel colour.
 
 #include <QWidget>
 

@@ -18,10 +18,36 @@ QString EditorCommand::label() const { return changingLabel ? changingLabel() : 
 
 QString shortcutText(const QKeySequence &key)
 {
-    QString text = key.toString(QKeySequence::PortableText);
-    text.replace(QStringLiteral("Return"), QStringLiteral("Enter"));
-    text.replace(QStringLiteral("Del"), QStringLiteral("Delete"));
-    return text;
+    if (key.isEmpty())
+        return {};
+    // Bindings are one key with its modifiers; the keys a French keyboard names otherwise are
+    // named as the hints name them.
+    const QKeyCombination combination = key[0];
+    const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
+    QStringList parts;
+    if (mods & Qt::ControlModifier)
+        parts << QStringLiteral("Ctrl");
+    if (mods & Qt::AltModifier)
+        parts << QStringLiteral("Alt");
+    if (mods & Qt::ShiftModifier)
+        parts << localized(QStringLiteral("Maj"), QStringLiteral("Shift"));
+    if (mods & Qt::MetaModifier)
+        parts << QStringLiteral("Meta");
+    switch (combination.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        parts << localized(QStringLiteral("Entrée"), QStringLiteral("Enter"));
+        break;
+    case Qt::Key_Delete:
+        parts << localized(QStringLiteral("Suppr"), QStringLiteral("Delete"));
+        break;
+    case Qt::Key_Escape:
+        parts << localized(QStringLiteral("Échap"), QStringLiteral("Esc"));
+        break;
+    default:
+        parts << QKeySequence(combination.key()).toString(QKeySequence::PortableText);
+    }
+    return parts.join(QLatin1Char('+'));
 }
 
 QString filterCommandId(const QString &key) { return QStringLiteral("filter.") + key; }
@@ -47,7 +73,7 @@ EditorCommands::EditorCommands(const CommandTargets &t)
     const auto image = [&c] { return std::dynamic_pointer_cast<ImageLayer>(c.selected()) != nullptr; };
     const auto selection = [&c] { return c.doc.selection.has_value(); };
     const auto pieceOrLift = [&c] { return c.floating() || c.canLift(); };
-    const auto tool = [&c](Tool tool) { return [&c, tool] { c.setTool(tool); }; };
+    const auto tool = [&canvas](Tool tool) { return [&canvas, tool] { canvas.setTool(tool); }; };
     const double quarter = std::numbers::pi / 2;
 
     m_commands = {
@@ -221,7 +247,7 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         const int key = Qt::Key_A + (letter.unicode() - u'a');
         const Tool tool = info.tool;
         m_commands.push_back({QStringLiteral("tool.") + letter, info.french, info.english, info.icon,
-                              keys(Qt::Key(key)), {}, [&c, tool] { c.setTool(tool); }});
+                              keys(Qt::Key(key)), {}, [&canvas, tool] { canvas.setTool(tool); }});
     }
 
     // One command per filter the menus show; the others are reached through their own dialog.

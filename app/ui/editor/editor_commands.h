@@ -56,7 +56,8 @@ private:
     std::vector<EditorCommand> m_commands;
 };
 
-// The key as menus show it: "Ctrl+Shift+N", "Ctrl+Enter".
+// The key as menus show it, in the interface language: "Ctrl+Shift+N", "Ctrl+Enter" in English,
+// "Ctrl+Maj+N", "Ctrl+Entrée" in French.
 QString shortcutText(const QKeySequence &key);
 
 // The identifier of a filter's command.

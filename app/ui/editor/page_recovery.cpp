@@ -34,9 +34,9 @@ RecoveryOptions programRecovery()
     options.folder = recoveryFolderBeside(Settings::instance().file());
     // Each picture is encoded once while the document uses it: a write after a stroke on one
     // layer encodes that layer alone.
-    options.write = [cache = std::make_shared<ProjectEncodeCache>()](const Document &document,
-                                                                      const WorkOrigin &origin, const QString &path) {
-        writeProjectFile(document, path, cache.get(), MergedPicture::preview, &origin);
+    options.write = [cache = std::make_shared<ProjectEncodeCache>(), abandoned = options.abandoned](
+                        const Document &document, const WorkOrigin &origin, const QString &path) {
+        writeProjectFile(document, path, cache.get(), MergedPicture::preview, &origin, abandoned.get());
         cache->prune(document);
     };
     options.read = [](const QString &path) {
@@ -134,8 +134,16 @@ void PageRecovery::restore(OrphanRecovery orphan, std::function<void()> then)
 
 void PageRecovery::discard()
 {
-    if (m_autosave)
-        m_autosave->discard(true);
+    if (!m_autosave)
+        return;
+    // The copy under way would be removed as soon as it is written: it stops instead, so that a
+    // quit does not wait seconds for the encoding of a large picture nobody will read.
+    const std::shared_ptr<std::atomic<bool>> &abandoned = m_options.abandoned;
+    if (abandoned)
+        abandoned->store(true);
+    m_autosave->discard(true);
+    if (abandoned)
+        abandoned->store(false);
 }
 
 } // namespace lumetra

@@ -9,6 +9,7 @@
 #include "ui/editor/dialogs/restore_work_dialog.h"
 
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,9 @@ struct RecoveryOptions {
     std::function<RecoveredWork(const QString &path)> read; // runs on the file pool; throws
     std::function<RestoreAnswer(QWidget *parent)> ask;   // default: the card dialog
     std::function<bool()> held;                           // a gesture in progress
+    // Set while a write under way is no longer wanted (the work was ended on purpose): a writer
+    // that reads it may stop early rather than finish a copy that would be removed at once.
+    std::shared_ptr<std::atomic<bool>> abandoned = std::make_shared<std::atomic<bool>>(false);
 };
 
 // Recovery beside the settings file, in the project format.

@@ -1,14 +1,17 @@
 #include "ui/editor/status_line.h"
 
+#include "ui/theme/shown_theme.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/themed_colors.h"
 
+#include <QPainter>
 #include <cmath>
 
 namespace lumetra {
 
 namespace {
 QString whole(double value) { return QString::number(std::lround(value)); }
+constexpr double kPlateRadius = 6;
 } // namespace
 
 QString statusText(QSizeF docSize, double zoomPercent, std::optional<QPointF> hoverDoc)
@@ -26,7 +29,21 @@ StatusLine::StatusLine(QWidget *parent) : QLabel(parent)
     f.setPixelSize(12);
     setFont(f);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setContentsMargins(8, 3, 8, 3);
+    connect(&ShownTheme::instance(), &ShownTheme::changed, this, qOverload<>(&QWidget::update));
     applyTheme();
+}
+
+void StatusLine::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(toQColor(shownAccent().line), 1));
+        p.setBrush(toQColor(shownAccent().panel));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPlateRadius, kPlateRadius);
+    }
+    QLabel::paintEvent(event);
 }
 
 void StatusLine::show(QSizeF docSize, double zoomPercent, std::optional<QPointF> hoverDoc)

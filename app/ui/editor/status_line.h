@@ -1,6 +1,7 @@
 #pragma once
 // The line at the bottom left of the canvas area: document size, zoom and, while the pointer is
-// over the canvas, its document position.
+// over the canvas, its document position, on a rounded plate of the panel colour so that it reads
+// wherever the document reaches under it.
 
 #include <QLabel>
 #include <QPointF>
@@ -23,6 +24,9 @@ public:
     void place();
     // The muted colour of the current theme.
     void applyTheme();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     using QLabel::show;

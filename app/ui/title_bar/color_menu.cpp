@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -53,6 +54,17 @@ void ColorMenu::toggle()
         return;
     move(placement());
     show();
+}
+
+bool ColorMenu::event(QEvent *event)
+{
+    // The window behind keeps its focus widget while the menu is open, and its shortcuts would take
+    // Escape first: claimed here, the key reaches the popup, which closes.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ColorMenu::resizeEvent(QResizeEvent *event)

@@ -27,6 +27,7 @@ public:
     AccentSwatches *swatches() const { return m_swatches; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -373,15 +373,31 @@ void ViewerPage::go(int step)
     if (n == 0)
         return;
     d->index = (((d->index + step) % n) + n) % n;
+    skipDeleted(step < 0 ? -1 : +1);
     refreshInfo();
 }
 
-void ViewerPage::goTo(int index)
+void ViewerPage::goTo(int index, int towards)
 {
     if (d->files.isEmpty())
         return;
     d->index = std::clamp(index, 0, int(d->files.size()) - 1);
+    skipDeleted(towards);
     refreshInfo();
+}
+
+void ViewerPage::skipDeleted(int towards)
+{
+    bool dropped = false;
+    while (d->files.size() > 1 && !QFileInfo::exists(d->files[d->index])) {
+        d->files.removeAt(d->index);
+        const int n = int(d->files.size());
+        // Onwards, the next file has taken the dropped one's place.
+        d->index = towards < 0 ? (d->index - 1 + n) % n : d->index % n;
+        dropped = true;
+    }
+    if (dropped)
+        d->strip->setFiles(d->files, d->index);
 }
 
 void ViewerPage::toggleFull()
@@ -476,7 +492,7 @@ void ViewerPage::keyPressEvent(QKeyEvent *event)
         goTo(0);
         break;
     case Qt::Key_End:
-        goTo(int(d->files.size()) - 1);
+        goTo(int(d->files.size()) - 1, -1);
         break;
     case Qt::Key_Space:
         toggleSlideshow();

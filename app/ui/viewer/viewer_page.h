@@ -48,8 +48,10 @@ public:
     // picture starts decoding now (the program starting on a picture shows its window later).
     void prepareFor(QSize pageSize);
 
+    // Steps through the folder; pictures deleted meanwhile are dropped from it on the way, the
+    // next one in the same direction shown instead (towards: +1 onwards, -1 back).
     void go(int step);
-    void goTo(int index);
+    void goTo(int index, int towards = +1);
     void toggleFull();
     void toggleSlideshow();
     void zoomIn();
@@ -84,6 +86,9 @@ private:
     struct State;
 
     void loadPicture(const QString &path);
+    // Drops the current file from the list while it is gone from its folder and another is left,
+    // moving on towards the given side.
+    void skipDeleted(int towards);
     void refreshInfo();
     QSize displayBound() const;
     // Laid out for the first time: from now on pictures decode for the view's size.

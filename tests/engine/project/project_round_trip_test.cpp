@@ -3,6 +3,7 @@
 #include "engine/files/layer_fields_fixture.h"
 #include "render/text/text_painter.h"
 #include "codecs/image_decoder.h"
+#include "codecs/image_encoder.h"
 #include "project/project_file.h"
 #include "project/zip_reader.h"
 #include "files/file_read.h"
@@ -204,6 +205,27 @@ TEST(ProjectFile, CacheReencodesOnlyWhatChanged)
     edited.layers.pop_back();
     cache.prune(edited);
     EXPECT_EQ(cache.size(), 5);
+}
+
+// A write called off ends with WriteError before writing anything: the file there stays as it
+// was, and the cache keeps no picture of it.
+TEST(ProjectFile, AWriteCalledOffWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recovery.ora"));
+    Document doc = everyField();
+    writeProjectFile(doc, path);
+    const QByteArray before = readRegularFile(path, qint64(1) << 30);
+    doc.layers[0]->opacity = 0.25;
+    ProjectEncodeCache cache;
+    const std::atomic<bool> stop{true};
+    EXPECT_THROW(writeProjectFile(doc, path, &cache, MergedPicture::preview, nullptr, &stop), WriteError);
+    EXPECT_EQ(readRegularFile(path, qint64(1) << 30), before);
+    EXPECT_EQ(cache.size(), 0);
+    const std::atomic<bool> go{false};
+    writeProjectFile(doc, path, &cache, MergedPicture::preview, nullptr, &go);
+    EXPECT_EQ(readProjectFile(path).layers[0]->opacity, 0.25);
+    EXPECT_GT(cache.size(), 0);
 }
 
 TEST(ProjectFile, ARecoveryCopyKeepsOnlyAPreviewOfTheMergedPictureAndReopensTheSame)

@@ -32,7 +32,9 @@ TextLayer layerWith(const QString &text, const QString &font = QStringLiteral("G
 
 TEST(TextLayoutSize, OutlinesAndBoxPaddingGrowTheMeasuredBlock)
 {
-    TextLayer layer = layerWith(QStringLiteral("Hello\nworld"));
+    // A face whose glyphs keep inside their advances: the block and its margins make the size (an
+    // outline may still poke a fraction of a pixel past a glyph's side bearing).
+    TextLayer layer = layerWith(QStringLiteral("Hello\nworld"), QStringLiteral("Arial"));
     const QSizeF block = layOutText(layer, layer.text, baseTextStyle(layer)).size;
     ASSERT_GT(block.width(), 100);
     // Two lines of 120 × 1.15 whatever the font's own metrics.
@@ -40,10 +42,15 @@ TEST(TextLayoutSize, OutlinesAndBoxPaddingGrowTheMeasuredBlock)
 
     layer.outlineWidth = 4;
     layer.outline2Width = 3;
-    EXPECT_EQ(measuredSize(layer), block + QSizeF(14, 14)); // padding counts only with a box
+    const auto expectSize = [&](QSizeF expected) {
+        const QSizeF measured = measuredSize(layer);
+        EXPECT_NEAR(measured.width(), expected.width(), 1);
+        EXPECT_NEAR(measured.height(), expected.height(), 1);
+    };
+    expectSize(block + QSizeF(14, 14)); // padding counts only with a box
     layer.boxColor = 0xFF000000;
     layer.boxPadding = 28;
-    EXPECT_EQ(measuredSize(layer), block + QSizeF(70, 70));
+    expectSize(block + QSizeF(70, 70));
 }
 
 TEST(TextLayoutSize, LineHeightAndLetterSpacingShapeTheBlock)
@@ -125,6 +132,34 @@ TEST(TextLayoutSize, RightToLeftTextIsNeverCurvedAndIgnoresLetterSpacing)
         styled.letterSpacing = 30;
         EXPECT_EQ(measuredSize(styled), measuredSize(plain)) << text.toStdString();
         EXPECT_EQ(paintCentred(styled), paintCentred(plain)) << text.toStdString();
+    }
+}
+
+// The measured frame of straight text holds every painted glyph: script capitals and swashes,
+// Arabic marks and descenders, an outline around them. What shows is what a click can pick.
+TEST(TextLayoutSize, TheFrameHoldsTheGlyphsInk)
+{
+    struct Case {
+        const char *text;
+        const char *font;
+        double outline;
+    };
+    const Case cases[] = {
+        {"Joyeux Noël", "Great Vibes", 0}, {"Fly by", "Great Vibes", 6},  {"مرحبا بالعالم", "Amiri", 0},
+        {"السلام عليكم", "Aref Ruqaa", 0}, {"Thanks", "Alex Brush", 0},
+    };
+    for (const Case &k : cases) {
+        TextLayer layer = layerWith(QString::fromUtf8(k.text), QString::fromUtf8(k.font));
+        layer.outlineWidth = k.outline;
+        const QImage image = paintCentred(layer);
+        const QSizeF size = layer.layoutSize;
+        const QRectF frame(image.width() / 2.0 - size.width() / 2, image.height() / 2.0 - size.height() / 2,
+                           size.width(), size.height());
+        const QRect ink = test::inkBounds(image, 8);
+        ASSERT_FALSE(ink.isEmpty()) << k.text;
+        EXPECT_TRUE(frame.adjusted(-1, -1, 1, 1).contains(QRectF(ink))) << k.text << " in " << k.font << ": ink "
+            << ink.left() << "," << ink.top() << " " << ink.width() << "×" << ink.height() << ", frame "
+            << frame.left() << "," << frame.top() << " " << frame.width() << "×" << frame.height();
     }
 }
 

@@ -341,6 +341,39 @@ TEST_F(CanvasGestures, PolygonClosesNearTheFirstVertexOrOnADoubleClick)
     EXPECT_EQ(selectionBounds(c), QRectF(10, 10, 190, 190)); // ends at the double-clicked point
 }
 
+TEST_F(CanvasGestures, AnotherDocumentEndsTheGestureUnderWay)
+{
+    const Image other = solid(200, 100, Qt::blue);
+    document();
+    c.setTool(Tool::selPolygon);
+    for (QPointF p : {QPointF(10, 10), QPointF(100, 10)})
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at(p));
+    c.openImage(other, QStringLiteral("b"), QStringLiteral("b.png"));
+    EXPECT_TRUE(state().polygon.empty()) << "the half-drawn polygon belonged to the last document";
+
+    // A brush drag and a layer drag whose document is replaced before the release commit nothing
+    // to the new one, even with the button still held.
+    for (const Tool tool : {Tool::brush, Tool::move}) {
+        document();
+        c.setTool(tool);
+        press(QPointF(200, 150));
+        held = Qt::LeftButton;
+        moveTo(QPointF(210, 150));
+        c.openImage(other, QStringLiteral("b"), QStringLiteral("b.png"));
+        c.setTool(tool);
+        EXPECT_EQ(state().drag, Drag::none) << int(tool);
+        EXPECT_TRUE(state().points.empty()) << int(tool);
+        moveTo(QPointF(150, 80));
+        held = Qt::NoButton;
+        release(QPointF(150, 80));
+        QTest::qWait(50);
+        EXPECT_FALSE(c.busy) << int(tool);
+        EXPECT_FALSE(c.canUndo()) << int(tool);
+        EXPECT_EQ(c.selected()->x, 100) << int(tool);
+        EXPECT_EQ(pixelAt(c.selected()->asImage()->image, 150, 80), 0xFF0000FFu) << int(tool);
+    }
+}
+
 TEST_F(CanvasGestures, ClickToolsActAtThePress)
 {
     document(QSize(400, 300), QColor(200, 10, 10));

@@ -277,6 +277,59 @@ TEST_F(CanvasFrames, CloneSourceCrossOnlyWithTheCloneStamp)
     EXPECT_EQ(frame(QSize(250, 250)).pixel(106, 100), 0xFF808080u);
 }
 
+// Every gesture's feedback stands out from a white picture and from a black one.
+TEST_F(CanvasFrames, GestureFeedbackShowsOnLightAndDarkPictures)
+{
+    using Drag = CanvasViewState::Drag;
+    struct Case {
+        const char *name;
+        Tool tool;
+        Drag drag;
+    };
+    const std::vector<QPointF> path{{20, 20}, {60, 25}, {70, 70}, {25, 60}};
+    for (const Case &k : {Case{"rectangle", Tool::selRect, Drag::rect}, Case{"ellipse", Tool::selEllipse, Drag::rect},
+                          Case{"lasso", Tool::selLasso, Drag::lasso}, Case{"polygon", Tool::selPolygon, Drag::none},
+                          Case{"eraser", Tool::eraser, Drag::paint}, Case{"blur", Tool::blur, Drag::paint},
+                          Case{"clone", Tool::clone, Drag::paint}, Case{"clone source", Tool::clone, Drag::none}}) {
+        for (const Color picture : {0xFFFFFFFFu, 0xFF000000u}) {
+            c.newDocument(QSizeF(100, 100), picture);
+            c.setTool(k.tool);
+            c.options.brushSize = 10;
+            c.cloneSource = QPointF(50, 50);
+            s.origin = QPointF(50, 50);
+            s.drag = k.drag;
+            s.downDoc = path.front();
+            s.lastDoc = path[2];
+            s.points = k.drag == Drag::none ? std::vector<QPointF>() : path;
+            s.polygon = k.tool == Tool::selPolygon ? path : std::vector<QPointF>();
+            const QImage shown = frame(QSize(200, 200));
+            int contrast = 0;
+            for (int y = 50; y < 150; ++y)
+                for (int x = 50; x < 150; ++x)
+                    contrast = std::max(contrast, channelDistance(shown.pixel(x, y), picture));
+            EXPECT_GT(contrast, 100) << k.name << " on " << std::hex << picture;
+        }
+    }
+}
+
+TEST_F(CanvasFrames, BrushPreviewStaysInsideTheSelection)
+{
+    c.newDocument(QSizeF(100, 100), 0xFFFFFFFF);
+    addLayer(solid(100, 100, Qt::white), QPointF(50, 50));
+    c.setTool(Tool::brush);
+    c.options.brushSize = 10;
+    c.options.hardness = 1;
+    QPainterPath left;
+    left.addRect(QRectF(0, 0, 50, 100));
+    c.doc.selection = left;
+    s.origin = QPointF(50, 50);
+    s.drag = CanvasViewState::Drag::paint;
+    s.points = {QPointF(10, 30), QPointF(90, 30)};
+    const QImage shown = frame(QSize(200, 200));
+    EXPECT_EQ(shown.pixel(80, 80), 0xFF000000u);  // inside the selection
+    EXPECT_EQ(shown.pixel(120, 80), 0xFFFFFFFFu); // outside: the committed stroke leaves it too
+}
+
 TEST_F(CanvasFrames, HandlesOnlyWithTheMoveToolOnAVisibleLayer)
 {
     c.newDocument(QSizeF(100, 100), 0xFF808080);

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -74,6 +75,29 @@ TEST_F(TitleBarTest, ColourChipOpensAndClosesTheMenuWhoseSwatchesSetTheAccent)
 
     QTest::mouseClick(bar->colorChip(), Qt::LeftButton);
     EXPECT_FALSE(bar->colorMenu()->isVisible());
+}
+
+TEST_F(TitleBarTest, EscapeClosesTheColourMenuBeforeAnyPageShortcut)
+{
+    // A page beside the bar, holding the focus and an Escape of its own, as the editor does.
+    auto *page = new QWidget(&window);
+    page->setFocusPolicy(Qt::StrongFocus);
+    page->show();
+    int pageEscapes = 0;
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), page);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, [&] { ++pageEscapes; });
+    window.activateWindow();
+    page->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasFocus(); }, 2000));
+
+    bar->colorMenu()->toggle();
+    ASSERT_TRUE(bar->colorMenu()->isVisible());
+    QTest::keyClick(bar->colorMenu(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->colorMenu()->isVisible());
+    EXPECT_EQ(pageEscapes, 0);
+    QTest::keyClick(page, Qt::Key_Escape); // closed: the page has its key again
+    EXPECT_EQ(pageEscapes, 1);
 }
 
 TEST_F(TitleBarTest, ClickOnTheChipThatClosedThePopupDoesNotReopenIt)

@@ -56,6 +56,31 @@ TEST_F(ViewerFolder, KeysStepWithWrapAround)
     EXPECT_EQ(edited, QStringList({page->files()[0]}));
 }
 
+// A picture deleted from the folder while the viewer is open is dropped from the list when the
+// viewer steps to it, in either direction, decoded ahead or not.
+TEST_F(ViewerFolder, StepsOverPicturesDeletedMeanwhile)
+{
+    for (const char *n : {"a.png", "b.png", "c.png", "d.png"})
+        picture(QString::fromLatin1(n));
+    auto page = open(dir.filePath(QStringLiteral("a.png")));
+    ASSERT_TRUE(decoded(*page));
+    ASSERT_TRUE(settled(*page)); // b, c and d decoded ahead
+    QFile::remove(dir.filePath(QStringLiteral("b.png")));
+    QFile::remove(dir.filePath(QStringLiteral("d.png")));
+
+    QTest::keyClick(page.get(), Qt::Key_Right);
+    EXPECT_EQ(QFileInfo(page->current()).fileName().toStdString(), "c.png");
+    EXPECT_EQ(page->files().size(), 3);
+    EXPECT_TRUE(page->infoText().endsWith(QStringLiteral("2 / 3"))) << page->infoText().toStdString();
+    QTest::keyClick(page.get(), Qt::Key_Left);
+    QTest::keyClick(page.get(), Qt::Key_Left); // over d, gone too, to c again
+    EXPECT_EQ(QFileInfo(page->current()).fileName().toStdString(), "c.png");
+    EXPECT_EQ(page->files().size(), 2);
+    QTest::keyClick(page.get(), Qt::Key_End);
+    EXPECT_EQ(QFileInfo(page->current()).fileName().toStdString(), "c.png");
+    EXPECT_TRUE(settled(*page));
+}
+
 TEST_F(ViewerFolder, AHeldKeyStepsOnceHoweverTheServerRepeatsIt)
 {
     for (int i = 0; i < 6; ++i)

@@ -31,6 +31,28 @@ QRectF inkBounds(const QRectF &glyphs, const LaidOutText &text, const TextPass &
     return all;
 }
 
+// The glyphs' painted outlines, their strokes included, in the block's coordinates.
+QRectF glyphInk(const LaidOutText &text, double outlineReach)
+{
+    QRectF ink;
+    for (const GlyphShape &glyph : text.glyphs)
+        ink |= glyph.path.boundingRect();
+    return ink.isNull() ? ink : grown(ink, outlineReach + text.emboldenWidth / 2);
+}
+
+// The frame stays centred on the layer's position, so it grows on both sides to hold glyphs that
+// reach past the laid-out block (script capitals and swashes, Arabic marks and descenders): what
+// shows is then what a click picks and what the handles frame.
+QSizeF holding(QSizeF size, const QRectF &ink)
+{
+    if (ink.isNull() || !std::isfinite(ink.left()) || !std::isfinite(ink.right()) || !std::isfinite(ink.top()) ||
+        !std::isfinite(ink.bottom()))
+        return size;
+    const double w = 2 * std::max(std::abs(ink.left()), std::abs(ink.right()));
+    const double h = 2 * std::max(std::abs(ink.top()), std::abs(ink.bottom()));
+    return QSizeF(std::max(size.width(), w), std::max(size.height(), h));
+}
+
 using ShapeDrawer = std::function<void(QPainter &, const TextPass &, const QBrush &)>;
 
 // Draws each pass over the shapes that drawShape paints; the first pass casts the shadows under
@@ -82,6 +104,7 @@ TextDrawing::TextDrawing(const TextLayer &layer) : m_layer(layer)
         for (const TextPass &pass : m_passes)
             ink |= lumetra::inkBounds(glyphs, *m_block, pass);
         m_shadowShape = grown(glyphs, passReach(*m_block, m_passes.front()));
+        m_layoutSize = holding(m_layoutSize, glyphInk(*m_block, outlineReach));
         room = centred(m_layoutSize + QSizeF(kShadowRoom, kShadowRoom));
     } else {
         const double shadowShapeReach = passReach(LaidOutText{}, m_passes.front());

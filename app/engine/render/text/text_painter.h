@@ -26,7 +26,8 @@ class TextDrawing {
 public:
     explicit TextDrawing(const TextLayer &layer);
 
-    // The size of the painted block: what measureText gives.
+    // The size of the painted block, centred on the layer's position; straight text holds every
+    // glyph with its outlines (not its shadows). What measureText gives.
     QSizeF layoutSize() const { return m_layoutSize; }
     // Where drawing may put ink, shadows and glows included, in local coordinates.
     QRectF inkBounds() const { return m_ink; }

@@ -75,9 +75,12 @@ void FreehandGesture::paintPreview(QPainter &p, const EditorController &c, const
     if (c.options.tool == Tool::clone && c.cloneSource) {
         const QPointF source = *c.cloneSource;
         const double reach = kSourceReach / s.zoom;
-        p.setPen(previewPen());
-        p.drawLine(source - QPointF(reach, 0), source + QPointF(reach, 0));
-        p.drawLine(source - QPointF(0, reach), source + QPointF(0, reach));
+        QPainterPath cross;
+        cross.moveTo(source - QPointF(reach, 0));
+        cross.lineTo(source + QPointF(reach, 0));
+        cross.moveTo(source - QPointF(0, reach));
+        cross.lineTo(source + QPointF(0, reach));
+        strokePreview(p, cross);
     }
 }
 
@@ -88,23 +91,23 @@ void FreehandGesture::paintPoints(QPainter &p, const EditorController &c, const 
         return;
     if (s.drag == Drag::lasso) {
         if (s.points.size() > 1)
-            p.strokePath(pointsPath(s.points), previewPen());
+            strokePreview(p, pointsPath(s.points));
         return;
     }
     if (s.drag != Drag::paint)
         return;
     const std::vector<PenDisc> discs = penDiscs(c.options, c.options.tool, s.points, s.pressures);
-    if (c.options.tool == Tool::brush || c.options.tool == Tool::airbrush) {
+    // The committed stroke acts inside the selection only: so does its preview.
+    p.save();
+    if (c.doc.selection)
+        p.setClipPath(*c.doc.selection, Qt::IntersectClip);
+    if (c.options.tool == Tool::brush || c.options.tool == Tool::airbrush)
         stroke.paint(p, strokePaint(c.options, c.options.tool), s.points, discs);
-        return;
-    }
-    // Eraser, blur and clone stamp show where they will act, not their result: a pen's eraser
-    // where its pressure makes it act.
-    if (!discs.empty()) {
+    else if (!discs.empty()) // a pen's eraser, blur or clone where its pressure makes it act
         stroke.paint(p, StrokePaint{toQColor(canvasColors::kToolTrace), c.options.brushSize, 0}, s.points, discs);
-        return;
-    }
-    p.strokePath(pointsPath(s.points), QPen(QColor::fromRgba(0x55FFFFFF), c.options.brushSize, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    else // eraser, blur and clone stamp show where they will act, not their result
+        traceBand(p, pointsPath(s.points), c.options.brushSize, s.zoom);
+    p.restore();
 }
 
 } // namespace lumetra

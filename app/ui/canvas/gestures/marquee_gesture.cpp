@@ -60,12 +60,12 @@ void MarqueeGesture::paintPreview(QPainter &p, const EditorController &c, const 
         return;
     const QPointF end = shift ? constrain(s.downDoc, s.lastDoc, c.options.tool) : s.lastDoc;
     const QRectF rect = QRectF(s.downDoc, end).normalized();
-    p.setPen(previewPen());
-    p.setBrush(Qt::NoBrush);
+    QPainterPath outline;
     if (c.options.tool == Tool::selEllipse)
-        p.drawEllipse(rect);
+        outline.addEllipse(rect);
     else
-        p.drawRect(rect);
+        outline.addRect(rect);
+    strokePreview(p, outline);
 }
 
 void MarqueeGesture::paintOverlay(QPainter &p, const EditorController &c, const CanvasViewState &s, QRectF docRect) const

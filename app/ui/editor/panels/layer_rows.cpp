@@ -1,5 +1,6 @@
 #include "ui/editor/panels/layer_rows.h"
 
+#include "ui/editor/panels/ink_backdrop.h"
 #include "ui/editor/panels/layer_reorder.h"
 #include "ui/editor/panels/layer_thumbnail.h"
 #include "ui/editor/panels/preview_cache.h"
@@ -150,7 +151,8 @@ void LayerRows::paintThumb(QPainter &painter, const Layer &layer, const QRectF &
     painter.save();
     QPainterPath rounded;
     rounded.addRoundedRect(box, 4, 4);
-    painter.fillPath(rounded, toQColor(accent.tile));
+    const TextLayer *text = layer.asText();
+    painter.fillPath(rounded, toQColor(text ? tileBehind(text->color | 0xFF000000u) : accent.tile));
     painter.setClipPath(rounded);
     if (const ImageLayer *image = layer.asImage(); image && !image->image.isNull()) {
         const QSize pixels = (QSizeF(kThumbSize) * devicePixelRatioF()).toSize();
@@ -160,7 +162,7 @@ void LayerRows::paintThumb(QPainter &painter, const Layer &layer, const QRectF &
             const Image source = image->image;
             m_thumbnails.request(thumbnailKey(source, pixels), [source, pixels] { return layerThumbnail(source, pixels); });
         }
-    } else if (const TextLayer *text = layer.asText()) {
+    } else if (text) {
         QFont font(text->font);
         font.setPixelSize(16);
         painter.setFont(font);

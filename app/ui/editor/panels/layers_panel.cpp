@@ -3,6 +3,7 @@
 #include "models/blend_modes.h"
 #include "settings/localized.h"
 #include "settings/settings.h"
+#include "ui/editor/panels/layer_reorder.h"
 #include "ui/editor/panels/layer_rows.h"
 #include "ui/editor/panels/panel_buttons.h"
 #include "ui/editor/panels/preview_cache.h"
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,7 +65,7 @@ LayersPanel::LayersPanel(EditorController &controller, QWidget *parent)
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     stack->addWidget(m_empty);
-    auto *scroll = new QScrollArea(m_list);
+    auto *scroll = m_scroll = new QScrollArea(m_list);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -131,6 +133,7 @@ void LayersPanel::refresh(Changes what)
     }
     static_cast<QStackedLayout *>(m_list->layout())->setCurrentIndex(m_controller.doc.layers.empty() ? 0 : 1);
     m_rows->refresh();
+    followSelection();
     m_block->setVisible(bool(selected));
     if (selected) {
         m_opacity->setValue(selected->opacity);
@@ -142,6 +145,28 @@ void LayersPanel::refresh(Changes what)
             m_blend->addItem(blendLabel(selected->blend, french()), blendKey(selected->blend));
         m_blend->setCurrentIndex(std::max(0, m_blend->findData(blendKey(selected->blend))));
     }
+}
+
+void LayersPanel::followSelection()
+{
+    const LayerPtr selected = m_controller.selected();
+    const int count = m_rows->rowCount();
+    const std::optional<std::pair<int, int>> now =
+        selected ? std::optional(std::pair{selected->id, stackIndexOfRow(m_controller.doc.indexOf(selected->id), count)})
+                 : std::nullopt;
+    if (now == m_followed)
+        return;
+    m_followed = now;
+    if (!now)
+        return;
+    // After the list's new height has been laid out, or the scroll range would still be the old one.
+    QTimer::singleShot(0, this, [this, row = now->second] {
+        if (row >= m_rows->rowCount())
+            return;
+        const QRect r = m_rows->rowRect(row);
+        const QPoint centre = m_rows->mapTo(m_scroll->widget(), r.center());
+        m_scroll->ensureVisible(centre.x(), centre.y(), 0, r.height() / 2);
+    });
 }
 
 void LayersPanel::retranslate()

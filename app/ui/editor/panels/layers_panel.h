@@ -6,9 +6,12 @@
 #include "controller/editor_controller.h"
 
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 
 namespace lumetra {
@@ -37,13 +40,18 @@ public:
 private:
     void refresh(Changes what);
     void retranslate();
+    // Brings the selected layer's row into view when it is another layer or another row than the
+    // last time: a deletion, an addition or a move, never a plain edit of the same layer.
+    void followSelection();
 
     EditorController &m_controller;
     PreviewCache *m_thumbnails;
     QLabel *m_title;
     QToolButton *m_buttons[4];
     QWidget *m_list;
+    QScrollArea *m_scroll;
     LayerRows *m_rows;
+    std::optional<std::pair<int, int>> m_followed; // the selected layer's id and row last brought into view
     QLabel *m_empty;
     QWidget *m_block;
     LabeledSlider *m_opacity;

@@ -4,6 +4,7 @@
 #include "ui/widgets/text_length_limit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,23 @@ TextField::TextField(QWidget *parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     limitTextLength(this, kMaxTextLength);
-    connect(this, &QPlainTextEdit::textChanged, this, &TextField::fitLines);
+    // Connected before anyone else, so that changedByUndo is up to date for every listener: an
+    // undo is the one change that lowers the number of steps the field can undo.
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        const int steps = document()->availableUndoSteps();
+        m_changedByUndo = steps < m_undoSteps;
+        m_undoSteps = steps;
+        fitLines();
+    });
+    fitLines();
+}
+
+void TextField::showText(const QString &text)
+{
+    const QSignalBlocker blocker(this);
+    setPlainText(text);
+    m_undoSteps = document()->availableUndoSteps();
+    m_changedByUndo = false;
     fitLines();
 }
 

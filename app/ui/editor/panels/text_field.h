@@ -1,6 +1,7 @@
 #pragma once
 // The text panel's multi-line field: one line high at first, growing to four, then scrolling. It
-// reports when the user leaves it (focus lost), which ends a run of typing.
+// reports when the user leaves it (focus lost), which ends a run of typing, and whether a change
+// was its own undo.
 
 #include <QPlainTextEdit>
 
@@ -11,14 +12,22 @@ class TextField : public QPlainTextEdit {
 public:
     explicit TextField(QWidget *parent = nullptr);
 
-    // Fits the height to the lines shown (text set with signals blocked needs it).
+    // Shows text without telling it as typed, the height fitted to it.
+    void showText(const QString &text);
+    // Fits the height to the lines shown.
     void fitLines();
+    // The last change of the text was the field's own undo (Ctrl+Z or its menu), not typing.
+    bool changedByUndo() const { return m_changedByUndo; }
 
 signals:
     void left();
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    int m_undoSteps = 0;
+    bool m_changedByUndo = false;
 };
 
 } // namespace lumetra

@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 #include "ui/editor/panels/font_button.h"
 #include "ui/editor/panels/font_gallery.h"
+#include "ui/editor/panels/ink_backdrop.h"
 #include "ui/editor/panels/panel_buttons.h"
 #include "ui/editor/panels/preview_cache.h"
 #include "ui/editor/panels/preview_grid.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -229,13 +229,27 @@ void TextPanel::typed()
     const auto text = layer();
     if (!text)
         return;
+    const QString typed = m_field->toPlainText();
     if (!m_typing) {
         m_controller.checkpoint(steps::textEdited());
         m_typing = true;
+        m_runStart = text->text;
+    } else if (m_field->changedByUndo() && typed == m_runStart) {
+        // The field's own undo took the whole run back: so does the document, and the run's step
+        // goes rather than staying as a step that changes nothing.
+        m_typing = false;
+        try {
+            m_controller.undo();
+            return;
+        } catch (const HistoryStepError &) {
+            // The step cannot be read back: the text is written as any keystroke is.
+        }
     }
-    text->text = m_field->toPlainText();
+    text->text = typed;
     text->name = nameFor(text->text);
+    m_typingNotice = true;
     m_controller.notify(documentEdit);
+    m_typingNotice = false;
 }
 
 void TextPanel::refresh(Changes what)
@@ -244,17 +258,16 @@ void TextPanel::refresh(Changes what)
         return;
     const auto text = layer();
     const std::optional<int> id = text ? std::optional(text->id) : std::nullopt;
-    if (id != m_layerId) { // another layer: a new run of typing
+    // Another layer, or a change that is not this run's (an undo, a slider, the canvas): the next
+    // keystroke starts a new run.
+    if (id != m_layerId || (what.testFlag(Change::document) && !m_typingNotice)) {
         m_layerId = id;
         m_typing = false;
     }
     if (!text)
         return;
-    if (m_field->toPlainText() != text->text) { // an undo, or another layer
-        const QSignalBlocker blocker(m_field);
-        m_field->setPlainText(text->text);
-        m_field->fitLines();
-    }
+    if (m_field->toPlainText() != text->text) // an undo, or another layer
+        m_field->showText(text->text);
     m_font->setFamily(text->font);
     const bool hasShadow = !text->shadows.empty();
     const TextShadowSpec shadow = hasShadow ? text->shadows.front() : kFirstShadow;
@@ -323,8 +336,10 @@ void TextPanel::paintPreset(QPainter &painter, int index, const QRectF &cell)
     const auto text = layer();
     const TextPreset &preset = textPresets()[size_t(index)];
     const bool current = text && text->preset == preset.name;
+    TextLayer styled(0, QString(), QString());
+    preset.apply(styled);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(currentAccent().tile));
+    painter.setBrush(toQColor(tileBehind(inkOf(styled))));
     painter.drawRoundedRect(cell, 8, 8);
     if (text) {
         const qreal ratio = devicePixelRatioF();

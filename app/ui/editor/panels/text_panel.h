@@ -59,7 +59,11 @@ private:
 
     EditorController &m_controller;
     std::optional<int> m_layerId;
+    // A run of typing: one undo step from its first keystroke until the field is left or the
+    // document changes otherwise. runStart is the text before it.
     bool m_typing = false;
+    QString m_runStart;
+    bool m_typingNotice = false; // the change being told is the field's own
     std::array<Section *, 8> m_sections{};
     TextField *m_field;
     FontButton *m_font;

@@ -100,6 +100,36 @@ TEST_F(KeyMapTest, KeysActOnThePage)
     EXPECT_EQ(c().options.tool, Tool::brush);
 }
 
+TEST_F(KeyMapTest, AToolLetterMidDragTakesEffectAfterTheRelease)
+{
+    QImage white(1080, 1350, QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    c().addImage(Image(white), QStringLiteral("a"));
+    c().setTool(Tool::brush);
+    const size_t steps = c().history().undoStack().size();
+    QWidget *canvas = page->canvas().widget();
+    const QPoint from = canvas->rect().center();
+    const auto moveHeld = [&](QPoint to) {
+        QMouseEvent event(QEvent::MouseMove, to, canvas->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(canvas, &event);
+    };
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    moveHeld(from + QPoint(20, 0));
+    QTest::keyClick(canvas, Qt::Key_R);
+    EXPECT_EQ(c().options.tool, Tool::brush) << "the drag keeps its tool";
+    EXPECT_EQ(page->canvas().state()->drag, CanvasViewState::Drag::paint);
+    moveHeld(from + QPoint(40, 0));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(40, 0));
+    EXPECT_EQ(c().options.tool, Tool::rect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c().history().undoStack().size() == steps + 1; }, 5000))
+        << "the stroke was committed";
+    const QPointF mid = page->canvas().state()->toDoc(QPointF(from + QPoint(20, 0)));
+    EXPECT_EQ(c().selected()->asImage()->image.qimage().pixel(mid.toPoint()), 0xFF000000u);
+
+    QTest::keyClick(canvas, Qt::Key_B); // no button held: at once
+    EXPECT_EQ(c().options.tool, Tool::brush);
+}
+
 TEST_F(KeyMapTest, BrushSizeKeysStopAtTheirLimits)
 {
     QTest::keyClick(page, Qt::Key_BracketRight);

@@ -183,11 +183,20 @@ TEST_F(MenusTest, AMenuTakesItsStatesWhenItOpens)
 
 TEST_F(MenusTest, LabelsShowKeysAndFollowTheLanguage)
 {
+    const auto textOf = [&](const char *id) { return page->menuBar()->actionsOf(QLatin1String(id)).front()->text(); };
     QAction *newLayer = page->menuBar()->actionsOf(QStringLiteral("layer.new")).front();
-    EXPECT_EQ(newLayer->text(), QStringLiteral("Nouveau calque\tCtrl+Shift+N"));
     EXPECT_TRUE(newLayer->shortcut().isEmpty()); // the key map owns the key
-    EXPECT_EQ(page->menuBar()->actionsOf(QStringLiteral("layer.mergeDown")).front()->text(),
-              QStringLiteral("Fusionner avec le calque inférieur\tCtrl+Enter"));
+    // The keys by their French names in French, as the hints name them.
+    const struct {
+        const char *id;
+        const char *french, *english;
+    } keyed[] = {{"layer.new", "Nouveau calque\tCtrl+Maj+N", "New layer\tCtrl+Shift+N"},
+                 {"layer.mergeDown", "Fusionner avec le calque inférieur\tCtrl+Entrée", "Merge down\tCtrl+Enter"},
+                 {"layer.flatten", "Fusionner tous les calques\tMaj+Entrée", "Flatten image\tShift+Enter"},
+                 {"layer.delete", "Supprimer\tCtrl+Suppr", "Delete\tCtrl+Delete"},
+                 {"view.zoomIn", "Zoom avant\tCtrl+=", "Zoom in\tCtrl+="}};
+    for (const auto &k : keyed)
+        EXPECT_EQ(textOf(k.id).toStdString(), k.french);
     QAction *sideBar = page->menuBar()->actionsOf(QStringLiteral("view.sideBar")).front();
     EXPECT_EQ(sideBar->text(), QStringLiteral("Masquer la barre latérale"));
     sideBar->trigger();
@@ -196,7 +205,8 @@ TEST_F(MenusTest, LabelsShowKeysAndFollowTheLanguage)
 
     updateLanguage(QStringLiteral("en"));
     EXPECT_EQ(sideBar->text(), QStringLiteral("Show sidebar"));
-    EXPECT_EQ(newLayer->text(), QStringLiteral("New layer\tCtrl+Shift+N"));
+    for (const auto &k : keyed)
+        EXPECT_EQ(textOf(k.id).toStdString(), k.english);
     QStringList titles;
     for (QAction *menu : page->menuBar()->menuBar()->actions())
         titles << menu->text();

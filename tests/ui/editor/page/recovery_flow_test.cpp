@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QLockFile>
 #include <QSignalSpy>
+#include <QThread>
+#include <atomic>
 #include <set>
 
 namespace lumetra::test {
@@ -33,7 +35,9 @@ protected:
     {
         RecoveryOptions recovery;
         recovery.folder = folder;
-        recovery.write = [](const Document &document, const WorkOrigin &origin, const QString &path) {
+        recovery.write = [this](const Document &document, const WorkOrigin &origin, const QString &path) {
+            if (writeHook)
+                writeHook();
             QFile out(path);
             if (!out.open(QIODevice::WriteOnly))
                 throw std::runtime_error("cannot write");
@@ -63,11 +67,14 @@ protected:
             return answer;
         };
         options.recovery = recovery;
+        recoveryOptions = recovery;
     }
     void waitForTheOffer() { ASSERT_TRUE(QTest::qWaitFor([&] { return asked > 0 || !leftContent; }, 5000)); }
     QString ownPath() const { return page->recovery()->folder().ownPath(); }
 
     std::optional<QByteArray> leftContent;
+    RecoveryOptions recoveryOptions;
+    std::function<void()> writeHook; // runs on the autosave worker at the start of each write
     RestoreAnswer answer = RestoreAnswer::restore;
     QString folder;
     QString orphan;
@@ -176,6 +183,33 @@ TEST_F(NothingLeft, NoOfferAndTheCopyGoesOnlyWhenTheUserEndsTheWork)
     prompts->confirmAnswer = true;
     page->onWindowClose();
     EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(QFile::exists(ownPath()));
+}
+
+// Quitting without saving while this run's copy is being written tells that write to stop: the
+// copy would be removed at once, and a large picture's encoding would hold the quit for seconds.
+TEST_F(NothingLeft, QuittingCallsOffTheCopyUnderWay)
+{
+    Autosave *autosave = page->recovery()->autosave();
+    ASSERT_NE(autosave, nullptr);
+    autosave->setDelays(20, 20);
+    std::atomic<bool> writing{false}, calledOff{false};
+    const std::shared_ptr<std::atomic<bool>> abandoned = recoveryOptions.abandoned;
+    writeHook = [&, abandoned] {
+        writing = true;
+        for (int i = 0; i < 500 && !abandoned->load(); ++i)
+            QThread::msleep(10);
+        calledOff = abandoned->load();
+        if (calledOff)
+            throw std::runtime_error("called off");
+    };
+    modify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writing.load(); }, 5000));
+    prompts->confirmAnswer = true;
+    page->onWindowClose();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(calledOff);
+    EXPECT_FALSE(autosave->writing());
     EXPECT_FALSE(QFile::exists(ownPath()));
 }
 

@@ -1,5 +1,7 @@
 #include "page_fixture.h"
 
+#include "ui/contrast.h"
+#include "ui/theme/shown_theme.h"
 #include "ui/canvas/canvas_view_state.h"
 #include "ui/editor/canvas_area.h"
 #include "ui/editor/canvas_link.h"
@@ -86,6 +88,50 @@ TEST_F(StatusLineTest, DraggedFilesShowTheOverlayAndDropInOrder)
     ASSERT_EQ(c().doc.layers.size(), 2u);
     EXPECT_EQ(c().doc.docSize, QSizeF(30, 20));
     EXPECT_EQ(c().doc.layers[1]->name, QStringLiteral("two"));
+}
+
+// The status line reads wherever the document reaches under it, in either theme.
+TEST_F(StatusLineTest, TheStatusLineReadsOverAnyPictureInBothThemes)
+{
+    StatusLine *status = page->canvasArea()->statusLine();
+    for (const bool dark : {false, true})
+        for (const OptColor picture : {OptColor(0xFFFFFFFF), OptColor(0xFF000000)}) {
+            SettingsUpdate theme;
+            theme.dark = dark;
+            Settings::instance().update(theme);
+            ShownTheme::instance().finish();
+            c().newDocument({4000, 4000}, picture);
+            page->canvas().actualSize(); // the document fills the canvas area, under the line too
+            const QImage shown = page->canvasArea()->grab().toImage();
+            EXPECT_GE(contrastIn(shown, status->geometry()), 4.5) << "dark " << dark << " on " << std::hex << *picture;
+        }
+}
+
+// The message reads over any picture, in either theme: the area around its words holds a clear
+// light and a clear dark.
+TEST_F(StatusLineTest, TheDropMessageReadsOverAnyPictureInBothThemes)
+{
+    CanvasArea *area = page->canvasArea();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(picture(QStringLiteral("one.png")))});
+    for (const bool dark : {false, true})
+        for (const OptColor picture : {OptColor(0xFFFFFFFF), OptColor(0xFF000000), OptColor(0xFFB9A6F0)}) {
+            SettingsUpdate theme;
+            theme.dark = dark;
+            Settings::instance().update(theme);
+            ShownTheme::instance().finish();
+            c().newDocument({4000, 4000}, picture); // the picture fills the canvas area
+            QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(area, &enter);
+            const QImage shown = area->grab().toImage();
+            QFont font = area->overlay()->font();
+            font.setPixelSize(26);
+            QRect words = QFontMetrics(font).boundingRect(DropOverlay::message());
+            words.moveCenter(area->rect().center());
+            EXPECT_GE(contrastIn(shown, words), 4.5) << "dark " << dark << " on " << std::hex << *picture;
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(area, &leave);
+        }
 }
 
 } // namespace

@@ -3,9 +3,14 @@
 #include "ui/editor/panels/layers_panel.h"
 #include "ui/editor/panels/panel_fixture.h"
 #include "ui/widgets/labeled_slider.h"
+#include "ui/contrast.h"
+#include "ui/editor/panels/layer_thumbnail.h"
+#include "ui/theme/shown_theme.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace lumetra {
@@ -149,6 +154,49 @@ TEST_F(LayersPanelTest, OpacityAndBlendEditTheSelectedLayer)
 
     test::resetSettings(QStringLiteral("en"));
     EXPECT_EQ(panel->blendBox()->currentText(), QStringLiteral("Screen"));
+}
+
+TEST_F(LayersPanelTest, TheListScrollsToTheLayerSelectedAfterADeletion)
+{
+    addLayers(15);
+    show(300, 400);
+    auto *scroll = panel->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    const auto rowShown = [&](int row) {
+        const QRect r = panel->rows()->rowRect(row);
+        const QPoint top = panel->rows()->mapTo(scroll->viewport(), r.topLeft());
+        return top.y() >= 0 && top.y() + r.height() <= scroll->viewport()->height();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }, 2000));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QTest::mouseClick(panel->rows(), Qt::LeftButton, {}, panel->rows()->rowRect(14).center());
+    ASSERT_EQ(controller.selected()->name, QStringLiteral("layer 0"));
+    ASSERT_FALSE(rowShown(0));
+
+    QTest::mouseClick(panel->headerButton(Action::remove), Qt::LeftButton);
+    ASSERT_EQ(controller.selected()->name, QStringLiteral("layer 14")); // the top-most, row 0
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowShown(0); }, 2000));
+}
+
+// A text row's "Aa" in the layer's colour sits on a tile it stands out from, in either theme.
+TEST_F(LayersPanelTest, TextThumbnailsShowTheirLettersInBothThemes)
+{
+    for (const Color ink : {0xFF000000u, 0xFFFFFFFFu}) {
+        controller.addText(QStringLiteral("texte"))->color = ink;
+        controller.notify(Change::document);
+    }
+    show(300, 400);
+    for (const bool dark : {false, true}) {
+        test::resetSettings(QStringLiteral("fr"), dark);
+        ShownTheme::instance().finish();
+        const QImage shot = panel->rows()->grab().toImage();
+        for (int row = 0; row < 2; ++row) {
+            const QRect r = panel->rows()->rowRect(row);
+            const QRect thumb(r.left() + 12, r.top() + (LayerRows::kRowHeight - kThumbSize.height()) / 2 + 2,
+                              kThumbSize.width() - 4, kThumbSize.height() - 4);
+            EXPECT_GE(test::contrastIn(shot, thumb), 3) << "row " << row << " dark " << dark;
+        }
+    }
 }
 
 TEST_F(LayersPanelTest, ImageRowsGetThumbnails)

@@ -7,6 +7,8 @@
 #include "ui/editor/panels/shared_previews.h"
 #include "ui/editor/panels/text_field.h"
 #include "ui/editor/panels/text_panel.h"
+#include "ui/contrast.h"
+#include "ui/theme/shown_theme.h"
 #include "ui/widgets/color_button.h"
 #include "ui/widgets/color_dialog.h"
 #include "ui/widgets/dialog_driver.h"
@@ -105,6 +107,29 @@ TEST_F(TextPanelTest, ALongPasteIsCutToWhatAProjectKeeps)
     EXPECT_EQ(text()->text, expected);
 }
 
+// The field's own Ctrl+Z that takes a run of typing back leaves no step behind: the document is
+// as before the run, with nothing to undo for it. An undo from outside ends the run.
+TEST_F(TextPanelTest, UndoingTheTypingInTheFieldLeavesNoEmptyStep)
+{
+    const int steps = this->steps();
+    type(QStringLiteral("abc"));
+    ASSERT_EQ(this->steps(), steps + 1);
+    QTest::keyClick(panel->textField(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(panel->textField()->toPlainText(), QStringLiteral("Bonjour"));
+    EXPECT_EQ(text()->text, QStringLiteral("Bonjour"));
+    EXPECT_EQ(this->steps(), steps) << "no step that changes nothing";
+
+    type(QStringLiteral("d")); // typing again is a run of its own
+    EXPECT_EQ(this->steps(), steps + 1);
+    controller.undo(); // from the menu, the field still focused
+    EXPECT_EQ(panel->textField()->toPlainText(), QStringLiteral("Bonjour"));
+    EXPECT_FALSE(panel->isTyping());
+    type(QStringLiteral("e"));
+    EXPECT_EQ(this->steps(), steps + 1) << "the keystroke after an undo is recorded";
+    controller.undo();
+    EXPECT_EQ(text()->text, QStringLiteral("Bonjour"));
+}
+
 TEST_F(TextPanelTest, SlidersShowStoredValuesAndDrawOutOfRangeOnesAtTheirEnd)
 {
     text()->fontSize = 900;
@@ -184,6 +209,22 @@ TEST_F(TextPanelTest, PresetPreviewsAreComputedOncePerFamily)
     panel->presetGrid()->repaint();
     waitFor(sharedPreviews());
     EXPECT_FALSE(panel->presetPreview(0).isNull());
+}
+
+// Every style shows on its tile in both themes: white letters get a dark tile, dark ones a light.
+TEST_F(TextPanelTest, EveryPresetTileSetsItsLettersOff)
+{
+    for (const bool dark : {false, true}) {
+        test::resetSettings(QStringLiteral("fr"), dark);
+        ShownTheme::instance().finish();
+        panel->presetGrid()->repaint();
+        waitFor(sharedPreviews());
+        const QImage shown = panel->presetGrid()->grab().toImage();
+        for (int i = 0; i < int(textPresets().size()); ++i) {
+            const QRect cell = panel->presetGrid()->cellRect(i).toAlignedRect().adjusted(3, 3, -3, -3);
+            EXPECT_GE(test::contrastIn(shown, cell), 3) << textPresets()[size_t(i)].name.toStdString() << " dark " << dark;
+        }
+    }
 }
 
 TEST_F(TextPanelTest, TheGalleryChoosesAFamilyAndDismissalChangesNothing)
