@@ -7,6 +7,7 @@
 // oldest tiles go to a spill file. Undo and redo give back the same pixels, byte for byte.
 
 #include "history/held_image.h"
+#include "history/kept_history.h"
 #include "history/memory_budget.h"
 #include "history/tile_store.h"
 #include "models/document.h"
@@ -63,6 +64,14 @@ public:
     std::optional<Document> undo(Document current);
     std::optional<Document> redo(Document current);
     void clear();
+
+    // The steps as they are now, for a file to keep (see KeptHistory). Cheap; the UI thread's.
+    KeptHistory kept() const;
+    // Replaces every step with steps read back, their tiles in tileStore(); the oldest beyond the
+    // limit are dropped.
+    void adopt(KeptHistory steps);
+    // Where pictures read back for adopt keep their tiles; thread-safe.
+    std::shared_ptr<TileStore> tileStore() const { return m_store; }
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }

@@ -135,6 +135,12 @@ TileId TileStore::add(const unsigned char *bytes, int size, quint64 stamp)
     return id;
 }
 
+void TileStore::retain(TileId id)
+{
+    std::unique_lock lock(m_mutex);
+    ++m_tiles[id].refs;
+}
+
 void TileStore::release(TileId id)
 {
     std::unique_lock lock(m_mutex);

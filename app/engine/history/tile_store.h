@@ -55,6 +55,8 @@ public:
     // Holds size bytes as a tile and returns its identifier, shared with an equal tile when there
     // is one. Higher stamps are kept in memory longer.
     TileId add(const unsigned char *bytes, int size, quint64 stamp);
+    // One more holder of a tile already held (a picture read back that repeats it).
+    void retain(TileId id);
     // Lets go of one holder of the tile; the last one frees it.
     void release(TileId id);
     int size(TileId id) const;

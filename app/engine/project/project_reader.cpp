@@ -5,6 +5,7 @@
 #include "files/file_read.h"
 #include "codecs/image_decoder.h"
 #include "project/composite_ops.h"
+#include "project/history_entries.h"
 #include "project/layer_stack.h"
 #include "project/own_fields.h"
 #include "project/project_limits.h"
@@ -209,7 +210,29 @@ QJsonObject layerJson(const StackLayer &layer, const QString &where, const QHash
     return json;
 }
 
-Document readProject(QByteArray bytes, WorkOrigin *origin)
+// The steps are read last, once the document is known good; whatever is wrong with them costs
+// the history alone.
+void readHistory(const ZipReader &zip, const QHash<QString, Image> &pictures, int layers, ProjectHistoryRead &history)
+{
+    history.steps = {};
+    history.currentIds.clear();
+    history.problem.reset();
+    if (!history.store)
+        return;
+    try {
+        ReadHistory read = readHistoryEntries(zip, pictures, history.store, layers);
+        history.steps = std::move(read.steps);
+        history.currentIds = std::move(read.currentIds);
+    } catch (const HistoryFormatError &error) {
+        history.problem = QString::fromUtf8(error.what());
+    } catch (const ZipError &error) {
+        history.problem = QString::fromUtf8(error.what());
+    } catch (const std::bad_alloc &) {
+        history.problem = QStringLiteral("not enough memory");
+    }
+}
+
+Document readProject(QByteArray bytes, WorkOrigin *origin, ProjectHistoryRead *history)
 {
     const ZipReader zip(std::move(bytes), kMaxProjectEntries);
     if (zip.contains(QStringLiteral("mimetype")) &&
@@ -265,15 +288,17 @@ Document readProject(QByteArray bytes, WorkOrigin *origin)
                 failProject(QStringLiteral("layer %1: not enough memory to lay out its text").arg(i + 1));
             }
         }
+    if (history)
+        readHistory(zip, pictures, int(document.layers.size()), *history);
     return document;
 }
 
 } // namespace
 
-Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin)
+Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin, ProjectHistoryRead *history)
 {
     try {
-        return readProject(std::move(bytes), origin);
+        return readProject(std::move(bytes), origin, history);
     } catch (const ZipError &error) {
         failProject(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
     } catch (const DocumentFormatError &error) {
@@ -281,7 +306,7 @@ Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *ori
     }
 }
 
-Document readProjectFile(const QString &path, WorkOrigin *origin)
+Document readProjectFile(const QString &path, WorkOrigin *origin, ProjectHistoryRead *history)
 {
     const QString file = QFileInfo(path).fileName();
     QByteArray bytes;
@@ -290,7 +315,7 @@ Document readProjectFile(const QString &path, WorkOrigin *origin)
     } catch (const FileReadError &error) {
         failProject(QString::fromUtf8(error.what())); // it names the path
     }
-    return readProjectBytes(std::move(bytes), file, origin);
+    return readProjectBytes(std::move(bytes), file, origin, history);
 }
 
 } // namespace lumetra

@@ -97,6 +97,9 @@ void Settings::load()
     if (const QJsonValue v = obj.value(QLatin1String("historyMemoryMB"));
         v.isDouble() && v.toDouble() >= 0 && v.toDouble() <= double(1LL << 30) && v.toDouble() == double(v.toInteger()))
         historyMemoryMB = v.toInteger();
+    if (const QJsonValue v = obj.value(QLatin1String("historyInFilePercent"));
+        v.isDouble() && v.toDouble() >= 0 && v.toDouble() <= 10000 && v.toDouble() == double(v.toInteger()))
+        historyInFilePercent = int(v.toInteger());
 }
 
 qint64 Settings::historyBudget() const
@@ -137,6 +140,8 @@ QByteArray Settings::toJson() const
                       boolean(sidebar) + ",\"dark\":" + boolean(dark);
     if (historyMemoryMB)
         json += ",\"historyMemoryMB\":" + QByteArray::number(*historyMemoryMB);
+    if (historyInFilePercent)
+        json += ",\"historyInFilePercent\":" + QByteArray::number(*historyInFilePercent);
     return json + "}";
 }
 

@@ -64,6 +64,10 @@ public:
     std::optional<qint64> historyMemoryMB;
     // The history's budget in bytes, from historyMemoryMB.
     qint64 historyBudget() const;
+    // How much of a project file the undo history may take, in percent of the layers' own
+    // pictures; 0 saves none. Unset (the default): 100. Written to the file only when set.
+    std::optional<int> historyInFilePercent;
+    int historyShare() const { return historyInFilePercent.value_or(100); }
 
 signals:
     void changed();

@@ -1,0 +1,270 @@
+#include "project/history_entries.h"
+
+#include "files/document_json.h"
+#include "history/tile_codec.h"
+#include "history/tile_hash.h"
+#include "history/tiled_image.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace lumetra {
+
+namespace {
+
+constexpr int kTileBytes = TiledImage::kTile * TiledImage::kTile * 4;
+
+void cut(const Image &image, const QRect &r, unsigned char *out)
+{
+    const int rowBytes = r.width() * 4;
+    for (int line = 0; line < r.height(); ++line)
+        std::memcpy(out + line * rowBytes, image.constBits() + (r.y() + line) * image.bytesPerLine() + r.x() * 4,
+                    size_t(rowBytes));
+}
+
+bool sameAsIn(const Image &image, const QRect &r, const unsigned char *tile)
+{
+    const int rowBytes = r.width() * 4;
+    for (int line = 0; line < r.height(); ++line)
+        if (std::memcmp(tile + line * rowBytes, image.constBits() + (r.y() + line) * image.bytesPerLine() + r.x() * 4,
+                        size_t(rowBytes)) != 0)
+            return false;
+    return true;
+}
+
+// PNG's straight alpha gives back opaque and fully transparent pixels exactly, and only those.
+bool pngKeepsExactly(const unsigned char *bytes, int size)
+{
+    for (int i = 0; i < size; i += 4)
+        if (bytes[i + 3] != 255 && (bytes[i] | bytes[i + 1] | bytes[i + 2] | bytes[i + 3]) != 0)
+            return false;
+    return true;
+}
+
+// Everything the file holds so far, with what a step added since mark() so that a step over the
+// budget can be taken back whole.
+class HistoryWriter {
+public:
+    HistoryWriter(const std::vector<LayerPicture> &layers) : m_layers(layers) {}
+
+    void mark()
+    {
+        m_markTiles = m_raw.size();
+        m_markPictures = size_t(m_pictures.size());
+        m_markBytes = m_bytes;
+    }
+    void takeBack()
+    {
+        std::erase_if(m_byHash, [&](const auto &entry) { return size_t(entry.second) >= m_markTiles; });
+        std::erase_if(m_byStoreTile, [&](const auto &entry) { return size_t(entry.second) >= m_markTiles; });
+        std::erase_if(m_known, [&](const auto &entry) { return entry.second >= 0 && size_t(entry.second) >= m_markTiles; });
+        std::erase_if(m_pictureIndex, [&](const auto &entry) { return size_t(entry.second) >= m_markPictures; });
+        m_raw.resize(m_markTiles);
+        m_stored.resize(m_markTiles);
+        while (size_t(m_pictures.size()) > m_markPictures)
+            m_pictures.removeLast();
+        m_bytes = m_markBytes;
+    }
+    qint64 bytes() const { return m_bytes; }
+
+    // The step's record; its pictures and tiles join the file's.
+    QJsonObject step(const KeptStep &step)
+    {
+        QHash<const ImageLayer *, QString> names;
+        for (size_t i = 0; i < step.doc.layers.size(); ++i)
+            if (const ImageLayer *layer = step.doc.layers[i]->asImage(); layer && i < step.images.size() && step.images[i])
+                names.insert(layer, QString::number(picture(*step.images[i], int(i))));
+        QJsonArray ids;
+        for (const LayerPtr &layer : step.doc.layers)
+            ids.append(layer->id);
+        QJsonObject record{{QStringLiteral("document"), documentToJson(step.doc, [&](const ImageLayer &layer) {
+                                return names.value(&layer);
+                            })},
+                           {QStringLiteral("ids"), ids},
+                           {QStringLiteral("selected"), step.doc.selectedId ? QJsonValue(*step.doc.selectedId) : QJsonValue()}};
+        if (step.name)
+            record.insert(QStringLiteral("name"), *step.name);
+        m_bytes += QJsonDocument(record).toJson(QJsonDocument::Compact).size();
+        return record;
+    }
+
+    QJsonArray pictures() const { return m_pictures; }
+
+    QByteArray tiles() const
+    {
+        QByteArray out(kHistoryTilesMagic, 8);
+        auto number = [&](quint32 value) {
+            const quint32 le = qToLittleEndian(value);
+            out.append(reinterpret_cast<const char *>(&le), 4);
+        };
+        number(quint32(m_raw.size()));
+        for (size_t i = 0; i < m_raw.size(); ++i) {
+            number(quint32(m_raw[i].size()));
+            number(quint32(m_stored[i].size()));
+        }
+        for (const QByteArray &stored : m_stored)
+            out.append(stored);
+        return out;
+    }
+
+private:
+    // The layer picture a step's picture at that position is most likely an older version of.
+    int baseFor(QSize size, int position) const
+    {
+        if (size_t(position) < m_layers.size() && !m_layers[size_t(position)].path.isEmpty() &&
+            m_layers[size_t(position)].image.size() == size)
+            return position;
+        for (size_t i = 0; i < m_layers.size(); ++i)
+            if (!m_layers[i].path.isEmpty() && m_layers[i].image.size() == size)
+                return int(i);
+        return -1;
+    }
+
+    int picture(const HeldImage &held, int position)
+    {
+        if (auto found = m_pictureIndex.find(&held); found != m_pictureIndex.end())
+            return found->second;
+        const HeldImage::Contents contents = held.contents();
+        const QSize size = contents.tiles ? contents.tiles->size() : contents.flat.size();
+        const int base = baseFor(size, position);
+        QJsonArray refs;
+        unsigned char buffer[kTileBytes];
+        for (int t = 0, count = TiledImage::tilesFor(size); t < count; ++t) {
+            const QRect r = TiledImage::tilePlace(size, t);
+            const int bytes = r.width() * r.height() * 4;
+            std::optional<TileId> id;
+            if (contents.tiles) {
+                id = contents.tiles->tile(t);
+                // A tile of the store at the same place against the same base: the same answer.
+                const quint64 key = quint64(*id) << 32 | quint64(t);
+                if (auto known = m_known.find(key); known != m_known.end() && m_knownBase[key] == base) {
+                    refs.append(known->second);
+                    continue;
+                }
+                contents.tiles->store()->read(*id, buffer);
+            } else {
+                cut(contents.flat, r, buffer);
+            }
+            int ref = -1;
+            if (base < 0 || !sameAsIn(m_layers[size_t(base)].image, r, buffer) || !pngKeepsExactly(buffer, bytes))
+                ref = fileTile(buffer, bytes, id);
+            if (id) {
+                const quint64 key = quint64(*id) << 32 | quint64(t);
+                m_known[key] = ref;
+                m_knownBase[key] = base;
+            }
+            refs.append(ref);
+        }
+        QJsonObject record{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()},
+                           {QStringLiteral("tiles"), refs}};
+        if (base >= 0)
+            record.insert(QStringLiteral("base"), m_layers[size_t(base)].path);
+        m_bytes += 3 * qint64(refs.size()) + 64;
+        m_pictures.append(record);
+        const int index = int(m_pictures.size()) - 1;
+        m_pictureIndex[&held] = index;
+        return index;
+    }
+
+    int fileTile(const unsigned char *bytes, int size, std::optional<TileId> storeTile)
+    {
+        if (storeTile)
+            if (auto found = m_byStoreTile.find(*storeTile); found != m_byStoreTile.end())
+                return found->second;
+        const std::uint64_t hash = tileHash(bytes, size_t(size));
+        int index = -1;
+        auto [first, last] = m_byHash.equal_range(hash);
+        for (auto it = first; it != last && index < 0; ++it)
+            if (m_raw[size_t(it->second)].size() == size && std::memcmp(m_raw[size_t(it->second)].constData(), bytes, size_t(size)) == 0)
+                index = it->second;
+        if (index < 0) {
+            QByteArray raw(reinterpret_cast<const char *>(bytes), size);
+            QByteArray packed = compressTile(bytes, size);
+            if (packed.isNull())
+                packed = raw;
+            m_bytes += packed.size() + 8;
+            m_raw.push_back(std::move(raw));
+            m_stored.push_back(std::move(packed));
+            index = int(m_raw.size()) - 1;
+            m_byHash.emplace(hash, index);
+        }
+        if (storeTile)
+            m_byStoreTile[*storeTile] = index;
+        return index;
+    }
+
+    const std::vector<LayerPicture> &m_layers;
+    std::vector<QByteArray> m_raw, m_stored;
+    std::unordered_multimap<std::uint64_t, int> m_byHash;
+    std::unordered_map<TileId, int> m_byStoreTile;
+    std::unordered_map<quint64, int> m_known; // (store tile, place) → reference
+    std::unordered_map<quint64, int> m_knownBase;
+    std::unordered_map<const HeldImage *, int> m_pictureIndex;
+    QJsonArray m_pictures;
+    qint64 m_bytes = 0;
+    size_t m_markTiles = 0, m_markPictures = 0;
+    qint64 m_markBytes = 0;
+};
+
+} // namespace
+
+HistoryEntries writeHistoryEntries(const KeptHistory &history, const Document &current,
+                                   const std::vector<LayerPicture> &layers, qint64 maxBytes)
+{
+    HistoryEntries entries;
+    if (history.empty() || maxBytes <= 0)
+        return entries;
+    HistoryWriter writer(layers);
+    std::vector<QJsonObject> undo, redo; // newest first
+    const size_t undoCount = std::min(history.undo.size(), size_t(kMaxKeptSteps));
+    const size_t redoCount = std::min(history.redo.size(), size_t(kMaxKeptSteps));
+    bool undoFull = false, redoFull = false;
+    // Newest first, the two directions in turn: what is dropped is what lies furthest away.
+    auto keep = [&](const KeptStep &step, std::vector<QJsonObject> &kept, bool &full) {
+        if (full)
+            return;
+        writer.mark();
+        QJsonObject record = writer.step(step);
+        if (writer.bytes() > maxBytes) {
+            writer.takeBack();
+            full = true;
+            return;
+        }
+        kept.push_back(std::move(record));
+    };
+    for (size_t i = 0; i < std::max(undoCount, redoCount); ++i) {
+        if (i < undoCount)
+            keep(history.undo[history.undo.size() - 1 - i], undo, undoFull);
+        if (i < redoCount)
+            keep(history.redo[history.redo.size() - 1 - i], redo, redoFull);
+    }
+    if (undo.empty() && redo.empty())
+        return entries;
+    auto oldestFirst = [](std::vector<QJsonObject> &records) {
+        QJsonArray array;
+        for (auto it = records.rbegin(); it != records.rend(); ++it)
+            array.append(*it);
+        return array;
+    };
+    QJsonArray currentIds;
+    for (const LayerPtr &layer : current.layers)
+        currentIds.append(layer->id);
+    const QJsonObject json{{QStringLiteral("format"), kHistoryFormat},
+                           {QStringLiteral("tile"), TiledImage::kTile},
+                           {QStringLiteral("current"), currentIds},
+                           {QStringLiteral("pictures"), writer.pictures()},
+                           {QStringLiteral("undo"), oldestFirst(undo)},
+                           {QStringLiteral("redo"), oldestFirst(redo)}};
+    entries.steps = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    entries.tiles = writer.tiles();
+    entries.undoKept = int(undo.size());
+    entries.redoKept = int(redo.size());
+    return entries;
+}
+
+} // namespace lumetra
