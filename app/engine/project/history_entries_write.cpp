@@ -37,6 +37,9 @@ bool sameAsIn(const Image &image, const QRect &r, const unsigned char *tile)
     return true;
 }
 
+// What a record adds to the deflated steps entry, near enough to hold the budget.
+qint64 deflatedSize(const QByteArray &json) { return qCompress(json, 1).size(); }
+
 // PNG's straight alpha gives back opaque and fully transparent pixels exactly, and only those.
 bool pngKeepsExactly(const unsigned char *bytes, int size)
 {
@@ -89,7 +92,7 @@ public:
                            {QStringLiteral("selected"), step.doc.selectedId ? QJsonValue(*step.doc.selectedId) : QJsonValue()}};
         if (step.name)
             record.insert(QStringLiteral("name"), *step.name);
-        m_bytes += QJsonDocument(record).toJson(QJsonDocument::Compact).size();
+        m_bytes += deflatedSize(QJsonDocument(record).toJson(QJsonDocument::Compact));
         return record;
     }
 
@@ -164,7 +167,7 @@ private:
                            {QStringLiteral("tiles"), refs}};
         if (base >= 0)
             record.insert(QStringLiteral("base"), m_layers[size_t(base)].path);
-        m_bytes += 3 * qint64(refs.size()) + 64;
+        m_bytes += deflatedSize(QJsonDocument(record).toJson(QJsonDocument::Compact));
         m_pictures.append(record);
         const int index = int(m_pictures.size()) - 1;
         m_pictureIndex[&held] = index;

@@ -13,8 +13,16 @@ namespace lumetra {
 
 QFuture<Document> readProjectTask(const QString &path);
 
+// A project and the undo history it keeps, its tiles read into historyStore.
+struct OpenedProject {
+    Document document;
+    ProjectHistoryRead history;
+};
+QFuture<OpenedProject> readProjectTask(const QString &path, std::shared_ptr<TileStore> historyStore);
+
 // Writes a document copy of its own (editing may go on meanwhile); settles with the path written.
-// The cache, shared with later writes, may be null.
-QFuture<QString> writeProjectTask(Document document, const QString &path, std::shared_ptr<ProjectEncodeCache> cache);
+// The cache, shared with later writes, may be null; history: the undo steps to keep with it.
+QFuture<QString> writeProjectTask(Document document, const QString &path, std::shared_ptr<ProjectEncodeCache> cache,
+                                  ProjectHistory history = {});
 
 } // namespace lumetra

@@ -50,7 +50,8 @@ std::vector<MenuNode> layout()
     return {
         submenu("Fichier", "File",
                 {item("file.new"), item("file.open"), item("file.openInViewer"), item("file.addImage"), separator(),
-                 item("file.save"), item("file.saveProject"), separator(), item("file.quit")}),
+                 item("file.save"), item("file.saveProject"),
+                 item("file.saveProjectWithoutHistory"), separator(), item("file.quit")}),
         submenu("Édition", "Edit",
                 {item("edit.undo"), item("edit.redo"), item("edit.repeatFilter"), separator(), item("edit.cut"),
                  item("edit.copy"), item("edit.copyMerged"), item("edit.paste"), item("edit.clear"), separator(),

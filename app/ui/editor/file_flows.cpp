@@ -6,8 +6,10 @@
 #include "project/project_tasks.h"
 #include "files/system_reason.h"
 #include "settings/localized.h"
+#include "settings/settings.h"
 #include "support/failure_text.h"
 #include "support/when_finished.h"
+#include "ui/editor/history_not_read.h"
 #include "ui/file_dialogs.h"
 #include "ui/shell/open_request.h"
 #include "ui/window/window_service.h"
@@ -150,13 +152,21 @@ void FileFlows::openPath(const QString &path)
 void FileFlows::openProject(const QString &path)
 {
     started();
-    whenSettled(this, readProjectTask(path), [this, path](QFuture<Document> done) {
-        settled();
-        if (const std::optional<QString> failure = failureOf(done))
-            m_host.toast(couldNotOpen(path, failure));
-        else if (done.resultCount() > 0)
-            m_host.controller.openDocument(done.result(), path, false);
-    });
+    whenSettled(this, readProjectTask(path, m_host.controller.history().tileStore()),
+                [this, path](QFuture<OpenedProject> done) {
+                    settled();
+                    if (const std::optional<QString> failure = failureOf(done)) {
+                        m_host.toast(couldNotOpen(path, failure));
+                        return;
+                    }
+                    if (done.resultCount() == 0)
+                        return;
+                    OpenedProject opened = done.result();
+                    m_host.controller.openDocument(std::move(opened.document), path, false, std::nullopt,
+                                                   std::move(opened.history.steps), opened.history.currentIds);
+                    if (opened.history.problem)
+                        m_host.toast(historyNotReadMessage(*opened.history.problem));
+                });
 }
 
 void FileFlows::open()
@@ -224,7 +234,7 @@ void FileFlows::save()
     });
 }
 
-void FileFlows::saveProject(std::function<void()> afterSaved)
+void FileFlows::saveProject(std::function<void()> afterSaved, bool withHistory)
 {
     EditorController &c = m_host.controller;
     std::optional<QString> target = c.projectPath;
@@ -238,7 +248,10 @@ void FileFlows::saveProject(std::function<void()> afterSaved)
     }
     Document saved = c.doc.copy();
     started();
-    whenSettled(this, writeProjectTask(saved, *target, m_projectCache),
+    ProjectHistory history;
+    if (withHistory)
+        history = {c.history().kept(), Settings::instance().historyShare()};
+    whenSettled(this, writeProjectTask(saved, *target, m_projectCache, std::move(history)),
                 [this, saved, target = *target, afterSaved = std::move(afterSaved)](QFuture<QString> done) {
                     settled();
                     if (const std::optional<QString> failure = failureOf(done)) {
