@@ -72,4 +72,14 @@ struct ReadHistory {
 ReadHistory readHistoryEntries(const ZipReader &zip, const QHash<QString, Image> &pictures,
                                const std::shared_ptr<TileStore> &store, int currentLayers);
 
+struct KeptStepSize {
+    bool undo;   // else a redo step
+    int number;  // 1: the step undo (or redo) takes first
+    qint64 bytes; // its record, its pictures and the tiles it is the first to use
+};
+
+// What each step of a file's history costs in it, for entries readHistoryEntries accepts.
+// Throws HistoryFormatError.
+std::vector<KeptStepSize> keptStepSizes(const ZipReader &zip);
+
 } // namespace lumetra

@@ -269,6 +269,55 @@ QByteArray readEntry(const ZipReader &zip, const QString &name, qint64 maxBytes)
 
 } // namespace
 
+std::vector<KeptStepSize> keptStepSizes(const ZipReader &zip)
+{
+    std::vector<KeptStepSize> sizes;
+    if (!zip.contains(kHistoryStepsEntry))
+        return sizes;
+    const QJsonObject json = QJsonDocument::fromJson(readEntry(zip, kHistoryStepsEntry, kMaxHistoryStepsBytes)).object();
+    const QByteArray tiles = readEntry(zip, kHistoryTilesEntry, kMaxProjectInflatedBytes);
+    if (tiles.size() < 12)
+        fail(QStringLiteral("the tiles entry is not one of ours"));
+    const qint64 tileCount = qFromLittleEndian<quint32>(tiles.constData() + 8);
+    if (tileCount > (tiles.size() - 12) / 8)
+        fail(QStringLiteral("the tiles entry is cut short"));
+    const QJsonArray pictures = json.value(QLatin1String("pictures")).toArray();
+    QSet<qint64> tilesCounted;
+    QSet<int> picturesCounted;
+    auto compact = [](const QJsonObject &object) { return qint64(QJsonDocument(object).toJson(QJsonDocument::Compact).size()); };
+    auto sizeOf = [&](const QJsonObject &step) {
+        qint64 bytes = compact(step);
+        for (const QJsonValue layer : step.value(QLatin1String("document")).toObject().value(QLatin1String("layers")).toArray()) {
+            const QJsonValue image = layer.toObject().value(QLatin1String("image"));
+            if (!image.isString())
+                continue;
+            const int picture = image.toString().toInt();
+            if (picturesCounted.contains(picture) || picture < 0 || picture >= pictures.size())
+                continue;
+            picturesCounted.insert(picture);
+            const QJsonObject record = pictures[picture].toObject();
+            bytes += compact(record);
+            for (const QJsonValue ref : record.value(QLatin1String("tiles")).toArray()) {
+                const qint64 tile = ref.toInteger();
+                if (tile < 0 || tile >= tileCount || tilesCounted.contains(tile))
+                    continue;
+                tilesCounted.insert(tile);
+                bytes += 8 + qFromLittleEndian<quint32>(tiles.constData() + 16 + tile * 8);
+            }
+        }
+        return bytes;
+    };
+    const QJsonArray undo = json.value(QLatin1String("undo")).toArray(), redo = json.value(QLatin1String("redo")).toArray();
+    // In the order the writer kept them: newest first, the two directions in turn.
+    for (qsizetype i = 0; i < std::max(undo.size(), redo.size()); ++i) {
+        if (i < undo.size())
+            sizes.push_back({true, int(i + 1), sizeOf(undo[undo.size() - 1 - i].toObject())});
+        if (i < redo.size())
+            sizes.push_back({false, int(i + 1), sizeOf(redo[redo.size() - 1 - i].toObject())});
+    }
+    return sizes;
+}
+
 ReadHistory readHistoryEntries(const ZipReader &zip, const QHash<QString, Image> &pictures,
                                const std::shared_ptr<TileStore> &store, int currentLayers)
 {
