@@ -4,6 +4,7 @@
 #include "cli/cli_args.h"
 #include "cli/command.h"
 #include "files/file_read.h"
+#include "history/memory_budget.h"
 #include "project/history_entries.h"
 #include "project/project_file.h"
 #include "project/project_limits.h"
@@ -20,7 +21,7 @@ const QString kUsage = QStringLiteral("IN.ora");
 int runHistory(const QStringList &args)
 {
     expectArguments(args, 1, kUsage);
-    ProjectHistoryRead history{std::make_shared<TileStore>(0), {}, {}, {}};
+    ProjectHistoryRead history{std::make_shared<TileStore>(defaultHistoryBudget()), {}, {}, {}};
     readProjectFile(args[0], nullptr, &history);
     if (history.problem)
         throw CliError(QStringLiteral("the history cannot be read: %1").arg(*history.problem));
