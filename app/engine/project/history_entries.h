@@ -34,8 +34,11 @@ constexpr qint64 kMaxHistoryStepsBytes = 64 * 1024 * 1024;
 constexpr int kHistoryFormat = 1;
 // tiles.bin: these 8 bytes, a tile count, then per tile its size raw and stored (little-endian
 // 32-bit numbers), then the stored bytes of every tile in order; a tile stored smaller than raw
-// is compressed.
+// is compressed. A raw size with kHistoryTileAgainstBase set is a difference: the bytes XOR the
+// tile at the same place of the base of the picture using it, so an older version of a layer
+// costs what was painted over since rather than whole tiles.
 inline constexpr char kHistoryTilesMagic[] = "LMHTILE1";
+constexpr quint32 kHistoryTileAgainstBase = 0x80000000u;
 
 // Why the history of a file cannot be read back; what() is one line.
 class HistoryFormatError : public std::runtime_error {

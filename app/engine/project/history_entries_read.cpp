@@ -45,12 +45,14 @@ public:
         qint64 offset = 12 + qint64(count) * 8, raw = 0;
         m_tiles.resize(count);
         for (quint32 i = 0; i < count; ++i) {
-            const quint32 rawSize = number(12 + qint64(i) * 8), storedSize = number(16 + qint64(i) * 8);
+            const quint32 declared = number(12 + qint64(i) * 8), storedSize = number(16 + qint64(i) * 8);
+            const bool difference = declared & kHistoryTileAgainstBase;
+            const quint32 rawSize = declared & ~kHistoryTileAgainstBase;
             if (rawSize == 0 || rawSize > quint32(kTileBytes) || rawSize % 4 != 0 || storedSize == 0 || storedSize > rawSize)
                 fail(QStringLiteral("tile %1 declares impossible sizes").arg(i));
             if (offset + storedSize > m_bytes.size())
                 fail(QStringLiteral("the tiles entry is cut short"));
-            m_tiles[i] = {offset, int(rawSize), int(storedSize), std::nullopt};
+            m_tiles[i] = {offset, int(rawSize), int(storedSize), difference, std::nullopt};
             offset += storedSize;
             raw += rawSize;
         }
@@ -70,23 +72,29 @@ public:
 
     qint64 count() const { return qint64(m_tiles.size()); }
 
+    bool isDifference(int index) const { return m_tiles[size_t(index)].difference; }
+
     // One more holding of tile index for a place of rawSize bytes.
     TileId take(int index, int rawSize)
     {
         Tile &tile = m_tiles[size_t(index)];
-        if (tile.rawSize != rawSize)
-            fail(QStringLiteral("tile %1 has %2 bytes where %3 are needed").arg(index).arg(tile.rawSize).arg(rawSize));
         if (!tile.id) {
             unsigned char buffer[kTileBytes];
-            const char *stored = m_bytes.constData() + tile.offset;
-            if (tile.storedSize == tile.rawSize)
-                std::memcpy(buffer, stored, size_t(tile.rawSize));
-            else if (!decompressTile(QByteArray::fromRawData(stored, tile.storedSize), buffer, tile.rawSize))
-                fail(QStringLiteral("tile %1 is damaged").arg(index));
+            unpack(index, rawSize, buffer);
             tile.id = m_store->add(buffer, tile.rawSize, 0); // this holding is ours, released at the end
         }
         m_store->retain(*tile.id);
         return *tile.id;
+    }
+
+    // A difference tile applied to the base's bytes at its place: a holding of the result.
+    TileId takeAgainst(int index, const unsigned char *base, int rawSize)
+    {
+        unsigned char buffer[kTileBytes];
+        unpack(index, rawSize, buffer);
+        for (int i = 0; i < rawSize; ++i)
+            buffer[i] ^= base[i];
+        return m_store->add(buffer, rawSize, 0);
     }
 
 private:
@@ -94,14 +102,34 @@ private:
         qint64 offset;
         int rawSize;
         int storedSize;
+        bool difference;
         std::optional<TileId> id;
     };
+    void unpack(int index, int rawSize, unsigned char *out) const
+    {
+        const Tile &tile = m_tiles[size_t(index)];
+        if (tile.rawSize != rawSize)
+            fail(QStringLiteral("tile %1 has %2 bytes where %3 are needed").arg(index).arg(tile.rawSize).arg(rawSize));
+        const char *stored = m_bytes.constData() + tile.offset;
+        if (tile.storedSize == tile.rawSize)
+            std::memcpy(out, stored, size_t(tile.rawSize));
+        else if (!decompressTile(QByteArray::fromRawData(stored, tile.storedSize), out, tile.rawSize))
+            fail(QStringLiteral("tile %1 is damaged").arg(index));
+    }
     quint32 number(qint64 at) const { return qFromLittleEndian<quint32>(m_bytes.constData() + at); }
 
     QByteArray m_bytes;
     std::shared_ptr<TileStore> m_store;
     std::vector<Tile> m_tiles;
 };
+
+void cutTile(const Image &image, const QRect &r, unsigned char *out)
+{
+    const int rowBytes = r.width() * 4;
+    for (int line = 0; line < r.height(); ++line)
+        std::memcpy(out + line * rowBytes, image.constBits() + (r.y() + line) * image.bytesPerLine() + r.x() * 4,
+                    size_t(rowBytes));
+}
 
 class PictureReader {
 public:
@@ -144,13 +172,19 @@ public:
         for (int t = 0; t < refs.size(); ++t) {
             const QRect r = TiledImage::tilePlace(size, t);
             const int ref = wholeNumber(refs[t], where + QStringLiteral(": a tile"), -1, m_tiles.count() - 1);
-            if (ref >= 0) {
+            if (ref >= 0 && !m_tiles.isDifference(ref)) {
                 ids.push_back(m_tiles.take(ref, r.width() * r.height() * 4));
                 continue;
             }
             if (!base)
                 fail(QStringLiteral("%1: a tile refers to a base it does not have").arg(where));
-            ids.push_back(baseTile(*base, basePath, r, t));
+            if (ref < 0) {
+                ids.push_back(baseTile(*base, basePath, r, t));
+                continue;
+            }
+            unsigned char bytes[kTileBytes];
+            cutTile(*base, r, bytes);
+            ids.push_back(m_tiles.takeAgainst(ref, bytes, r.width() * r.height() * 4));
         }
         releaseOnFailure.dismiss();
         return std::make_shared<HeldImage>(std::make_shared<const TiledImage>(size, m_store, std::move(ids)));
@@ -163,10 +197,7 @@ private:
         auto found = m_baseTiles.find(key);
         if (found == m_baseTiles.end()) {
             unsigned char buffer[kTileBytes];
-            const int rowBytes = r.width() * 4;
-            for (int line = 0; line < r.height(); ++line)
-                std::memcpy(buffer + line * rowBytes, base.constBits() + (r.y() + line) * base.bytesPerLine() + r.x() * 4,
-                            size_t(rowBytes));
+            cutTile(base, r, buffer);
             found = m_baseTiles.emplace(key, m_store->add(buffer, r.width() * r.height() * 4, 0)).first;
         }
         m_store->retain(found->second);

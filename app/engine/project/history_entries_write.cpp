@@ -69,6 +69,7 @@ public:
         std::erase_if(m_pictureIndex, [&](const auto &entry) { return size_t(entry.second) >= m_markPictures; });
         m_raw.resize(m_markTiles);
         m_stored.resize(m_markTiles);
+        m_difference.resize(m_markTiles);
         while (size_t(m_pictures.size()) > m_markPictures)
             m_pictures.removeLast();
         m_bytes = m_markBytes;
@@ -107,7 +108,7 @@ public:
         };
         number(quint32(m_raw.size()));
         for (size_t i = 0; i < m_raw.size(); ++i) {
-            number(quint32(m_raw[i].size()));
+            number(quint32(m_raw[i].size()) | (m_difference[i] ? kHistoryTileAgainstBase : 0));
             number(quint32(m_stored[i].size()));
         }
         for (const QByteArray &stored : m_stored)
@@ -154,8 +155,20 @@ private:
                 cut(contents.flat, r, buffer);
             }
             int ref = -1;
-            if (base < 0 || !sameAsIn(m_layers[size_t(base)].image, r, buffer) || !pngKeepsExactly(buffer, bytes))
+            if (base < 0) {
                 ref = fileTile(buffer, bytes, id);
+            } else if (!sameAsIn(m_layers[size_t(base)].image, r, buffer) || !pngKeepsExactly(buffer, bytes)) {
+                // What differs from the base, where PNG gives the base back exactly.
+                unsigned char difference[kTileBytes];
+                cut(m_layers[size_t(base)].image, r, difference);
+                if (pngKeepsExactly(difference, bytes)) {
+                    for (int i = 0; i < bytes; ++i)
+                        difference[i] ^= buffer[i];
+                    ref = differenceTile(difference, bytes);
+                } else {
+                    ref = fileTile(buffer, bytes, id);
+                }
+            }
             if (id) {
                 const quint64 key = quint64(*id) << 32 | quint64(t);
                 m_known[key] = ref;
@@ -174,6 +187,33 @@ private:
         return index;
     }
 
+    // A difference against a base: shared only with equal differences (each decodes against the
+    // base of the place using it).
+    int differenceTile(const unsigned char *bytes, int size)
+    {
+        const std::uint64_t hash = tileHash(bytes, size_t(size)) ^ 0x9E3779B97F4A7C15ull;
+        auto [first, last] = m_byHash.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+            if (m_difference[size_t(it->second)] && m_raw[size_t(it->second)].size() == size &&
+                std::memcmp(m_raw[size_t(it->second)].constData(), bytes, size_t(size)) == 0)
+                return it->second;
+        return append(hash, bytes, size, true);
+    }
+
+    int append(std::uint64_t hash, const unsigned char *bytes, int size, bool difference)
+    {
+        QByteArray raw(reinterpret_cast<const char *>(bytes), size);
+        QByteArray packed = compressTile(bytes, size);
+        if (packed.isNull())
+            packed = raw;
+        m_bytes += packed.size() + 8;
+        m_raw.push_back(std::move(raw));
+        m_stored.push_back(std::move(packed));
+        m_difference.push_back(difference);
+        m_byHash.emplace(hash, int(m_raw.size()) - 1);
+        return int(m_raw.size()) - 1;
+    }
+
     int fileTile(const unsigned char *bytes, int size, std::optional<TileId> storeTile)
     {
         if (storeTile)
@@ -183,19 +223,11 @@ private:
         int index = -1;
         auto [first, last] = m_byHash.equal_range(hash);
         for (auto it = first; it != last && index < 0; ++it)
-            if (m_raw[size_t(it->second)].size() == size && std::memcmp(m_raw[size_t(it->second)].constData(), bytes, size_t(size)) == 0)
+            if (!m_difference[size_t(it->second)] && m_raw[size_t(it->second)].size() == size &&
+                std::memcmp(m_raw[size_t(it->second)].constData(), bytes, size_t(size)) == 0)
                 index = it->second;
-        if (index < 0) {
-            QByteArray raw(reinterpret_cast<const char *>(bytes), size);
-            QByteArray packed = compressTile(bytes, size);
-            if (packed.isNull())
-                packed = raw;
-            m_bytes += packed.size() + 8;
-            m_raw.push_back(std::move(raw));
-            m_stored.push_back(std::move(packed));
-            index = int(m_raw.size()) - 1;
-            m_byHash.emplace(hash, index);
-        }
+        if (index < 0)
+            index = append(hash, bytes, size, false);
         if (storeTile)
             m_byStoreTile[*storeTile] = index;
         return index;
@@ -203,6 +235,7 @@ private:
 
     const std::vector<LayerPicture> &m_layers;
     std::vector<QByteArray> m_raw, m_stored;
+    std::vector<bool> m_difference;
     std::unordered_multimap<std::uint64_t, int> m_byHash;
     std::unordered_map<TileId, int> m_byStoreTile;
     std::unordered_map<quint64, int> m_known; // (store tile, place) → reference

@@ -175,7 +175,7 @@ TEST_F(ProjectHistory_, TheShareOfTheFileDropsTheOldestStepsFirst)
     EditorController c;
     const std::vector<State> before = edit(c);
     c.history().settle();
-    for (const int percent : {0, 40, 100}) {
+    for (const int percent : {0, 20, 100}) {
         SCOPED_TRACE(percent);
         const ProjectHistory history{c.history().kept(), percent};
         const ProjectWriteStats stats = writeProjectFile(c.doc, path, nullptr, MergedPicture::full, nullptr, &history);
@@ -186,7 +186,7 @@ TEST_F(ProjectHistory_, TheShareOfTheFileDropsTheOldestStepsFirst)
             EXPECT_EQ(stats.undoStepsKept, 0);
         if (percent == 100)
             EXPECT_EQ(stats.undoStepsKept, 10);
-        if (percent == 40) {
+        if (percent == 20) {
             EXPECT_GT(stats.undoStepsKept, 0);
             EXPECT_LT(stats.undoStepsKept, 10);
         }
