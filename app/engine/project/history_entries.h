@@ -4,7 +4,9 @@
 // - "orvel-lumetra/history/steps.json": each step's document as the description JSON writes it,
 //   its layers' identifiers, selected layer and name, and the pictures it shows, each a list of
 //   64 × 64 tiles (row by row) referring either to a tile of tiles.bin or, written -1, to the tile
-//   at the same place of a layer picture of the file ("base") when the two are equal;
+//   at the same place of its base when the two are equal. A base is a layer picture of the file
+//   (its entry's name) or a picture listed before it (its index): the newer version of the
+//   same layer, so that references only ever point back and cannot loop;
 // - "orvel-lumetra/history/tiles.bin": every distinct tile once, compressed as the history's
 //   tile store compresses them.
 // A tile is taken from a layer's PNG only when PNG keeps it exactly (every pixel opaque or fully

@@ -143,7 +143,8 @@ public:
             m_store->release(id);
     }
 
-    std::shared_ptr<HeldImage> read(const QJsonValue &value, int index)
+    // earlier: the pictures read before this one, which it may take as its base.
+    std::shared_ptr<HeldImage> read(const QJsonValue &value, int index, const std::vector<std::shared_ptr<HeldImage>> &earlier)
     {
         const QString where = QStringLiteral("picture %1").arg(index);
         const QJsonObject json = value.toObject();
@@ -156,7 +157,13 @@ public:
         const QJsonValue baseValue = json.value(QLatin1String("base"));
         const Image *base = nullptr;
         QString basePath;
-        if (!baseValue.isUndefined()) {
+        std::shared_ptr<const TiledImage> newer;
+        if (baseValue.isDouble()) {
+            const int picture = wholeNumber(baseValue, where + QStringLiteral(": its base"), 0, index - 1);
+            newer = earlier[size_t(picture)]->contents().tiles;
+            if (newer->size() != size)
+                fail(QStringLiteral("%1: its base, picture %2, is not of its size").arg(where).arg(picture));
+        } else if (!baseValue.isUndefined()) {
             basePath = baseValue.toString();
             const auto found = m_layers.constFind(basePath);
             if (found == m_layers.constEnd() || found->size() != size)
@@ -174,6 +181,18 @@ public:
             const int ref = wholeNumber(refs[t], where + QStringLiteral(": a tile"), -1, m_tiles.count() - 1);
             if (ref >= 0 && !m_tiles.isDifference(ref)) {
                 ids.push_back(m_tiles.take(ref, r.width() * r.height() * 4));
+                continue;
+            }
+            if (newer) {
+                const TileId same = newer->tile(t);
+                if (ref < 0) {
+                    m_store->retain(same);
+                    ids.push_back(same);
+                } else {
+                    unsigned char bytes[kTileBytes];
+                    m_store->read(same, bytes);
+                    ids.push_back(m_tiles.takeAgainst(ref, bytes, r.width() * r.height() * 4));
+                }
                 continue;
             }
             if (!base)
@@ -373,7 +392,7 @@ ReadHistory readHistoryEntries(const ZipReader &zip, const QHash<QString, Image>
     const QJsonArray pictureList = json.value(QLatin1String("pictures")).toArray();
     std::vector<std::shared_ptr<HeldImage>> held;
     for (qsizetype i = 0; i < pictureList.size(); ++i)
-        held.push_back(reader.read(pictureList[i], int(i)));
+        held.push_back(reader.read(pictureList[i], int(i), held));
     history.steps.undo = readSteps(json.value(QLatin1String("undo")), QStringLiteral("undo"), held);
     history.steps.redo = readSteps(json.value(QLatin1String("redo")), QStringLiteral("redo"), held);
     return history;

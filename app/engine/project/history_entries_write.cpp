@@ -57,6 +57,7 @@ public:
 
     void mark()
     {
+        m_markLastOfLayer = m_lastOfLayer;
         m_markTiles = m_raw.size();
         m_markPictures = size_t(m_pictures.size());
         m_markBytes = m_bytes;
@@ -67,6 +68,8 @@ public:
         std::erase_if(m_byStoreTile, [&](const auto &entry) { return size_t(entry.second) >= m_markTiles; });
         std::erase_if(m_known, [&](const auto &entry) { return entry.second >= 0 && size_t(entry.second) >= m_markTiles; });
         std::erase_if(m_pictureIndex, [&](const auto &entry) { return size_t(entry.second) >= m_markPictures; });
+        m_contents.resize(m_markPictures);
+        m_lastOfLayer = m_markLastOfLayer;
         m_raw.resize(m_markTiles);
         m_stored.resize(m_markTiles);
         m_difference.resize(m_markTiles);
@@ -82,7 +85,7 @@ public:
         QHash<const ImageLayer *, QString> names;
         for (size_t i = 0; i < step.doc.layers.size(); ++i)
             if (const ImageLayer *layer = step.doc.layers[i]->asImage(); layer && i < step.images.size() && step.images[i])
-                names.insert(layer, QString::number(picture(*step.images[i], int(i))));
+                names.insert(layer, QString::number(picture(*step.images[i], int(i), layer->id)));
         QJsonArray ids;
         for (const LayerPtr &layer : step.doc.layers)
             ids.append(layer->id);
@@ -129,19 +132,58 @@ private:
         return -1;
     }
 
-    int picture(const HeldImage &held, int position)
+    static QSize sizeOf(const HeldImage::Contents &contents)
     {
-        if (auto found = m_pictureIndex.find(&held); found != m_pictureIndex.end())
+        return contents.tiles ? contents.tiles->size() : contents.flat.size();
+    }
+
+    static void tileOf(const HeldImage::Contents &contents, int t, const QRect &r, unsigned char *out)
+    {
+        if (contents.tiles)
+            contents.tiles->store()->read(contents.tiles->tile(t), out);
+        else
+            cut(contents.flat, r, out);
+    }
+
+    int picture(const HeldImage &held, int position, int layerId)
+    {
+        if (auto found = m_pictureIndex.find(&held); found != m_pictureIndex.end()) {
+            m_lastOfLayer[layerId] = found->second;
             return found->second;
+        }
         const HeldImage::Contents contents = held.contents();
-        const QSize size = contents.tiles ? contents.tiles->size() : contents.flat.size();
-        const int base = baseFor(size, position);
+        const QSize size = sizeOf(contents);
+        // The newer version of the same layer, already written, is the nearest base: a version
+        // then costs what one change painted over. Else the layer's own picture in the file.
+        int newer = -1;
+        if (auto last = m_lastOfLayer.find(layerId); last != m_lastOfLayer.end() && sizeOf(m_contents[size_t(last->second)]) == size)
+            newer = last->second;
+        const int base = newer < 0 ? baseFor(size, position) : -1;
         QJsonArray refs;
         unsigned char buffer[kTileBytes];
         for (int t = 0, count = TiledImage::tilesFor(size); t < count; ++t) {
             const QRect r = TiledImage::tilePlace(size, t);
             const int bytes = r.width() * r.height() * 4;
             std::optional<TileId> id;
+            if (newer >= 0) {
+                const HeldImage::Contents &other = m_contents[size_t(newer)];
+                if (contents.tiles && other.tiles && other.tiles->store() == contents.tiles->store() &&
+                    other.tiles->tile(t) == contents.tiles->tile(t)) {
+                    refs.append(-1); // the same tile of the store: nothing to read
+                    continue;
+                }
+                unsigned char difference[kTileBytes];
+                tileOf(contents, t, r, buffer);
+                tileOf(other, t, r, difference);
+                if (std::memcmp(buffer, difference, size_t(bytes)) == 0) {
+                    refs.append(-1);
+                    continue;
+                }
+                for (int i = 0; i < bytes; ++i)
+                    difference[i] ^= buffer[i];
+                refs.append(differenceTile(difference, bytes));
+                continue;
+            }
             if (contents.tiles) {
                 id = contents.tiles->tile(t);
                 // A tile of the store at the same place against the same base: the same answer.
@@ -178,12 +220,16 @@ private:
         }
         QJsonObject record{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()},
                            {QStringLiteral("tiles"), refs}};
-        if (base >= 0)
+        if (newer >= 0)
+            record.insert(QStringLiteral("base"), newer);
+        else if (base >= 0)
             record.insert(QStringLiteral("base"), m_layers[size_t(base)].path);
         m_bytes += deflatedSize(QJsonDocument(record).toJson(QJsonDocument::Compact));
         m_pictures.append(record);
+        m_contents.push_back(contents);
         const int index = int(m_pictures.size()) - 1;
         m_pictureIndex[&held] = index;
+        m_lastOfLayer[layerId] = index;
         return index;
     }
 
@@ -241,6 +287,8 @@ private:
     std::unordered_map<quint64, int> m_known; // (store tile, place) → reference
     std::unordered_map<quint64, int> m_knownBase;
     std::unordered_map<const HeldImage *, int> m_pictureIndex;
+    std::vector<HeldImage::Contents> m_contents; // by picture
+    std::unordered_map<int, int> m_lastOfLayer, m_markLastOfLayer; // layer identifier → its newest picture
     QJsonArray m_pictures;
     qint64 m_bytes = 0;
     size_t m_markTiles = 0, m_markPictures = 0;

@@ -227,6 +227,8 @@ void readHistory(const ZipReader &zip, const QHash<QString, Image> &pictures, in
         history.problem = QString::fromUtf8(error.what());
     } catch (const ZipError &error) {
         history.problem = QString::fromUtf8(error.what());
+    } catch (const TileReadError &error) {
+        history.problem = QString::fromUtf8(error.what());
     } catch (const std::bad_alloc &) {
         history.problem = QStringLiteral("not enough memory");
     }

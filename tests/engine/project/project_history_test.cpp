@@ -261,6 +261,11 @@ TEST_F(ProjectHistory_, ADamagedOrHostileHistoryOpensTheDocumentWithoutIt)
              p[QLatin1String("base")] = QStringLiteral("data/elsewhere.png");
              setFirstPicture(s, p);
          }},
+        {"a picture based on itself, a loop", [](QJsonObject &s, QByteArray &) {
+             QJsonObject p = firstPicture(s);
+             p[QLatin1String("base")] = 0;
+             setFirstPicture(s, p);
+         }},
         {"a base tile without a base", [](QJsonObject &s, QByteArray &) {
              QJsonObject p = firstPicture(s);
              p.remove(QLatin1String("base"));
