@@ -105,8 +105,9 @@ void BM_Open(benchmark::State &state)
     const bool withHistory = state.range(0);
     const QString path = pathFor(false, withHistory);
     if (!QFileInfo::exists(path)) {
-        state.SkipWithError("run after BM_Save");
-        return;
+        EditorController &c = edited(false);
+        const ProjectHistory history{c.history().kept(), 100};
+        writeProjectFile(c.doc, path, nullptr, MergedPicture::full, nullptr, withHistory ? &history : nullptr);
     }
     for (auto _ : state) {
         EditorController c;

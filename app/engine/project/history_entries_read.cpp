@@ -5,6 +5,7 @@
 #include "history/tiled_image.h"
 #include "project/project_limits.h"
 #include "project/zip_reader.h"
+#include "render/parallel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QtEndian>
+#include <atomic>
 #include <cstring>
 #include <unordered_map>
 
@@ -170,6 +172,8 @@ public:
                 fail(QStringLiteral("%1: its base \"%2\" is not a layer picture of its size").arg(where, basePath));
             base = &*found;
         }
+        if (base)
+            prepareBaseTiles(*base, basePath, size, refs);
         std::vector<TileId> ids;
         ids.reserve(size_t(refs.size()));
         auto releaseOnFailure = qScopeGuard([&] {
@@ -210,9 +214,40 @@ public:
     }
 
 private:
+    static QString baseKey(const QString &path, int t) { return path + QLatin1Char(':') + QString::number(t); }
+
+    // The layer's tiles a picture takes, cut and stored on every core at once: the first picture
+    // of a layer takes most of them.
+    void prepareBaseTiles(const Image &base, const QString &path, QSize size, const QJsonArray &refs)
+    {
+        std::vector<int> wanted;
+        for (int t = 0; t < refs.size(); ++t)
+            if (refs[t].isDouble() && refs[t].toDouble() == -1 && !m_baseTiles.contains(baseKey(path, t)))
+                wanted.push_back(t);
+        std::vector<std::optional<TileId>> made(wanted.size());
+        std::atomic<bool> failed = false;
+        parallelFor(int(wanted.size()), 64, [&](int begin, int end) {
+            unsigned char buffer[kTileBytes];
+            for (int k = begin; k < end && !failed; ++k) {
+                const QRect r = TiledImage::tilePlace(size, wanted[size_t(k)]);
+                cutTile(base, r, buffer);
+                try {
+                    made[size_t(k)] = m_store->add(buffer, r.width() * r.height() * 4, 0);
+                } catch (const std::exception &) {
+                    failed = true;
+                }
+            }
+        });
+        for (size_t k = 0; k < wanted.size(); ++k)
+            if (made[k])
+                m_baseTiles.emplace(baseKey(path, wanted[k]), *made[k]); // released with the others
+        if (failed)
+            throw std::bad_alloc();
+    }
+
     TileId baseTile(const Image &base, const QString &path, const QRect &r, int t)
     {
-        const QString key = path + QLatin1Char(':') + QString::number(t);
+        const QString key = baseKey(path, t);
         auto found = m_baseTiles.find(key);
         if (found == m_baseTiles.end()) {
             unsigned char buffer[kTileBytes];
