@@ -4,6 +4,7 @@
 #include "history/tile_codec.h"
 #include "history/tile_hash.h"
 #include "history/tiled_image.h"
+#include "render/parallel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,11 +50,26 @@ bool pngKeepsExactly(const unsigned char *bytes, int size)
     return true;
 }
 
+constexpr std::uint64_t kDifferenceSalt = 0x9E3779B97F4A7C15ull;
+
+// A tile a picture needs that may be new to the file.
+struct PendingTile {
+    int t; // its place
+    QByteArray raw;
+    bool difference;
+    std::optional<TileId> id; // the store's tile it is, when it is one (and not a difference)
+    bool remember;            // the answer holds for that store tile at that place
+    std::uint64_t hash = 0;
+    QByteArray packed; // null when compressing does not pay
+};
+
 // Everything the file holds so far, with what a step added since mark() so that a step over the
 // budget can be taken back whole.
 class HistoryWriter {
 public:
-    HistoryWriter(const std::vector<LayerPicture> &layers) : m_layers(layers) {}
+    HistoryWriter(const std::vector<LayerPicture> &layers, qint64 maxBytes) : m_layers(layers), m_maxBytes(maxBytes) {}
+    // Past the budget: the step being written is dropped anyway, the rest of it is not worth encoding.
+    bool over() const { return m_bytes > m_maxBytes; }
 
     void mark()
     {
@@ -159,67 +175,95 @@ private:
         if (auto last = m_lastOfLayer.find(layerId); last != m_lastOfLayer.end() && sizeOf(m_contents[size_t(last->second)]) == size)
             newer = last->second;
         const int base = newer < 0 ? baseFor(size, position) : -1;
-        QJsonArray refs;
+        const int count = TiledImage::tilesFor(size);
+        std::vector<int> refs(size_t(count), -1);
+        // First what each place needs, then the new tiles hashed and compressed on every core,
+        // then each joins the file in order (or is found there) until the budget is spent.
+        std::vector<PendingTile> pending;
         unsigned char buffer[kTileBytes];
-        for (int t = 0, count = TiledImage::tilesFor(size); t < count; ++t) {
+        for (int t = 0; t < count; ++t) {
             const QRect r = TiledImage::tilePlace(size, t);
             const int bytes = r.width() * r.height() * 4;
-            std::optional<TileId> id;
             if (newer >= 0) {
                 const HeldImage::Contents &other = m_contents[size_t(newer)];
                 if (contents.tiles && other.tiles && other.tiles->store() == contents.tiles->store() &&
-                    other.tiles->tile(t) == contents.tiles->tile(t)) {
-                    refs.append(-1); // the same tile of the store: nothing to read
-                    continue;
-                }
+                    other.tiles->tile(t) == contents.tiles->tile(t))
+                    continue; // the same tile of the store: nothing to read
                 unsigned char difference[kTileBytes];
                 tileOf(contents, t, r, buffer);
                 tileOf(other, t, r, difference);
-                if (std::memcmp(buffer, difference, size_t(bytes)) == 0) {
-                    refs.append(-1);
+                if (std::memcmp(buffer, difference, size_t(bytes)) == 0)
                     continue;
-                }
                 for (int i = 0; i < bytes; ++i)
                     difference[i] ^= buffer[i];
-                refs.append(differenceTile(difference, bytes));
+                pending.push_back({t, QByteArray(reinterpret_cast<const char *>(difference), bytes), true, std::nullopt, false});
                 continue;
             }
+            std::optional<TileId> id;
             if (contents.tiles) {
                 id = contents.tiles->tile(t);
                 // A tile of the store at the same place against the same base: the same answer.
                 const quint64 key = quint64(*id) << 32 | quint64(t);
                 if (auto known = m_known.find(key); known != m_known.end() && m_knownBase[key] == base) {
-                    refs.append(known->second);
+                    refs[size_t(t)] = known->second;
                     continue;
                 }
                 contents.tiles->store()->read(*id, buffer);
             } else {
                 cut(contents.flat, r, buffer);
             }
-            int ref = -1;
-            if (base < 0) {
-                ref = fileTile(buffer, bytes, id);
-            } else if (!sameAsIn(m_layers[size_t(base)].image, r, buffer) || !pngKeepsExactly(buffer, bytes)) {
+            bool asDifference = false;
+            if (base >= 0) {
+                if (sameAsIn(m_layers[size_t(base)].image, r, buffer) && pngKeepsExactly(buffer, bytes)) {
+                    if (id) {
+                        const quint64 key = quint64(*id) << 32 | quint64(t);
+                        m_known[key] = -1;
+                        m_knownBase[key] = base;
+                    }
+                    continue;
+                }
                 // What differs from the base, where PNG gives the base back exactly.
                 unsigned char difference[kTileBytes];
                 cut(m_layers[size_t(base)].image, r, difference);
                 if (pngKeepsExactly(difference, bytes)) {
                     for (int i = 0; i < bytes; ++i)
-                        difference[i] ^= buffer[i];
-                    ref = differenceTile(difference, bytes);
-                } else {
-                    ref = fileTile(buffer, bytes, id);
+                        buffer[i] ^= difference[i];
+                    asDifference = true;
                 }
             }
-            if (id) {
-                const quint64 key = quint64(*id) << 32 | quint64(t);
+            if (!asDifference && id)
+                if (auto found = m_byStoreTile.find(*id); found != m_byStoreTile.end()) {
+                    refs[size_t(t)] = found->second;
+                    continue;
+                }
+            pending.push_back({t, QByteArray(reinterpret_cast<const char *>(buffer), bytes), asDifference, id, bool(id)});
+        }
+        parallelFor(int(pending.size()), 16, [&](int first, int last) {
+            for (int k = first; k < last; ++k) {
+                PendingTile &tile = pending[size_t(k)];
+                const auto *bytes = reinterpret_cast<const unsigned char *>(tile.raw.constData());
+                tile.hash = tileHash(bytes, size_t(tile.raw.size())) ^ (tile.difference ? kDifferenceSalt : 0);
+                tile.packed = compressTile(bytes, int(tile.raw.size()));
+            }
+        });
+        for (PendingTile &tile : pending) {
+            if (over())
+                break; // the step is dropped: the rest need not be placed
+            const int ref = place(tile);
+            refs[size_t(tile.t)] = ref;
+            if (tile.id && !tile.difference)
+                m_byStoreTile[*tile.id] = ref;
+            if (tile.remember) {
+                const quint64 key = quint64(*tile.id) << 32 | quint64(tile.t);
                 m_known[key] = ref;
                 m_knownBase[key] = base;
             }
-            refs.append(ref);
         }
+        QJsonArray refList;
+        for (const int ref : refs)
+            refList.append(ref);
         QJsonObject record{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()},
-                           {QStringLiteral("tiles"), refs}};
+                           {QStringLiteral("tiles"), refList}};
         if (newer >= 0)
             record.insert(QStringLiteral("base"), newer);
         else if (base >= 0)
@@ -233,50 +277,25 @@ private:
         return index;
     }
 
-    // A difference against a base: shared only with equal differences (each decodes against the
-    // base of the place using it).
-    int differenceTile(const unsigned char *bytes, int size)
+    // The file's tile equal to this one (a difference only to a difference: each decodes against
+    // the base of the place using it), or the tile added.
+    int place(PendingTile &tile)
     {
-        const std::uint64_t hash = tileHash(bytes, size_t(size)) ^ 0x9E3779B97F4A7C15ull;
-        auto [first, last] = m_byHash.equal_range(hash);
-        for (auto it = first; it != last; ++it)
-            if (m_difference[size_t(it->second)] && m_raw[size_t(it->second)].size() == size &&
-                std::memcmp(m_raw[size_t(it->second)].constData(), bytes, size_t(size)) == 0)
+        const int size = int(tile.raw.size());
+        auto [first, last] = m_byHash.equal_range(tile.hash);
+        for (auto it = first; it != last; ++it) {
+            const size_t i = size_t(it->second);
+            if (m_difference[i] == tile.difference && m_raw[i].size() == size &&
+                std::memcmp(m_raw[i].constData(), tile.raw.constData(), size_t(size)) == 0)
                 return it->second;
-        return append(hash, bytes, size, true);
-    }
-
-    int append(std::uint64_t hash, const unsigned char *bytes, int size, bool difference)
-    {
-        QByteArray raw(reinterpret_cast<const char *>(bytes), size);
-        QByteArray packed = compressTile(bytes, size);
-        if (packed.isNull())
-            packed = raw;
+        }
+        QByteArray packed = tile.packed.isNull() ? tile.raw : std::move(tile.packed);
         m_bytes += packed.size() + 8;
-        m_raw.push_back(std::move(raw));
+        m_raw.push_back(std::move(tile.raw));
         m_stored.push_back(std::move(packed));
-        m_difference.push_back(difference);
-        m_byHash.emplace(hash, int(m_raw.size()) - 1);
+        m_difference.push_back(tile.difference);
+        m_byHash.emplace(tile.hash, int(m_raw.size()) - 1);
         return int(m_raw.size()) - 1;
-    }
-
-    int fileTile(const unsigned char *bytes, int size, std::optional<TileId> storeTile)
-    {
-        if (storeTile)
-            if (auto found = m_byStoreTile.find(*storeTile); found != m_byStoreTile.end())
-                return found->second;
-        const std::uint64_t hash = tileHash(bytes, size_t(size));
-        int index = -1;
-        auto [first, last] = m_byHash.equal_range(hash);
-        for (auto it = first; it != last && index < 0; ++it)
-            if (!m_difference[size_t(it->second)] && m_raw[size_t(it->second)].size() == size &&
-                std::memcmp(m_raw[size_t(it->second)].constData(), bytes, size_t(size)) == 0)
-                index = it->second;
-        if (index < 0)
-            index = append(hash, bytes, size, false);
-        if (storeTile)
-            m_byStoreTile[*storeTile] = index;
-        return index;
     }
 
     const std::vector<LayerPicture> &m_layers;
@@ -291,6 +310,7 @@ private:
     std::unordered_map<int, int> m_lastOfLayer, m_markLastOfLayer; // layer identifier → its newest picture
     QJsonArray m_pictures;
     qint64 m_bytes = 0;
+    const qint64 m_maxBytes;
     size_t m_markTiles = 0, m_markPictures = 0;
     qint64 m_markBytes = 0;
 };
@@ -303,7 +323,7 @@ HistoryEntries writeHistoryEntries(const KeptHistory &history, const Document &c
     HistoryEntries entries;
     if (history.empty() || maxBytes <= 0)
         return entries;
-    HistoryWriter writer(layers);
+    HistoryWriter writer(layers, maxBytes);
     std::vector<QJsonObject> undo, redo; // newest first
     const size_t undoCount = std::min(history.undo.size(), size_t(kMaxKeptSteps));
     const size_t redoCount = std::min(history.redo.size(), size_t(kMaxKeptSteps));
@@ -314,7 +334,7 @@ HistoryEntries writeHistoryEntries(const KeptHistory &history, const Document &c
             return;
         writer.mark();
         QJsonObject record = writer.step(step);
-        if (writer.bytes() > maxBytes) {
+        if (writer.over()) {
             writer.takeBack();
             full = true;
             return;
