@@ -36,7 +36,7 @@ void uiThreadPart(benchmark::State &state, int w, int h)
     QThreadPool pool;
     pool.setMaxThreadCount(1);
     QTemporaryDir dir;
-    Autosave autosave(c, dir.filePath(QStringLiteral("r.ora")), [](const Document &, const WorkOrigin &, const QString &) {}, pool);
+    Autosave autosave(c, dir.filePath(QStringLiteral("r.ora")), [](const Document &, const WorkOrigin &, const KeptHistory &, const QString &) {}, pool);
     for (auto _ : state) {
         autosave.writeNow();
         state.PauseTiming();

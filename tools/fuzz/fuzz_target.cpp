@@ -2,6 +2,7 @@
 
 #include "codecs/image_decoder.h"
 #include "files/document_json.h"
+#include "project/history_entries.h"
 #include "project/project_file.h"
 #include "project/zip_writer.h"
 #include "render/renderer.h"
@@ -40,6 +41,22 @@ QByteArray projectAround(const QByteArray &stackXml)
     return zip.finish().join();
 }
 
+// A project of one picture with the history entries given.
+QByteArray projectWithHistory(const QByteArray &input)
+{
+    const qsizetype split = input.indexOf('\0');
+    ZipWriter zip;
+    zip.add(QStringLiteral("mimetype"), QByteArrayLiteral("image/openraster"), ZipWriter::Method::stored);
+    zip.add(QStringLiteral("stack.xml"),
+            QByteArrayLiteral("<image w=\"3\" h=\"2\"><stack><layer src=\"data/a.png\"/></stack></image>"),
+            ZipWriter::Method::deflate);
+    zip.add(QStringLiteral("data/a.png"), smallPng(), ZipWriter::Method::stored);
+    zip.add(kHistoryStepsEntry, split < 0 ? input : input.left(split), ZipWriter::Method::deflate);
+    if (split >= 0)
+        zip.add(kHistoryTilesEntry, input.mid(split + 1), ZipWriter::Method::stored);
+    return zip.finish().join();
+}
+
 // What opening does with a document once it is read: measure its texts and draw it, here small.
 void use(Document document)
 {
@@ -51,6 +68,19 @@ void use(Document document)
     QPainter p(&surface);
     p.scale(surface.width() / document.docSize.width(), surface.height() / document.docSize.height());
     paintDocument(p, document.background, document.layers, document.docSize);
+}
+
+// What undo does with the steps read: every picture rebuilt, every step drawn.
+void useHistory(const ProjectHistoryRead &history)
+{
+    for (const std::vector<KeptStep> *steps : {&history.steps.undo, &history.steps.redo})
+        for (const KeptStep &step : *steps) {
+            Document doc = step.doc.copy();
+            for (size_t i = 0; i < step.images.size(); ++i)
+                if (step.images[i])
+                    doc.layers[i]->asImage()->image = step.images[i]->flat();
+            use(std::move(doc));
+        }
 }
 
 } // namespace
@@ -80,6 +110,12 @@ void readOne(const uint8_t *data, size_t size)
         case Reader::picture:
             decodeBytes(bytes);
             break;
+        case Reader::history: {
+            ProjectHistoryRead history{std::make_shared<TileStore>(0), {}, {}, {}};
+            use(readProjectBytes(projectWithHistory(bytes), QStringLiteral("fuzz.ora"), nullptr, nullptr, &history));
+            useHistory(history);
+            break;
+        }
         }
     } catch (const std::exception &) {
         // a refusal: what every hostile input should get

@@ -12,8 +12,10 @@ enum class Reader : uint8_t {
     layerStack = 1,  // stack.xml of a project whose only picture is a small PNG
     description = 2, // a document description (JSON), its pictures standing in as one small image
     picture = 3,     // a picture file through the decoder every open goes through
+    history = 4,     // the undo history of a project whose only layer is a small PNG: its steps
+                     // entry, then after a zero byte its tiles entry
 };
-constexpr int kReaders = 4;
+constexpr int kReaders = 5;
 
 // Reads the input as its first byte says; the document read is measured and drawn small.
 void readOne(const uint8_t *data, size_t size);

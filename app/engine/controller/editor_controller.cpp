@@ -4,6 +4,7 @@
 #include "support/when_finished.h"
 
 #include <QPromise>
+#include <unordered_map>
 
 namespace lumetra {
 
@@ -101,15 +102,39 @@ void EditorController::openImage(const Image &image, const QString &name, const 
 }
 
 void EditorController::openDocument(Document document, std::optional<QString> project, bool isModified,
-                                    std::optional<QString> picturePath)
+                                    std::optional<QString> picturePath, KeptHistory steps,
+                                    const std::vector<int> &stepIds)
 {
     resetDocument(document.docSize, document.background);
-    for (const LayerPtr &layer : document.layers) {
+    // A layer keeps one identifier through the document and every step that shows it.
+    std::unordered_map<int, int> renamed;
+    for (size_t i = 0; i < document.layers.size(); ++i) {
+        const LayerPtr &layer = document.layers[i];
         LayerPtr own = layer->copy(); // the caller may still hold the records
         own->id = takeId();
         if (document.selectedId == layer->id)
             doc.selectedId = own->id;
+        if (i < stepIds.size())
+            renamed[stepIds[i]] = own->id;
         doc.layers.push_back(std::move(own));
+    }
+    if (stepIds.size() == document.layers.size() && !steps.empty()) {
+        auto rename = [&](int id) {
+            auto [it, added] = renamed.try_emplace(id, 0);
+            if (added)
+                it->second = takeId();
+            return it->second;
+        };
+        for (std::vector<KeptStep> *stack : {&steps.undo, &steps.redo})
+            for (KeptStep &step : *stack) {
+                for (LayerPtr &layer : step.doc.layers) {
+                    layer = layer->copy();
+                    layer->id = rename(layer->id);
+                }
+                if (step.doc.selectedId)
+                    step.doc.selectedId = rename(*step.doc.selectedId);
+            }
+        m_history.adopt(std::move(steps));
     }
     projectPath = std::move(project);
     path = std::move(picturePath);

@@ -96,8 +96,11 @@ public:
     // Replaces the document with a whole one (a project file, recovered work): history cleared,
     // fresh identifiers from nextId, the selected layer kept; the selection is not kept. Recovered
     // work also gives back the picture path it had.
+    // steps: an undo history kept with the document, its layer identifiers as when it was kept,
+    // the document's layers then having stepIds.
     void openDocument(Document document, std::optional<QString> projectPath, bool modified,
-                      std::optional<QString> picturePath = std::nullopt);
+                      std::optional<QString> picturePath = std::nullopt, KeptHistory steps = {},
+                      const std::vector<int> &stepIds = {});
     void setTool(Tool tool);
     void swapColors();
 

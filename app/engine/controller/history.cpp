@@ -132,6 +132,39 @@ void History::clear()
     m_byKey.clear();
 }
 
+KeptHistory History::kept() const
+{
+    auto keep = [](const Step &step) {
+        KeptStep kept{step.doc.copy(), step.images, step.name};
+        kept.images.resize(kept.doc.layers.size());
+        // Without tiling the pictures are still in the layers: held here for the file alone.
+        for (size_t i = 0; i < kept.doc.layers.size(); ++i)
+            if (ImageLayer *layer = kept.doc.layers[i]->asImage(); layer && !layer->image.isNull()) {
+                if (!kept.images[i])
+                    kept.images[i] = std::make_shared<HeldImage>(layer->image, 0);
+                layer->image = Image();
+            }
+        return kept;
+    };
+    KeptHistory steps;
+    for (const Step &step : m_undo)
+        steps.undo.push_back(keep(step));
+    for (const Step &step : m_redo)
+        steps.redo.push_back(keep(step));
+    return steps;
+}
+
+void History::adopt(KeptHistory steps)
+{
+    clear();
+    const size_t skipped = steps.undo.size() > size_t(kLimit) ? steps.undo.size() - size_t(kLimit) : 0;
+    for (size_t i = skipped; i < steps.undo.size(); ++i)
+        m_undo.push_back({std::move(steps.undo[i].doc), std::move(steps.undo[i].images),
+                          steps.undo[i].name.value_or(steps::unnamed())});
+    for (KeptStep &step : steps.redo)
+        m_redo.push_back({std::move(step.doc), std::move(step.images), step.name.value_or(steps::unnamed())});
+}
+
 void History::queueConversion(const std::shared_ptr<HeldImage> &held)
 {
     // Never waits: the UI thread queues and goes on. Pictures are tiled oldest first, each against

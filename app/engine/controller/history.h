@@ -10,6 +10,7 @@
 
 #include "controller/step_name.h"
 #include "history/held_image.h"
+#include "history/kept_history.h"
 #include "history/memory_budget.h"
 #include "history/tile_store.h"
 #include "models/document.h"
@@ -75,6 +76,14 @@ public:
     std::optional<Document> undo(Document current, size_t count = 1);
     std::optional<Document> redo(Document current, size_t count = 1);
     void clear();
+
+    // The steps as they are now, for a file to keep (see KeptHistory). Cheap; the UI thread's.
+    KeptHistory kept() const;
+    // Replaces every step with steps read back, their tiles in tileStore(); the oldest beyond the
+    // limit are dropped.
+    void adopt(KeptHistory steps);
+    // Where pictures read back for adopt keep their tiles; thread-safe.
+    std::shared_ptr<TileStore> tileStore() const { return m_store; }
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }

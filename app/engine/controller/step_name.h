@@ -22,6 +22,9 @@ inline StepName named(const char *french, const char *english)
     return {QString::fromUtf8(french), QString::fromUtf8(english)};
 }
 
+// A step read back without a name.
+inline StepName unnamed() { return named("Modification", "Change"); }
+
 // Painting
 inline StepName brushStroke() { return named("Trait de pinceau", "Brush stroke"); }
 inline StepName airbrushStroke() { return named("Trait d'aérographe", "Airbrush stroke"); }

@@ -10,6 +10,12 @@ Image HeldImage::flat()
     return m_flat;
 }
 
+HeldImage::Contents HeldImage::contents() const
+{
+    std::lock_guard lock(m_mutex);
+    return {m_flat, m_tiles};
+}
+
 qint64 HeldImage::flatKey() const
 {
     std::lock_guard lock(m_mutex);

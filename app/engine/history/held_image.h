@@ -22,6 +22,15 @@ struct TilingReference {
 class HeldImage {
 public:
     HeldImage(Image image, quint64 stamp) : m_flat(std::move(image)), m_stamp(stamp) {}
+    // A picture read back as tiles (a project file's history).
+    explicit HeldImage(std::shared_ptr<const TiledImage> tiles) : m_tiles(std::move(tiles)), m_stamp(0) {}
+
+    // What is held now, without rebuilding anything: the flat picture, the tiles, or both.
+    struct Contents {
+        Image flat;
+        std::shared_ptr<const TiledImage> tiles;
+    };
+    Contents contents() const;
 
     // The flat picture, rebuilt from the tiles when it was let go. Throws TileReadError, bad_alloc.
     Image flat();

@@ -55,8 +55,9 @@ public:
     // Holds size bytes as a tile and returns its identifier, shared with an equal tile when there
     // is one. Higher stamps are kept in memory longer.
     TileId add(const unsigned char *bytes, int size, quint64 stamp);
-    // One more holder of a live tile, known equal to what is being held (no hashing, no compare).
-    void retain(TileId id, quint64 stamp);
+    // One more holder of a tile already held: a picture known equal to what is being held (no
+    // hashing, no compare), or one read back that repeats it. stamp: the newest use it now has.
+    void retain(TileId id, quint64 stamp = 0);
     // Lets go of one holder of the tile; the last one frees it.
     void release(TileId id);
     int size(TileId id) const;

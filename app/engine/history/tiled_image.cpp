@@ -76,6 +76,20 @@ TiledImage::TiledImage(const Image &image, std::shared_ptr<TileStore> store, qui
     }
 }
 
+TiledImage::TiledImage(QSize size, std::shared_ptr<TileStore> store, std::vector<TileId> tiles)
+    : m_size(size), m_store(std::move(store)), m_tiles(std::move(tiles))
+{
+}
+
+int TiledImage::tilesFor(QSize size) { return tilesAcross(size.width()) * tilesAcross(size.height()); }
+
+QRect TiledImage::tilePlace(QSize size, int index)
+{
+    const int columns = tilesAcross(size.width());
+    const auto r = tileRect(size, index % columns, index / columns);
+    return QRect(r.x, r.y, r.width, r.height);
+}
+
 TiledImage::~TiledImage()
 {
     for (TileId id : m_tiles)

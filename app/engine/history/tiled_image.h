@@ -6,6 +6,7 @@
 #include "history/tile_store.h"
 #include "models/image.h"
 
+#include <QRect>
 #include <QSize>
 #include <memory>
 #include <vector>
@@ -22,12 +23,19 @@ public:
     // layer cost the area that changed, not the whole picture.
     TiledImage(const Image &image, std::shared_ptr<TileStore> store, quint64 stamp,
                const Image &reference = {}, const TiledImage *referenceTiles = nullptr);
+    // Takes over one holding of each tile, row by row, as tilesFor(size) of them.
+    TiledImage(QSize size, std::shared_ptr<TileStore> store, std::vector<TileId> tiles);
     ~TiledImage();
     TiledImage(const TiledImage &) = delete;
     TiledImage &operator=(const TiledImage &) = delete;
 
     QSize size() const { return m_size; }
     int tileCount() const { return int(m_tiles.size()); }
+    TileId tile(int index) const { return m_tiles[size_t(index)]; }
+    const std::shared_ptr<TileStore> &store() const { return m_store; }
+    // How many tiles a picture of that size is cut into, and where each lies in it.
+    static int tilesFor(QSize size);
+    static QRect tilePlace(QSize size, int index);
     // A new flat image with the same bytes. Throws TileReadError, std::bad_alloc.
     Image toImage() const;
 

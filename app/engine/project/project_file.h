@@ -9,6 +9,8 @@
 // told in layer_views.h. A document background becomes a bottom layer of that colour for other
 // editors, marked ours and skipped on reading. The selection is not kept.
 
+#include "history/kept_history.h"
+#include "history/tile_store.h"
 #include "models/document.h"
 #include "project/project_error.h"
 #include "project/work_origin.h"
@@ -49,6 +51,26 @@ private:
 struct ProjectWriteStats {
     int layersEncoded = 0;
     int layersReused = 0;
+    int undoStepsKept = 0;
+    int redoStepsKept = 0;
+    qint64 historyBytes = 0; // of the history's entries
+    qint64 layerBytes = 0;   // of the layers' pictures
+};
+
+// The undo history a project keeps (history_entries.h), and how much of the file it may take in
+// percent of the layers' pictures; the oldest steps are dropped first.
+struct ProjectHistory {
+    KeptHistory steps;
+    int percentOfLayers = 100;
+};
+
+// Asked for on reading: the steps' tiles go into store. A history that cannot be read leaves the
+// steps empty and says why in problem; the document itself opens as without it.
+struct ProjectHistoryRead {
+    std::shared_ptr<TileStore> store;
+    KeptHistory steps;              // layer identifiers as written
+    std::vector<int> currentIds;    // the identifiers the document's layers had when written
+    std::optional<QString> problem;
 };
 
 // How large mergedimage.png is drawn. A saved project holds the whole rendering, as other editors
@@ -58,11 +80,13 @@ enum class MergedPicture { full, preview };
 
 // Writes atomically (a temporary file in the same folder, every step checked, then renamed over
 // path); the layers are encoded in parallel. Throws WriteError (or RenderError) and leaves an
-// existing file untouched. origin, for a recovery copy: the files its work came from. stop, for a
-// copy that may stop being wanted: once set, the write ends early with WriteError, writing nothing.
+// existing file untouched. origin, for a recovery copy: the files its work came from; history: the
+// undo steps to keep with it; stop, for a copy that may stop being wanted: once set, the write
+// ends early with WriteError, writing nothing.
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path,
                                    ProjectEncodeCache *cache = nullptr, MergedPicture merged = MergedPicture::full,
-                                   const WorkOrigin *origin = nullptr, const std::atomic<bool> *stop = nullptr);
+                                   const WorkOrigin *origin = nullptr, const ProjectHistory *history = nullptr,
+                                   const std::atomic<bool> *stop = nullptr);
 
 // What reading another writer's file changed, for the user to be told once (project_notes.h).
 struct ProjectReadNotes {
@@ -73,10 +97,12 @@ struct ProjectReadNotes {
 
 // Layers get identifiers 1, 2, 3… in order, with the layer selected when saved selected again; text
 // layers are measured. Throws ProjectFormatError naming what failed. origin, when given, receives
-// the files a recovery copy's work came from (nothing for other files); notes, what was changed.
-Document readProjectFile(const QString &path, WorkOrigin *origin = nullptr, ProjectReadNotes *notes = nullptr);
+// the files a recovery copy's work came from (nothing for other files); notes, what was changed;
+// history, when given, the undo steps the file keeps.
+Document readProjectFile(const QString &path, WorkOrigin *origin = nullptr, ProjectReadNotes *notes = nullptr,
+                         ProjectHistoryRead *history = nullptr);
 // The same for a file's bytes already in memory; name begins every message.
 Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin = nullptr,
-                          ProjectReadNotes *notes = nullptr);
+                          ProjectReadNotes *notes = nullptr, ProjectHistoryRead *history = nullptr);
 
 } // namespace lumetra

@@ -5,6 +5,7 @@
 #include "files/file_read.h"
 #include "codecs/image_decoder.h"
 #include "project/group_flattening.h"
+#include "project/history_entries.h"
 #include "project/layer_stack.h"
 #include "project/other_pictures.h"
 #include "project/own_fields.h"
@@ -227,6 +228,30 @@ QJsonObject layerJson(const StackLayer &layer, const QString &where, const QHash
     return json;
 }
 
+// The steps are read last, once the document is known good; whatever is wrong with them costs
+// the history alone.
+void readHistory(const ZipReader &zip, const QHash<QString, Image> &pictures, int layers, ProjectHistoryRead &history)
+{
+    history.steps = {};
+    history.currentIds.clear();
+    history.problem.reset();
+    if (!history.store)
+        return;
+    try {
+        ReadHistory read = readHistoryEntries(zip, pictures, history.store, layers);
+        history.steps = std::move(read.steps);
+        history.currentIds = std::move(read.currentIds);
+    } catch (const HistoryFormatError &error) {
+        history.problem = QString::fromUtf8(error.what());
+    } catch (const ZipError &error) {
+        history.problem = QString::fromUtf8(error.what());
+    } catch (const TileReadError &error) {
+        history.problem = QString::fromUtf8(error.what());
+    } catch (const std::bad_alloc &) {
+        history.problem = QStringLiteral("not enough memory");
+    }
+}
+
 bool isText(const StackLayer &layer) { return ownAttribute(layer.own, kTypeAttribute) == QStringLiteral("text"); }
 
 // Every picture the layers and the layers of their groups name, bottom first: PNG pictures must
@@ -265,7 +290,7 @@ QHash<QString, Image> readPictures(const ZipReader &zip, const std::vector<Stack
     return pictures;
 }
 
-Document readProject(QByteArray bytes, WorkOrigin *origin, ProjectReadNotes *notesOut)
+Document readProject(QByteArray bytes, WorkOrigin *origin, ProjectReadNotes *notesOut, ProjectHistoryRead *history)
 {
     const ZipReader zip(std::move(bytes), kMaxProjectEntries);
     if (zip.contains(QStringLiteral("mimetype")) &&
@@ -322,15 +347,18 @@ Document readProject(QByteArray bytes, WorkOrigin *origin, ProjectReadNotes *not
         }
     if (notesOut)
         *notesOut = notes;
+    if (history)
+        readHistory(zip, pictures, int(document.layers.size()), *history);
     return document;
 }
 
 } // namespace
 
-Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin, ProjectReadNotes *notes)
+Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *origin, ProjectReadNotes *notes,
+                          ProjectHistoryRead *history)
 {
     try {
-        return readProject(std::move(bytes), origin, notes);
+        return readProject(std::move(bytes), origin, notes, history);
     } catch (const ZipError &error) {
         failProject(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what())));
     } catch (const DocumentFormatError &error) {
@@ -338,7 +366,7 @@ Document readProjectBytes(QByteArray bytes, const QString &name, WorkOrigin *ori
     }
 }
 
-Document readProjectFile(const QString &path, WorkOrigin *origin, ProjectReadNotes *notes)
+Document readProjectFile(const QString &path, WorkOrigin *origin, ProjectReadNotes *notes, ProjectHistoryRead *history)
 {
     const QString file = QFileInfo(path).fileName();
     QByteArray bytes;
@@ -347,7 +375,7 @@ Document readProjectFile(const QString &path, WorkOrigin *origin, ProjectReadNot
     } catch (const FileReadError &error) {
         failProject(QString::fromUtf8(error.what())); // it names the path
     }
-    return readProjectBytes(std::move(bytes), file, origin, notes);
+    return readProjectBytes(std::move(bytes), file, origin, notes, history);
 }
 
 } // namespace lumetra

@@ -6,19 +6,22 @@
 
 namespace lumetra {
 
-QFuture<OpenedProject> readProjectTask(const QString &path)
+QFuture<OpenedProject> readProjectTask(const QString &path, std::shared_ptr<TileStore> historyStore)
 {
-    return QtConcurrent::run(&fileTaskPool(), [path] {
+    return QtConcurrent::run(&fileTaskPool(), [path, store = std::move(historyStore)] {
         OpenedProject opened;
-        opened.document = readProjectFile(path, nullptr, &opened.notes);
+        opened.history.store = store;
+        opened.document = readProjectFile(path, nullptr, &opened.notes, store ? &opened.history : nullptr);
         return opened;
     });
 }
 
-QFuture<QString> writeProjectTask(Document document, const QString &path, std::shared_ptr<ProjectEncodeCache> cache)
+QFuture<QString> writeProjectTask(Document document, const QString &path, std::shared_ptr<ProjectEncodeCache> cache,
+                                  ProjectHistory history)
 {
-    return QtConcurrent::run(&fileTaskPool(), [document = std::move(document), path, cache] {
-        writeProjectFile(document, path, cache.get());
+    return QtConcurrent::run(&fileTaskPool(), [document = std::move(document), path, cache, history = std::move(history)] {
+        writeProjectFile(document, path, cache.get(), MergedPicture::full, nullptr,
+                         history.steps.empty() ? nullptr : &history);
         if (cache)
             cache->prune(document);
         return path;

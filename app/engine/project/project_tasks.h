@@ -11,15 +11,19 @@
 
 namespace lumetra {
 
+// A project, what reading another writer's file changed, and the undo history it keeps.
 struct OpenedProject {
     Document document;
     ProjectReadNotes notes;
+    ProjectHistoryRead history;
 };
 
-QFuture<OpenedProject> readProjectTask(const QString &path);
+// With a historyStore, the history's tiles are read into it; without, no history is read.
+QFuture<OpenedProject> readProjectTask(const QString &path, std::shared_ptr<TileStore> historyStore = {});
 
 // Writes a document copy of its own (editing may go on meanwhile); settles with the path written.
-// The cache, shared with later writes, may be null.
-QFuture<QString> writeProjectTask(Document document, const QString &path, std::shared_ptr<ProjectEncodeCache> cache);
+// The cache, shared with later writes, may be null; history: the undo steps to keep with it.
+QFuture<QString> writeProjectTask(Document document, const QString &path, std::shared_ptr<ProjectEncodeCache> cache,
+                                  ProjectHistory history = {});
 
 } // namespace lumetra

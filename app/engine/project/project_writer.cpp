@@ -6,6 +6,7 @@
 #include "files/atomic_write.h"
 #include "files/document_json.h"
 #include "codecs/image_encoder.h"
+#include "project/history_entries.h"
 #include "project/project_limits.h"
 #include "project/project_plan.h"
 #include "project/project_preview.h"
@@ -70,12 +71,36 @@ void checkLimits(const Document &document)
     }
 }
 
+// The steps, within their share of the layers' bytes; steps may take tiles from the layers' own
+// pictures, each layer's pixels being the entry its "source:" job writes.
+void addHistory(ZipWriter &zip, const Document &document, const ProjectPlan &plan, const ProjectHistory &history,
+                ProjectWriteStats &stats)
+{
+    QHash<QString, QString> pathByKey;
+    for (const PictureJob &job : plan.pictures)
+        pathByKey.insert(job.key, job.path);
+    std::vector<LayerPicture> layers(document.layers.size());
+    for (size_t i = 0; i < document.layers.size(); ++i)
+        if (const ImageLayer *image = document.layers[i]->asImage())
+            layers[i] = {pathByKey.value(QStringLiteral("source:%1").arg(image->image.qimage().cacheKey())), image->image};
+    const HistoryEntries entries = writeHistoryEntries(history.steps, document, layers,
+                                                       stats.layerBytes * history.percentOfLayers / 100);
+    if (entries.steps.isNull())
+        return;
+    zip.add(kHistoryStepsEntry, entries.steps, ZipWriter::Method::deflate);
+    zip.add(kHistoryTilesEntry, entries.tiles, ZipWriter::Method::stored);
+    stats.undoStepsKept = entries.undoKept;
+    stats.redoStepsKept = entries.redoKept;
+    stats.historyBytes = entries.steps.size() + entries.tiles.size();
+}
+
 } // namespace
 
 bool isProjectPath(const QString &path) { return path.endsWith(QLatin1String(".ora"), Qt::CaseInsensitive); }
 
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path, ProjectEncodeCache *cache,
-                                   MergedPicture mergedSize, const WorkOrigin *origin, const std::atomic<bool> *stop)
+                                   MergedPicture mergedSize, const WorkOrigin *origin, const ProjectHistory *history,
+                                   const std::atomic<bool> *stop)
 {
     checkLimits(document);
     ProjectPlan plan = planProject(document);
@@ -133,11 +158,14 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
             continue;
         written.insert(plan.pictures[i].path);
         zip.add(plan.pictures[i].path, pictures[i].png, ZipWriter::Method::stored);
+        stats.layerBytes += pictures[i].png.size();
     }
     zip.add(QStringLiteral("Thumbnails/thumbnail.png"), thumbnail, ZipWriter::Method::stored);
     zip.add(QStringLiteral("mergedimage.png"), merged, ZipWriter::Method::stored);
     if (origin)
         zip.add(kWorkOriginEntry, workOriginJson(*origin), ZipWriter::Method::deflate);
+    if (history)
+        addHistory(zip, document, plan, *history, stats);
     if (stop && stop->load())
         throw WriteError("the write was called off");
     writeFileAtomically(path, zip.finish());

@@ -62,7 +62,8 @@ void Autosave::write()
     m_mayBeOnDisk = true;
     m_write = QtConcurrent::run(&m_pool, [writer = m_writer, document = m_controller.doc.copy(),
                                           origin = WorkOrigin{m_controller.path, m_controller.projectPath},
-                                          path = m_path] { writer(document, origin, path); });
+                                          history = m_controller.history().kept(),
+                                          path = m_path] { writer(document, origin, history, path); });
     const int number = ++m_writeNumber;
     whenSettled(this, m_write, [this, number](const QFuture<void> &done) { writeSettled(number, done); });
 }

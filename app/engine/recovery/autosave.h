@@ -8,6 +8,7 @@
 // until a write succeeds (or no copy is needed any more) the work is unprotected, which the page
 // shows.
 
+#include "history/kept_history.h"
 #include "models/document.h"
 #include "project/work_origin.h"
 
@@ -29,7 +30,8 @@ class Autosave : public QObject {
 public:
     // Writes the document, with the files its work came from, to path, whole or not at all;
     // throws on failure. Runs on the worker.
-    using Writer = std::function<void(const Document &document, const WorkOrigin &origin, const QString &path)>;
+    using Writer = std::function<void(const Document &document, const WorkOrigin &origin, const KeptHistory &history,
+                                      const QString &path)>;
 
     static constexpr int kSettleMs = 1000; // from the first change of a burst to its write
     static constexpr int kHeldRetryMs = 150;

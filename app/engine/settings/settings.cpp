@@ -118,6 +118,9 @@ void Settings::load()
                 files << entry.toString();
         recentFiles = files;
     }
+    if (const QJsonValue v = obj.value(QLatin1String("historyInFilePercent"));
+        v.isDouble() && v.toDouble() >= 0 && v.toDouble() <= 10000 && v.toDouble() == double(v.toInteger()))
+        historyInFilePercent = int(v.toInteger());
 }
 
 void Settings::rememberRecentFile(const QString &path)
@@ -187,6 +190,8 @@ QByteArray Settings::toJson() const
                       boolean(sidebar) + ",\"dark\":" + boolean(dark);
     if (historyMemoryMB)
         json += ",\"historyMemoryMB\":" + QByteArray::number(*historyMemoryMB);
+    if (historyInFilePercent)
+        json += ",\"historyInFilePercent\":" + QByteArray::number(*historyInFilePercent);
     if (pixelGrid)
         json += ",\"pixelGrid\":" + boolean(*pixelGrid);
     if (!recentFiles.isEmpty()) {

@@ -72,6 +72,11 @@ public:
     std::optional<qint64> historyMemoryMB;
     // The history's budget in bytes, from historyMemoryMB.
     qint64 historyBudget() const;
+    // How much of a project file the undo history may take, in percent of the layers' own
+    // pictures; 0 saves none. Unset (the default): 100. Written to the file only when set.
+    std::optional<int> historyInFilePercent;
+    int historyShare() const { return historyInFilePercent.value_or(100); }
+
     // Whether an enlarged canvas draws the lines between document pixels. Unset (the default, and
     // the files written before it existed): hidden. Written to the file only when set.
     std::optional<bool> pixelGrid;

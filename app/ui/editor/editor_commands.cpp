@@ -87,6 +87,8 @@ EditorCommands::EditorCommands(const CommandTargets &t)
         {"file.save", "Enregistrer sous…", "Save as…", I::save, keys(ctrl, Qt::Key_S), {}, [&files] { files.save(); }},
         {"file.saveProject", "Enregistrer le projet…", "Save project…", I::save, keys(ctrl | shift, Qt::Key_S), {},
          [&files] { files.saveProject(); }},
+        {"file.saveProjectWithoutHistory", "Enregistrer le projet sans l'historique", "Save project without history",
+         I::save, {}, {}, [&files] { files.saveProject({}, false); }},
         {"file.quit", "Quitter", "Quit", {}, keys(ctrl, Qt::Key_Q), {}, [&page] { page.quit(); }},
         // Edit
         {"edit.undo", "Annuler", "Undo", I::undo, keys(ctrl, Qt::Key_Z), [&c] { return c.canUndo(); }, [&c] { c.undo(); }},

@@ -7,9 +7,11 @@
 #include "project/project_tasks.h"
 #include "files/system_reason.h"
 #include "settings/localized.h"
+#include "settings/settings.h"
 #include "support/failure_text.h"
 #include "settings/settings.h"
 #include "support/when_finished.h"
+#include "ui/editor/history_not_read.h"
 #include "ui/file_dialogs.h"
 #include "ui/shell/open_request.h"
 #include "ui/window/window_service.h"
@@ -158,18 +160,26 @@ void FileFlows::openPath(const QString &path)
 void FileFlows::openProject(const QString &path)
 {
     started();
-    whenSettled(this, readProjectTask(path), [this, path](QFuture<OpenedProject> done) {
-        settled();
-        if (const std::optional<QString> failure = failureOf(done)) {
-            m_host.toast(couldNotOpen(path, failure));
-        } else if (done.resultCount() > 0) {
-            m_host.controller.openDocument(done.result().document, path, false);
-            remember(path);
-            // What another editor's file lost on the way in, told once.
-            if (const QString notes = projectNotesMessage(done.result().notes); !notes.isEmpty())
-                m_host.toast(notes);
-        }
-    });
+    whenSettled(this, readProjectTask(path, m_host.controller.history().tileStore()),
+                [this, path](QFuture<OpenedProject> done) {
+                    settled();
+                    if (const std::optional<QString> failure = failureOf(done)) {
+                        m_host.toast(couldNotOpen(path, failure));
+                        return;
+                    }
+                    if (done.resultCount() == 0)
+                        return;
+                    OpenedProject opened = done.result();
+                    m_host.controller.openDocument(std::move(opened.document), path, false, std::nullopt,
+                                                   std::move(opened.history.steps), opened.history.currentIds);
+                    remember(path);
+                    // What another editor's file lost on the way in, and a history that could not
+                    // be read, told once each.
+                    if (const QString notes = projectNotesMessage(opened.notes); !notes.isEmpty())
+                        m_host.toast(notes);
+                    if (opened.history.problem)
+                        m_host.toast(historyNotReadMessage(*opened.history.problem));
+                });
 }
 
 void FileFlows::open()
@@ -242,7 +252,7 @@ void FileFlows::save()
     });
 }
 
-void FileFlows::saveProject(std::function<void()> afterSaved)
+void FileFlows::saveProject(std::function<void()> afterSaved, bool withHistory)
 {
     EditorController &c = m_host.controller;
     c.settleFloating();
@@ -257,7 +267,10 @@ void FileFlows::saveProject(std::function<void()> afterSaved)
     }
     Document saved = c.doc.copy();
     started();
-    whenSettled(this, writeProjectTask(saved, *target, m_projectCache),
+    ProjectHistory history;
+    if (withHistory)
+        history = {c.history().kept(), Settings::instance().historyShare()};
+    whenSettled(this, writeProjectTask(saved, *target, m_projectCache, std::move(history)),
                 [this, saved, target = *target, afterSaved = std::move(afterSaved)](QFuture<QString> done) {
                     settled();
                     if (const std::optional<QString> failure = failureOf(done)) {

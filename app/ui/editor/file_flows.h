@@ -58,7 +58,8 @@ public:
     void save();
     // Saves to the project the document came from or was last saved to; asks where the first time.
     // afterSaved runs once the project is written (not when the save is cancelled or fails).
-    void saveProject(std::function<void()> afterSaved = {});
+    // Without history: for sharing, the file keeps no earlier state of the work.
+    void saveProject(std::function<void()> afterSaved = {}, bool withHistory = true);
     void drop(const QStringList &paths);
     // Opens a file of the recent list as "Ouvrir…" would; one that is gone is taken off the list
     // with a message.

@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "support/failure_text.h"
 #include "support/when_finished.h"
+#include "ui/editor/history_not_read.h"
 #include "ui/wait_at_quit.h"
 
 #include <QScopeGuard>
@@ -35,13 +36,17 @@ RecoveryOptions programRecovery()
     // Each picture is encoded once while the document uses it: a write after a stroke on one
     // layer encodes that layer alone.
     options.write = [cache = std::make_shared<ProjectEncodeCache>(), abandoned = options.abandoned](
-                        const Document &document, const WorkOrigin &origin, const QString &path) {
-        writeProjectFile(document, path, cache.get(), MergedPicture::preview, &origin, abandoned.get());
+                        const Document &document, const WorkOrigin &origin, const KeptHistory &steps,
+                        const QString &path) {
+        // The whole history, whatever share a saved project gives it: this copy is never shared.
+        const ProjectHistory history{steps, 10000};
+        writeProjectFile(document, path, cache.get(), MergedPicture::preview, &origin, &history, abandoned.get());
         cache->prune(document);
     };
-    options.read = [](const QString &path) {
+    options.read = [](const QString &path, const std::shared_ptr<TileStore> &historyStore) {
         RecoveredWork work;
-        work.document = readProjectFile(path, &work.origin);
+        work.history.store = historyStore;
+        work.document = readProjectFile(path, &work.origin, nullptr, &work.history);
         return work;
     };
     return options;
@@ -105,7 +110,10 @@ void PageRecovery::offer(std::function<void()> then)
 void PageRecovery::restore(OrphanRecovery orphan, std::function<void()> then)
 {
     const QString path = orphan.path;
-    auto reading = QtConcurrent::run(&fileTaskPool(), [read = m_options.read, path] { return read(path); });
+    auto reading = QtConcurrent::run(&fileTaskPool(), [read = m_options.read, path,
+                                                       store = m_controller.history().tileStore()] {
+        return read(path, store);
+    });
     whenSettled(this, reading, [this, orphan = std::move(orphan), then](QFuture<RecoveredWork> done) mutable {
         const auto opened = qScopeGuard(then);
         if (const std::optional<QString> reason = failureOf(done)) {
@@ -123,8 +131,11 @@ void PageRecovery::restore(OrphanRecovery orphan, std::function<void()> then)
             return;
         }
         // Still modified, and still tied to the files it came from: saving goes where it went before.
-        const RecoveredWork work = done.result();
-        m_controller.openDocument(work.document, work.origin.projectPath, true, work.origin.picturePath);
+        RecoveredWork work = done.result();
+        m_controller.openDocument(work.document, work.origin.projectPath, true, work.origin.picturePath,
+                                  std::move(work.history.steps), work.history.currentIds);
+        if (work.history.problem)
+            m_toast(historyNotReadMessage(*work.history.problem));
         // It is this run's copy now, until the next autosave replaces it. Without autosave, or
         // when it cannot be moved, it stays where it is and is offered again at the next start.
         if (m_autosave)

@@ -4,6 +4,7 @@
 // the file when the user ends the work on purpose.
 
 #include "models/document.h"
+#include "project/project_file.h"
 #include "recovery/autosave.h"
 #include "recovery/recovery_folder.h"
 #include "ui/editor/dialogs/restore_work_dialog.h"
@@ -23,12 +24,14 @@ class EditorController;
 struct RecoveredWork {
     Document document;
     WorkOrigin origin;
+    ProjectHistoryRead history; // its undo steps, when the copy kept them
 };
 
 struct RecoveryOptions {
     QString folder;
     Autosave::Writer write;                                 // runs on the autosave worker; throws
-    std::function<RecoveredWork(const QString &path)> read; // runs on the file pool; throws
+    // Runs on the file pool; throws. The steps' tiles go to historyStore.
+    std::function<RecoveredWork(const QString &path, const std::shared_ptr<TileStore> &historyStore)> read;
     std::function<RestoreAnswer(QWidget *parent)> ask;   // default: the card dialog
     std::function<bool()> held;                           // a gesture in progress
     // Set while a write under way is no longer wanted (the work was ended on purpose): a writer

@@ -219,11 +219,11 @@ TEST(ProjectFile, AWriteCalledOffWritesNothing)
     doc.layers[0]->opacity = 0.25;
     ProjectEncodeCache cache;
     const std::atomic<bool> stop{true};
-    EXPECT_THROW(writeProjectFile(doc, path, &cache, MergedPicture::preview, nullptr, &stop), WriteError);
+    EXPECT_THROW(writeProjectFile(doc, path, &cache, MergedPicture::preview, nullptr, nullptr, &stop), WriteError);
     EXPECT_EQ(readRegularFile(path, qint64(1) << 30), before);
     EXPECT_EQ(cache.size(), 0);
     const std::atomic<bool> go{false};
-    writeProjectFile(doc, path, &cache, MergedPicture::preview, nullptr, &go);
+    writeProjectFile(doc, path, &cache, MergedPicture::preview, nullptr, nullptr, &go);
     EXPECT_EQ(readProjectFile(path).layers[0]->opacity, 0.25);
     EXPECT_GT(cache.size(), 0);
 }

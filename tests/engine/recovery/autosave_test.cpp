@@ -86,7 +86,7 @@ protected:
     QThreadPool pool;
     EditorController c;
     std::shared_ptr<FakeWriter> writer = std::make_shared<FakeWriter>();
-    Autosave autosave{c, path, [w = writer](const Document &d, const WorkOrigin &o, const QString &p) { w->write(d, o, p); },
+    Autosave autosave{c, path, [w = writer](const Document &d, const WorkOrigin &o, const KeptHistory &, const QString &p) { w->write(d, o, p); },
                       pool};
 };
 
@@ -162,6 +162,8 @@ TEST_F(AutosaveTest, FailureIsReportedOnceAndRetriedAtTheNextChange)
     change();
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 3 && !autosave.writing(); }, 5000));
     EXPECT_TRUE(autosave.unprotectedBecause());
+    // As a project save leaves it: its text layers are held by the project now.
+    c.savedProject = c.doc.copy();
     c.modified = false;
     c.savedProject = c.doc.copy();
     c.notify(Change::history);

@@ -108,6 +108,16 @@ TEST_F(SettingsFile, HistoryMemoryIsOptionalAndRoundTrips)
         {"fraction", R"({"historyMemoryMB":1.5})", std::nullopt},
         {"text", R"({"historyMemoryMB":"512"})", std::nullopt},
     };
+    // The history's share of a project file reads the same way.
+    for (const auto &[content, percent] : std::vector<std::pair<QByteArray, std::optional<int>>>{
+             {old, std::nullopt}, {R"({"historyInFilePercent":25})", 25}, {R"({"historyInFilePercent":-1})", std::nullopt},
+             {R"({"historyInFilePercent":"25"})", std::nullopt}}) {
+        write(content);
+        Settings s(file(), QStringLiteral("en"));
+        s.load();
+        EXPECT_EQ(s.historyInFilePercent, percent) << content.constData();
+        EXPECT_EQ(s.historyShare(), percent.value_or(100));
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         write(c.content);

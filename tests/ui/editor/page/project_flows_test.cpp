@@ -90,6 +90,39 @@ TEST_F(ProjectFlowsTest, ProjectsOpenFromEveryDoorWithTheirLayersEditable)
     }
 }
 
+// The history saved with the project comes back with it, unless the project was saved without.
+TEST_F(ProjectFlowsTest, UndoWorksAfterReopeningASavedProject)
+{
+    prompts->openAnswers = {picture(QStringLiteral("photo.jpg"))};
+    page->files().open();
+    settle();
+    const QByteArray photo = c().doc.layers[0]->asImage()->image.rgbaBytes();
+    for (const char *text : {"Un", "Deux", "Trois"})
+        c().addText(QString::fromLatin1(text));
+    const QString path = dir.filePath(QStringLiteral("steps.ora"));
+    for (const bool withHistory : {true, false}) {
+        SCOPED_TRACE(withHistory ? "with history" : "without history");
+        prompts->projectAnswer = path;
+        page->files().saveProject({}, withHistory);
+        settle();
+        c().newDocument({10, 10}, std::nullopt);
+        request.set(path);
+        settle();
+        ASSERT_EQ(c().doc.layers.size(), 4u);
+        EXPECT_EQ(c().canUndo(), withHistory);
+        EXPECT_EQ(c().history().undoStack().size(), withHistory ? 3u : 0u);
+        if (!withHistory)
+            break;
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(c().doc.layers.size(), 1u);
+        EXPECT_TRUE(c().doc.layers[0]->asImage()->image.rgbaBytes() == photo);
+        EXPECT_FALSE(c().canUndo());
+        while (c().canRedo())
+            c().redo();
+    }
+}
+
 TEST_F(ProjectFlowsTest, AnExportOfAReopenedProjectIsNamedAfterItAndProposedBesideIt)
 {
     Document doc;

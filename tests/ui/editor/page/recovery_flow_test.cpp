@@ -35,7 +35,8 @@ protected:
     {
         RecoveryOptions recovery;
         recovery.folder = folder;
-        recovery.write = [this](const Document &document, const WorkOrigin &origin, const QString &path) {
+        recovery.write = [this](const Document &document, const WorkOrigin &origin, const KeptHistory &,
+                                const QString &path) {
             if (writeHook)
                 writeHook();
             QFile out(path);
@@ -45,7 +46,7 @@ protected:
                       origin.picturePath.value_or(QString()).toUtf8() + '\n' +
                       origin.projectPath.value_or(QString()).toUtf8());
         };
-        recovery.read = [](const QString &path) {
+        recovery.read = [](const QString &path, const std::shared_ptr<TileStore> &) {
             QFile in(path);
             const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
             if (bytes == "bad")
