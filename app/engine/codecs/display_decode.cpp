@@ -248,10 +248,11 @@ QSize coverOf(QSize upright, QSize cell)
 
 // The photo's embedded thumbnail, when it will do. The main picture passes the same checks as for
 // a decode (its header's size, its segments whole), so a file the viewer cannot show keeps showing
-// as broken in the strip.
+// as broken in the strip. A photo without one costs only the walk over its header.
 std::optional<DisplayPicture> embeddedThumbnail(const QByteArray &bytes, QSize bound, QSize cell)
 {
-    if (!looksLikeJpeg(bytes))
+    const QByteArray embedded = exifThumbnailJpeg(bytes);
+    if (embedded.isEmpty())
         return std::nullopt;
     TurboHandle tj;
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
@@ -266,7 +267,7 @@ std::optional<DisplayPicture> embeddedThumbnail(const QByteArray &bytes, QSize b
     const QSize upright = swapsSides(header.orientation) ? stored.transposed() : stored;
     const QSize fitted = displaySizeWithin(upright, bound);
     const QSize wanted = coverOf(upright, cell).boundedTo(fitted);
-    std::optional<QImage> thumbnail = uprightExifThumbnail(bytes, stored, header.orientation, wanted);
+    std::optional<QImage> thumbnail = uprightExifThumbnail(embedded, stored, header.orientation, wanted);
     if (!thumbnail)
         return std::nullopt;
     if (!header.iccProfile.isEmpty()) {

@@ -39,10 +39,9 @@ QImage decodeStrictly(const QByteArray &jpeg, QSize size)
 
 } // namespace
 
-std::optional<QImage> uprightExifThumbnail(const QByteArray &photo, QSize stored, int orientation, QSize atLeast)
+std::optional<QImage> uprightExifThumbnail(const QByteArray &jpeg, QSize stored, int orientation, QSize atLeast)
 {
-    const QByteArray jpeg = exifThumbnailJpeg(photo);
-    if (jpeg.isEmpty() || !looksLikeJpeg(jpeg) || !jpegIsComplete(jpeg))
+    if (!looksLikeJpeg(jpeg) || !jpegIsComplete(jpeg))
         return std::nullopt;
     tjhandle tj = tjInitDecompress();
     if (!tj)

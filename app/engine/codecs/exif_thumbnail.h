@@ -9,9 +9,9 @@
 
 namespace lumetra {
 
-// The thumbnail of `photo` (a JPEG whose stored picture is `stored`, before its EXIF orientation)
-// turned upright as the photo is, when its upright size is at least `atLeast`; nothing when the
-// photo has none, or it is too small, padded, truncated or damaged.
-std::optional<QImage> uprightExifThumbnail(const QByteArray &photo, QSize stored, int orientation, QSize atLeast);
+// The thumbnail (the JPEG bytes exifThumbnailJpeg found in a photo whose stored picture is
+// `stored`, before its EXIF orientation) turned upright as the photo is, when its upright size is
+// at least `atLeast`; nothing when it is too small, padded, truncated or damaged.
+std::optional<QImage> uprightExifThumbnail(const QByteArray &thumbnail, QSize stored, int orientation, QSize atLeast);
 
 } // namespace lumetra
