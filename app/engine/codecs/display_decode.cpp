@@ -125,6 +125,18 @@ tjscalingfactor scaleFor(QSize stored, QSize needed)
     return best;
 }
 
+// Pixels decoded from a JPEG brought from the colour space its profile gives to sRGB.
+void toSrgb(QImage &decoded, const QByteArray &iccProfile)
+{
+    if (iccProfile.isEmpty())
+        return;
+    const QColorSpace space = QColorSpace::fromIccProfile(iccProfile);
+    if (space.isValid() && space != QColorSpace::SRgb) {
+        decoded.setColorSpace(space);
+        decoded.convertToColorSpace(QColorSpace::SRgb);
+    }
+}
+
 // A JPEG at reduced scale; a null image when the codec cannot take this file (the general
 // decoder then tries).
 DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
@@ -173,13 +185,7 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
     if (!done)
         return {};
 
-    if (!header.iccProfile.isEmpty()) {
-        const QColorSpace space = QColorSpace::fromIccProfile(header.iccProfile);
-        if (space.isValid() && space != QColorSpace::SRgb) {
-            decoded.setColorSpace(space);
-            decoded.convertToColorSpace(QColorSpace::SRgb);
-        }
-    }
+    toSrgb(decoded, header.iccProfile);
     DisplayPicture picture;
     picture.fullSize = upright;
     picture.image = reducedTo(orientedUpright(decoded, header.orientation), shown);
@@ -260,7 +266,9 @@ std::optional<DisplayPicture> embeddedThumbnail(const QByteArray &bytes, QSize b
                                           static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
                                           &colorspace) != 0)
         return std::nullopt;
-    if (width > kMaxImageSide || height > kMaxImageSide || !jpegIsComplete(bytes))
+    // A CMYK photo's profile is no profile for its thumbnail's colours.
+    if (width > kMaxImageSide || height > kMaxImageSide || colorspace == TJCS_CMYK || colorspace == TJCS_YCCK ||
+        !jpegIsComplete(bytes))
         return std::nullopt;
     const JpegHeader header = readJpegHeader(bytes);
     const QSize stored(width, height);
@@ -270,13 +278,7 @@ std::optional<DisplayPicture> embeddedThumbnail(const QByteArray &bytes, QSize b
     std::optional<QImage> thumbnail = uprightExifThumbnail(embedded, stored, header.orientation, wanted);
     if (!thumbnail)
         return std::nullopt;
-    if (!header.iccProfile.isEmpty()) {
-        const QColorSpace space = QColorSpace::fromIccProfile(header.iccProfile);
-        if (space.isValid() && space != QColorSpace::SRgb) {
-            thumbnail->setColorSpace(space);
-            thumbnail->convertToColorSpace(QColorSpace::SRgb);
-        }
-    }
+    toSrgb(*thumbnail, header.iccProfile);
     DisplayPicture picture;
     picture.fullSize = upright;
     picture.image = forScreen(reducedTo(*thumbnail, displaySizeWithin(thumbnail->size(), bound)));

@@ -3,6 +3,8 @@
 #include "codecs/file_integrity.h"
 #include "codecs/jpeg_header.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <turbojpeg.h>
 
 namespace lumetra {
