@@ -1,8 +1,10 @@
 // The viewer over a folder of 50 photos of 4000 × 3000 (JPEG, quality 90) on a 1600 × 1000 page:
 // a step to a picture decoded ahead, from the key press to the painted page; the first picture of
 // a 45-megapixel photo, from opening the viewer to the painted page; the thumbnails of a folder of
-// 200 photos. Each is reported with the ratio to full-size decodes of the same files in the same
-// run (decodeFile, what the viewer did before it decoded for the screen).
+// 200 photos, without and with an embedded EXIF thumbnail (160 × 120, as cameras write them). Each
+// is reported with the ratio to full-size decodes of the same files in the same run (decodeFile,
+// what the viewer did before it decoded for the screen). The reduced decode is also timed through
+// Qt's reader at a scaled size, the other road to the codec's reduced scales.
 
 #include "codecs/image_decoder.h"
 #include "support/bench_images.h"
@@ -17,6 +19,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -38,6 +42,7 @@ struct Folders {
     QStringList photos;     // 50 photos of 4000 × 3000
     QString big;            // 45 megapixels, alone in its folder
     QStringList hundreds;   // 200 entries, links to the photos
+    QStringList withExif;   // 200 entries, links to the photos written with an EXIF thumbnail
 };
 
 void writeJpeg(const Image &image, const QString &path)
@@ -46,6 +51,33 @@ void writeJpeg(const Image &image, const QString &path)
     writer.setQuality(90);
     if (!writer.write(image.qimage()))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+QByteArray jpegBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.write(image);
+    return bytes;
+}
+
+// The photo's bytes with an APP1 "Exif" block after its start marker: IFD0 empty, IFD1 pointing at
+// the thumbnail (little-endian TIFF).
+QByteArray withExifThumbnail(const QByteArray &photo, const QByteArray &thumbnail)
+{
+    const auto u16 = [](int v) { return QByteArray().append(char(v)).append(char(v >> 8)); };
+    const auto u32 = [&](quint32 v) { return u16(int(v & 0xFFFF)) + u16(int(v >> 16)); };
+    QByteArray tiff = QByteArray("II") + u16(42) + u32(8);
+    tiff += u16(0) + u32(14);                                                   // IFD0, then IFD1 at 14
+    tiff += u16(2) + u16(0x0201) + u16(4) + u32(1) + u32(44);                   // the thumbnail at 44
+    tiff += u16(0x0202) + u16(4) + u32(1) + u32(quint32(thumbnail.size())) + u32(0);
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff + thumbnail;
+    const int length = int(payload.size()) + 2;
+    const QByteArray block = QByteArray().append(char(0xFF)).append(char(0xE1)).append(char(length >> 8)).append(char(length & 0xFF));
+    return photo.left(2) + block + payload + photo.mid(2);
 }
 
 // Made once, removed at exit.
@@ -57,6 +89,8 @@ const Folders &folders()
         root.mkdir(QStringLiteral("photos"));
         root.mkdir(QStringLiteral("big"));
         root.mkdir(QStringLiteral("hundreds"));
+        root.mkdir(QStringLiteral("exif"));
+        root.mkdir(QStringLiteral("exif_hundreds"));
         // Ten different pictures, each written five times over (the decoder cost is the same).
         for (int seed = 0; seed < 10; ++seed) {
             const Image photo = bench::photoLike(4000, 3000, unsigned(seed + 1));
@@ -67,12 +101,26 @@ const Folders &folders()
         }
         for (int i = 0; i < kPhotos; ++i)
             folders->photos.append(root.filePath(QStringLiteral("photos/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+        QStringList exifPhotos;
+        for (int i = 0; i < kPhotos; ++i) {
+            QFile plain(folders->photos[i]);
+            plain.open(QIODevice::ReadOnly);
+            const QByteArray bytes = plain.readAll();
+            const QImage small = QImage::fromData(bytes).scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            exifPhotos.append(root.filePath(QStringLiteral("exif/p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
+            QFile out(exifPhotos.last());
+            if (!out.open(QIODevice::WriteOnly) || out.write(withExifThumbnail(bytes, jpegBytes(small))) < 0)
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(exifPhotos.last()));
+        }
         folders->big = root.filePath(QStringLiteral("big/big.jpg"));
         writeJpeg(bench::photoLike(8192, 5464, 99), folders->big);
         for (int i = 0; i < kThumbnailFolder; ++i) {
             const QString link = root.filePath(QStringLiteral("hundreds/h%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
             QFile::link(folders->photos[i % kPhotos], link);
             folders->hundreds.append(link);
+            const QString exifLink = root.filePath(QStringLiteral("exif_hundreds/h%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+            QFile::link(exifPhotos[i % kPhotos], exifLink);
+            folders->withExif.append(exifLink);
         }
         return folders;
     }();
@@ -165,29 +213,62 @@ void BM_FirstPicture_45MP(benchmark::State &state)
     }
 }
 
-// The thumbnail strip's loader, through the decoder the viewer gives it, over 200 photos.
-void BM_Thumbnails_200(benchmark::State &state)
+// The thumbnail strip's loader, through the decoder the viewer gives it, over 200 photos, for
+// entries of the strip's size at one device pixel a point.
+void thumbnailsOf(benchmark::State &state, const QStringList &files)
 {
     for (auto _ : state) {
         ThumbnailLoader loader(decodeScreenThumbnail);
+        loader.setCell(QSize(ThumbnailStrip::kEntryWidth, ThumbnailStrip::kHeight - 2 * ThumbnailStrip::kPadding));
         int ready = 0;
         QObject::connect(&loader, &ThumbnailLoader::ready, [&ready] { ++ready; });
         bool failed = false;
-        for (const QString &path : folders().hundreds)
+        for (const QString &path : files)
             loader.thumbnail(path, &failed);
         if (!waitFor([&] { return ready == kThumbnailFolder; }, 120000)) {
             state.SkipWithError("the thumbnails never completed");
             break;
         }
+        for (const QString &path : files)
+            if (loader.cached(path).isNull()) {
+                state.SkipWithError("a thumbnail is missing");
+                return;
+            }
     }
 }
 
+void BM_Thumbnails_200(benchmark::State &state) { thumbnailsOf(state, folders().hundreds); }
+void BM_Thumbnails_200_Exif(benchmark::State &state) { thumbnailsOf(state, folders().withExif); }
+
 // Peer: the same 200 files decoded whole, one after the other on one worker as the loader does.
-void BM_FullDecodes_200(benchmark::State &state)
+void fullDecodesOf(benchmark::State &state, const QStringList &files)
 {
     for (auto _ : state)
-        for (const QString &path : folders().hundreds)
+        for (const QString &path : files)
             benchmark::DoNotOptimize(decodeFile(path));
+}
+
+void BM_FullDecodes_200(benchmark::State &state) { fullDecodesOf(state, folders().hundreds); }
+void BM_FullDecodes_200_Exif(benchmark::State &state) { fullDecodesOf(state, folders().withExif); }
+
+// The two roads to a reduced decode of the 50 photos for a thumbnail 160 wide: ours (TurboJPEG at an
+// eighth, then an area shrink) and Qt's reader told the scaled size (libjpeg's scaled decode inside
+// Qt's JPEG plugin, then its own smoothing), each with its file read.
+void BM_ReducedDecodes_50_Ours(benchmark::State &state)
+{
+    for (auto _ : state)
+        for (const QString &path : folders().photos)
+            benchmark::DoNotOptimize(decodeScreenThumbnail(path, QSize(160, 240), QSize()));
+}
+
+void BM_ReducedDecodes_50_QtReader(benchmark::State &state)
+{
+    for (auto _ : state)
+        for (const QString &path : folders().photos) {
+            QImageReader reader(path);
+            reader.setScaledSize(QSize(160, 120));
+            benchmark::DoNotOptimize(reader.read());
+        }
 }
 
 class Report : public bench::TimeCollector {
@@ -206,6 +287,12 @@ public:
               "aim: at most 16 ms");
         ratio("first picture of 45 MP, painted", "BM_FirstPicture_45MP", "BM_FullDecode_45MP", "aim: at most 150 ms");
         ratio("thumbnails of 200 photos", "BM_Thumbnails_200", "BM_FullDecodes_200", "aim: ratio at most 0.2");
+        ratio("thumbnails of 200 photos with EXIF thumbnails", "BM_Thumbnails_200_Exif", "BM_FullDecodes_200_Exif",
+              "aim: ratio at most 0.1");
+        if (m_times.count("BM_ReducedDecodes_50_Ours") && m_times.count("BM_ReducedDecodes_50_QtReader"))
+            std::printf("%-46s %9.1f ms   Qt's reader %9.1f ms   ratio %.3f\n", "reduced decodes of 50 photos, ours",
+                        m_times["BM_ReducedDecodes_50_Ours"], m_times["BM_ReducedDecodes_50_QtReader"],
+                        m_times["BM_ReducedDecodes_50_Ours"] / m_times["BM_ReducedDecodes_50_QtReader"]);
     }
 };
 
@@ -217,6 +304,10 @@ BENCHMARK(BM_FullDecode_45MP)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstPicture_45MP)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Thumbnails_200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FullDecodes_200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Thumbnails_200_Exif)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullDecodes_200_Exif)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReducedDecodes_50_Ours)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReducedDecodes_50_QtReader)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

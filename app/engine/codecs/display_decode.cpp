@@ -2,6 +2,7 @@
 
 #include "render/area_shrink.h"
 #include "codecs/display_decode_bands.h"
+#include "codecs/exif_thumbnail.h"
 #include "codecs/file_integrity.h"
 #include "files/file_read.h"
 #include "codecs/image_decoder.h"
@@ -124,6 +125,18 @@ tjscalingfactor scaleFor(QSize stored, QSize needed)
     return best;
 }
 
+// Pixels decoded from a JPEG brought from the colour space its profile gives to sRGB.
+void toSrgb(QImage &decoded, const QByteArray &iccProfile)
+{
+    if (iccProfile.isEmpty())
+        return;
+    const QColorSpace space = QColorSpace::fromIccProfile(iccProfile);
+    if (space.isValid() && space != QColorSpace::SRgb) {
+        decoded.setColorSpace(space);
+        decoded.convertToColorSpace(QColorSpace::SRgb);
+    }
+}
+
 // A JPEG at reduced scale; a null image when the codec cannot take this file (the general
 // decoder then tries).
 DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
@@ -172,13 +185,7 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
     if (!done)
         return {};
 
-    if (!header.iccProfile.isEmpty()) {
-        const QColorSpace space = QColorSpace::fromIccProfile(header.iccProfile);
-        if (space.isValid() && space != QColorSpace::SRgb) {
-            decoded.setColorSpace(space);
-            decoded.convertToColorSpace(QColorSpace::SRgb);
-        }
-    }
+    toSrgb(decoded, header.iccProfile);
     DisplayPicture picture;
     picture.fullSize = upright;
     picture.image = reducedTo(orientedUpright(decoded, header.orientation), shown);
@@ -238,6 +245,46 @@ DisplayPicture decodeForScreen(const QByteArray &bytes, QSize bound)
     return decodeWhole(bytes, bound);
 }
 
+// The size a picture of `upright` is drawn at to cover `cell`, cropped; without a cell, the
+// picture's own size.
+QSize coverOf(QSize upright, QSize cell)
+{
+    return cell.isValid() && !cell.isEmpty() ? upright.scaled(cell, Qt::KeepAspectRatioByExpanding) : upright;
+}
+
+// The photo's embedded thumbnail, when it will do. The main picture passes the same checks as for
+// a decode (its header's size, its segments whole), so a file the viewer cannot show keeps showing
+// as broken in the strip. A photo without one costs only the walk over its header.
+std::optional<DisplayPicture> embeddedThumbnail(const QByteArray &bytes, QSize bound, QSize cell)
+{
+    const QByteArray embedded = exifThumbnailJpeg(bytes);
+    if (embedded.isEmpty())
+        return std::nullopt;
+    TurboHandle tj;
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (!tj.handle || tjDecompressHeader3(tj.handle, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                          static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
+                                          &colorspace) != 0)
+        return std::nullopt;
+    // A CMYK photo's profile is no profile for its thumbnail's colours.
+    if (width > kMaxImageSide || height > kMaxImageSide || colorspace == TJCS_CMYK || colorspace == TJCS_YCCK ||
+        !jpegIsComplete(bytes))
+        return std::nullopt;
+    const JpegHeader header = readJpegHeader(bytes);
+    const QSize stored(width, height);
+    const QSize upright = swapsSides(header.orientation) ? stored.transposed() : stored;
+    const QSize fitted = displaySizeWithin(upright, bound);
+    const QSize wanted = coverOf(upright, cell).boundedTo(fitted);
+    std::optional<QImage> thumbnail = uprightExifThumbnail(embedded, stored, header.orientation, wanted);
+    if (!thumbnail)
+        return std::nullopt;
+    toSrgb(*thumbnail, header.iccProfile);
+    DisplayPicture picture;
+    picture.fullSize = upright;
+    picture.image = forScreen(reducedTo(*thumbnail, displaySizeWithin(thumbnail->size(), bound)));
+    return picture;
+}
+
 } // namespace
 
 QSize displaySizeWithin(QSize fullSize, QSize bound)
@@ -248,6 +295,19 @@ QSize displaySizeWithin(QSize fullSize, QSize bound)
 }
 
 DisplayPicture displayPictureFromBytes(const QByteArray &bytes, QSize bound) { return decodeForScreen(bytes, bound); }
+
+DisplayPicture cellThumbnailFromBytes(const QByteArray &bytes, QSize bound, QSize cell)
+{
+    if (std::optional<DisplayPicture> embedded = embeddedThumbnail(bytes, bound, cell))
+        return std::move(*embedded);
+    return decodeForScreen(bytes, bound);
+}
+
+DisplayPicture decodeCellThumbnail(const QString &path, QSize bound, QSize cell)
+{
+    PixelMemory memory;
+    return cellThumbnailFromBytes(readFile(path, memory), bound, cell);
+}
 
 DisplayPicture decodeForDisplay(const QString &path, QSize bound)
 {

@@ -23,6 +23,12 @@ struct DisplayPicture {
 DisplayPicture decodeForDisplay(const QString &path, QSize bound);
 DisplayPicture displayPictureFromBytes(const QByteArray &bytes, QSize bound);
 
+// A thumbnail fitted inside bound that fills a cell of `cell` device pixels, cropped: a JPEG's
+// embedded EXIF thumbnail when it is whole, has the photo's shape and is at least what the cell
+// shows of it (never more than the fitted size is asked), otherwise decodeForDisplay's picture.
+DisplayPicture decodeCellThumbnail(const QString &path, QSize bound, QSize cell);
+DisplayPicture cellThumbnailFromBytes(const QByteArray &bytes, QSize bound, QSize cell);
+
 // The size a picture of fullSize is shown at inside bound: fitted, never enlarged, at least 1 × 1.
 QSize displaySizeWithin(QSize fullSize, QSize bound);
 

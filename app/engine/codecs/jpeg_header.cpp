@@ -63,16 +63,16 @@ bool looksLikeJpeg(const QByteArray &bytes)
     return bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
 }
 
-JpegHeader readJpegHeader(const QByteArray &bytes)
+namespace {
+
+// Calls visit(marker, payload, payloadSize) for each segment before the first scan, in order;
+// stops early when visit returns false.
+template <typename Visit> void forEachHeaderSegment(const QByteArray &bytes, Visit visit)
 {
-    JpegHeader header;
     if (!looksLikeJpeg(bytes))
-        return header;
+        return;
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype size = bytes.size();
-    std::map<int, QByteArray> iccChunks;
-    int iccCount = 0;
-    bool orientationSeen = false;
     qsizetype pos = 2;
     while (pos + 4 <= size) {
         if (data[pos] != 0xFF)
@@ -91,8 +91,66 @@ JpegHeader readJpegHeader(const QByteArray &bytes)
         const qsizetype length = read16(data + pos + 2, true);
         if (length < 2 || pos + 2 + length > size)
             break;
-        const uchar *payload = data + pos + 4;
-        const qsizetype payloadSize = length - 2;
+        if (!visit(marker, data + pos + 4, length - 2))
+            break;
+        pos += 2 + length;
+    }
+}
+
+// The JPEG thumbnail that IFD1 of an APP1 "Exif" payload points at; empty when there is none or
+// when it does not lie wholly inside the payload.
+QByteArray exifThumbnailOfPayload(const uchar *payload, qsizetype size)
+{
+    if (size < 6 + 8 || memcmp(payload, "Exif\0\0", 6) != 0)
+        return {};
+    const uchar *tiff = payload + 6;
+    const qsizetype tiffSize = size - 6;
+    bool bigEndian;
+    if (tiff[0] == 'M' && tiff[1] == 'M')
+        bigEndian = true;
+    else if (tiff[0] == 'I' && tiff[1] == 'I')
+        bigEndian = false;
+    else
+        return {};
+    if (read16(tiff + 2, bigEndian) != 42)
+        return {};
+    const auto entriesAt = [&](qsizetype ifd) { return ifd + 2 <= tiffSize ? int(read16(tiff + ifd, bigEndian)) : -1; };
+    const qsizetype ifd0 = read32(tiff + 4, bigEndian);
+    const int entries0 = entriesAt(ifd0);
+    if (entries0 < 0 || ifd0 + 2 + qsizetype(entries0) * 12 + 4 > tiffSize)
+        return {};
+    const qsizetype ifd1 = read32(tiff + ifd0 + 2 + qsizetype(entries0) * 12, bigEndian);
+    const int entries1 = ifd1 == 0 ? -1 : entriesAt(ifd1);
+    if (entries1 < 0)
+        return {};
+    qsizetype offset = -1, length = -1;
+    for (int i = 0; i < entries1; ++i) {
+        const qsizetype at = ifd1 + 2 + qsizetype(i) * 12;
+        if (at + 12 > tiffSize)
+            return {};
+        const uchar *entry = tiff + at;
+        const quint16 tag = read16(entry, bigEndian);
+        const quint16 type = read16(entry + 2, bigEndian);
+        const qsizetype value = type == 3 /* SHORT */ ? read16(entry + 8, bigEndian) : read32(entry + 8, bigEndian);
+        if (tag == 0x0201) // JPEGInterchangeFormat
+            offset = value;
+        else if (tag == 0x0202) // JPEGInterchangeFormatLength
+            length = value;
+    }
+    if (offset <= 0 || length <= 0 || offset > tiffSize || length > tiffSize - offset)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(tiff + offset), length);
+}
+
+} // namespace
+
+JpegHeader readJpegHeader(const QByteArray &bytes)
+{
+    JpegHeader header;
+    std::map<int, QByteArray> iccChunks;
+    int iccCount = 0;
+    bool orientationSeen = false;
+    forEachHeaderSegment(bytes, [&](uchar marker, const uchar *payload, qsizetype payloadSize) {
         if (marker == 0xE1 && !orientationSeen) {
             const int orientation = exifOrientation(payload, payloadSize);
             if (orientation != 0) {
@@ -104,13 +162,26 @@ JpegHeader readJpegHeader(const QByteArray &bytes)
             iccCount = payload[13];
             iccChunks[payload[12]] = QByteArray(reinterpret_cast<const char *>(payload + 14), payloadSize - 14);
         }
-        pos += 2 + length;
-    }
+        return true;
+    });
     // The chunks are numbered 1..count; a profile with a chunk missing is no profile.
     if (iccCount > 0 && int(iccChunks.size()) == iccCount && iccChunks.begin()->first == 1 && iccChunks.rbegin()->first == iccCount)
         for (const auto &[index, chunk] : iccChunks)
             header.iccProfile += chunk;
     return header;
+}
+
+QByteArray exifThumbnailJpeg(const QByteArray &bytes)
+{
+    QByteArray thumbnail;
+    forEachHeaderSegment(bytes, [&](uchar marker, const uchar *payload, qsizetype payloadSize) {
+        if (marker == 0xE1 && payloadSize >= 6 && memcmp(payload, "Exif\0\0", 6) == 0) {
+            thumbnail = exifThumbnailOfPayload(payload, payloadSize);
+            return false; // only the first EXIF block counts, as for the orientation
+        }
+        return true;
+    });
+    return thumbnail;
 }
 
 QImage orientedUpright(const QImage &stored, int orientation)

@@ -18,6 +18,9 @@ bool looksLikeJpeg(const QByteArray &bytes);
 // carry it too); 0 when there is none.
 int exifOrientationOfTiff(const uchar *tiff, qsizetype size);
 JpegHeader readJpegHeader(const QByteArray &bytes);
+// The small JPEG that the EXIF data's second directory carries (JPEGInterchangeFormat and its
+// length); empty when there is none or it runs past its block. Its bytes are not checked.
+QByteArray exifThumbnailJpeg(const QByteArray &bytes);
 
 // Orientations 5 to 8 store the picture on its side.
 inline bool swapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }

@@ -23,7 +23,10 @@ QThreadPool &thumbnailPool()
 }
 } // namespace
 
-Image decodeScreenThumbnail(const QString &path, QSize bound) { return Image(decodeForDisplay(path, bound).image); }
+Image decodeScreenThumbnail(const QString &path, QSize bound, QSize cell)
+{
+    return Image(decodeCellThumbnail(path, bound, cell).image);
+}
 
 ThumbnailLoader::ThumbnailLoader(Decoder decoder, QObject *parent)
     : QObject(parent), m_decoder(std::move(decoder)), m_cache(kCacheKilobytes)
@@ -89,10 +92,10 @@ void ThumbnailLoader::startNext()
     const QString path = m_queue.takeLast();
     m_running = true;
     Decoder decoder = m_decoder;
-    auto decoding = QtConcurrent::run(&thumbnailPool(), [decoder, path]() -> QImage {
+    auto decoding = QtConcurrent::run(&thumbnailPool(), [decoder, path, cell = m_cell]() -> QImage {
         try {
             // Converted on the worker to the screen's own format, so painting never converts.
-            return decoder(path, kThumbBound).qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            return decoder(path, kThumbBound, cell).qimage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         } catch (...) {
             return QImage();
         }

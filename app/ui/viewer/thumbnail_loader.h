@@ -16,13 +16,15 @@
 
 namespace lumetra {
 
-// The viewer's thumbnails: through the display decoder, so a JPEG decodes at an eighth of its size.
-Image decodeScreenThumbnail(const QString &path, QSize bound);
+// The viewer's thumbnails: a JPEG's embedded EXIF thumbnail when it fills the cell (in device
+// pixels), otherwise the display decoder, so a JPEG decodes at an eighth of its size.
+Image decodeScreenThumbnail(const QString &path, QSize bound, QSize cell);
 
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:
-    using Decoder = std::function<Image(const QString &path, QSize bound)>;
+    // bound: the size a thumbnail is made at; cell: the device pixels of the entry it fills.
+    using Decoder = std::function<Image(const QString &path, QSize bound, QSize cell)>;
 
     explicit ThumbnailLoader(Decoder decoder, QObject *parent = nullptr);
     ~ThumbnailLoader() override;
@@ -40,6 +42,8 @@ public:
     // The thumbnail of path made from a larger picture of it already decoded (the shown one), so
     // its file is not decoded a second time. Does nothing when the thumbnail is known.
     void offer(const QString &path, const QImage &larger);
+    // The device pixels of one entry, passed to the decoder with each request from then on.
+    void setCell(QSize devicePixels) { m_cell = devicePixels; }
 
 signals:
     void ready(const QString &path);
@@ -54,6 +58,7 @@ private:
     QStringList m_queue; // newest at the back
     bool m_running = false;
     bool m_paused = false;
+    QSize m_cell;
 };
 
 } // namespace lumetra

@@ -100,6 +100,7 @@ void ThumbnailStrip::dropOffscreenRequests()
 
 void ThumbnailStrip::paintEvent(QPaintEvent *)
 {
+    m_loader.setCell((QSizeF(kEntryWidth, viewport()->height() - 2 * kPadding) * viewport()->devicePixelRatioF()).toSize());
     QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

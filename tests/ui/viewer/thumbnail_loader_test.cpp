@@ -25,7 +25,7 @@ TEST(ThumbnailLoader, DecodesSmallOnceAndRemembersFailures)
     out.close();
 
     std::atomic<int> calls{0};
-    ThumbnailLoader loader([&calls](const QString &path, QSize bound) {
+    ThumbnailLoader loader([&calls](const QString &path, QSize bound, QSize) {
         ++calls;
         return decodeThumbnail(path, bound);
     });
@@ -52,7 +52,7 @@ TEST(ThumbnailLoader, NewestRequestFirstAndOffscreenOnesDropped)
     QStringList order;
     QMutex orderLock;
     QSemaphore firstMayFinish; // keeps "0" decoding while the other requests queue up
-    ThumbnailLoader loader([&](const QString &path, QSize) {
+    ThumbnailLoader loader([&](const QString &path, QSize, QSize) {
         ++calls;
         if (path == QLatin1String("0"))
             firstMayFinish.acquire();

@@ -56,6 +56,7 @@ TEST_F(ViewerFolder, TheFirstPictureDecodesAloneAndForTheViewsOwnSize)
     QStringList decoded;
     QList<QSize> bounds;
     QStringList thumbnails;
+    QList<QSize> cells;
     QSemaphore go;
     ViewerOptions options;
     options.decoder = [&](const QString &path, QSize bound) {
@@ -68,12 +69,13 @@ TEST_F(ViewerFolder, TheFirstPictureDecodesAloneAndForTheViewsOwnSize)
             go.acquire();
         return decodeForDisplay(path, bound);
     };
-    options.thumbnailDecoder = [&](const QString &path, QSize bound) {
+    options.thumbnailDecoder = [&](const QString &path, QSize bound, QSize cell) {
         {
             QMutexLocker locked(&lock);
             thumbnails.append(QFileInfo(path).fileName());
+            cells.append(cell);
         }
-        return decodeScreenThumbnail(path, bound);
+        return decodeScreenThumbnail(path, bound, cell);
     };
     auto page = open(dir.filePath(QStringLiteral("b.png")), options);
     auto *view = page->findChild<ImageView *>();
@@ -103,6 +105,12 @@ TEST_F(ViewerFolder, TheFirstPictureDecodesAloneAndForTheViewsOwnSize)
         // The shown picture's thumbnail was made from it, not decoded from its file again.
         EXPECT_FALSE(thumbnails.isEmpty());
         EXPECT_FALSE(thumbnails.contains(QStringLiteral("b.png")));
+        // Each asks for the entry's size in device pixels, which an embedded thumbnail must fill.
+        const auto *strip = page->findChild<ThumbnailStrip *>();
+        const QSize cell = (QSizeF(ThumbnailStrip::kEntryWidth, ThumbnailStrip::kHeight - 2 * ThumbnailStrip::kPadding) *
+                            strip->viewport()->devicePixelRatioF()).toSize();
+        for (const QSize &asked : cells)
+            EXPECT_EQ(asked, cell);
     }
     const QImage own = loader.cached(page->current());
     ASSERT_FALSE(own.isNull());
