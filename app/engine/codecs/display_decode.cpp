@@ -9,6 +9,7 @@
 #include "codecs/jpeg_header.h"
 #include "codecs/heif_decoder.h"
 #include "codecs/raw_decoder.h"
+#include "codecs/picture_limits.h"
 #include "support/pixel_memory.h"
 
 #include <QColorSpace>
@@ -151,12 +152,7 @@ DisplayPicture decodeJpeg(const QByteArray &bytes, QSize bound)
         return {};
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
         return {};
-    if (width > kMaxImageSide || height > kMaxImageSide)
-        throw DecodeError(QStringLiteral("the picture is too large (%1 × %2; at most %3 × %3)")
-                              .arg(width)
-                              .arg(height)
-                              .arg(kMaxImageSide)
-                              .toStdString());
+    checkAnnouncedSize(width, height);
     // The walk over the file's markers runs beside the decode, which leaves the other core idle.
     std::future<bool> complete = std::async(std::launch::async, [&bytes] { return jpegIsComplete(bytes); });
     const auto checked = [&complete] {

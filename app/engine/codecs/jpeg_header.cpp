@@ -2,6 +2,7 @@
 
 #include <QTransform>
 #include <map>
+#include <optional>
 
 namespace lumetra {
 
@@ -15,21 +16,32 @@ quint32 read32(const uchar *p, bool bigEndian)
                      : quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0];
 }
 
-} // namespace
-
-int exifOrientationOfTiff(const uchar *tiff, qsizetype tiffSize)
+// Whether a TIFF header is big-endian ("MM") or little-endian ("II"); none when it is no TIFF
+// header at all.
+std::optional<bool> tiffIsBigEndian(const uchar *tiff, qsizetype tiffSize)
 {
     if (tiffSize < 8)
-        return 0;
+        return std::nullopt;
     bool bigEndian;
     if (tiff[0] == 'M' && tiff[1] == 'M')
         bigEndian = true;
     else if (tiff[0] == 'I' && tiff[1] == 'I')
         bigEndian = false;
     else
-        return 0;
+        return std::nullopt;
     if (read16(tiff + 2, bigEndian) != 42)
+        return std::nullopt;
+    return bigEndian;
+}
+
+} // namespace
+
+int exifOrientationOfTiff(const uchar *tiff, qsizetype tiffSize)
+{
+    const std::optional<bool> order = tiffIsBigEndian(tiff, tiffSize);
+    if (!order)
         return 0;
+    const bool bigEndian = *order;
     const quint32 ifd = read32(tiff + 4, bigEndian);
     if (ifd > quint32(tiffSize - 2))
         return 0;
@@ -105,15 +117,10 @@ QByteArray exifThumbnailOfPayload(const uchar *payload, qsizetype size)
         return {};
     const uchar *tiff = payload + 6;
     const qsizetype tiffSize = size - 6;
-    bool bigEndian;
-    if (tiff[0] == 'M' && tiff[1] == 'M')
-        bigEndian = true;
-    else if (tiff[0] == 'I' && tiff[1] == 'I')
-        bigEndian = false;
-    else
+    const std::optional<bool> order = tiffIsBigEndian(tiff, tiffSize);
+    if (!order)
         return {};
-    if (read16(tiff + 2, bigEndian) != 42)
-        return {};
+    const bool bigEndian = *order;
     const auto entriesAt = [&](qsizetype ifd) { return ifd + 2 <= tiffSize ? int(read16(tiff + ifd, bigEndian)) : -1; };
     const qsizetype ifd0 = read32(tiff + 4, bigEndian);
     const int entries0 = entriesAt(ifd0);
