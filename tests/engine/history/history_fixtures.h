@@ -1,11 +1,12 @@
 #pragma once
 // For the history's tests: pictures of noise (incompressible) and smooth gradients (compressible),
-// and a spill file in memory that can be told to fail.
+// a picture painted over, and a spill file in memory that can be told to fail.
 
 #include "history/spill_file.h"
 #include "models/image.h"
 
 #include <QImage>
+#include <QPainter>
 #include <cstring>
 #include <map>
 #include <random>
@@ -25,6 +26,16 @@ inline Image noiseImage(int w, int h, unsigned seed)
             row[x * 4 + 3] = a;
         }
     }
+    return Image(pixels);
+}
+
+// The picture with a rectangle painted over it: a new image, as pixel operations make.
+inline Image withRect(const Image &image, QRect rect, QRgb color)
+{
+    QImage pixels = image.qimage().copy();
+    QPainter painter(&pixels);
+    painter.fillRect(rect, QColor::fromRgba(color));
+    painter.end();
     return Image(pixels);
 }
 

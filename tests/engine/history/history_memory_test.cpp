@@ -18,16 +18,6 @@ using namespace lumetra::test;
 
 namespace {
 
-// The layer's picture with a rectangle painted over it: a new image, as pixel operations make.
-Image withRect(const Image &image, QRect rect, QRgb color)
-{
-    QImage pixels = image.qimage().copy();
-    QPainter painter(&pixels);
-    painter.fillRect(rect, QColor::fromRgba(color));
-    painter.end();
-    return Image(pixels);
-}
-
 std::vector<QByteArray> layerBytes(const EditorController &c)
 {
     std::vector<QByteArray> out;

@@ -12,19 +12,6 @@
 using namespace lumetra;
 using namespace lumetra::test;
 
-namespace {
-
-Image withRect(const Image &image, QRect rect, QRgb color)
-{
-    QImage pixels = image.qimage().copy();
-    QPainter painter(&pixels);
-    painter.fillRect(rect, QColor::fromRgba(color));
-    painter.end();
-    return Image(pixels);
-}
-
-} // namespace
-
 TEST(HistoryQueue, RecordingNeverWaitsForTheWorkerAndEveryStepComesBackOnceItCatchesUp)
 {
     constexpr int kSteps = 12, kSide = 512;
