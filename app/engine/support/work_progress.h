@@ -1,7 +1,8 @@
 #pragma once
 // How far a long piece of work has gone, shared between the worker that advances it and the screen
 // that shows it. Workers add whole bands, layers or stages at a time (one relaxed atomic add each,
-// never per pixel); the screen reads it on a timer. Work with no natural measure uses none.
+// never per pixel); the screen reads it on a timer. Work with no measure (a decode, a filter,
+// whose passes differ from one filter to the next) uses none and keeps the spinner.
 
 #include <QtGlobal>
 #include <algorithm>
@@ -11,7 +12,7 @@
 namespace lumetra {
 
 // What the work is, for the label the screen shows beside the percentage.
-enum class WorkKind { exportPicture, saveProject, filter };
+enum class WorkKind { exportPicture, saveProject };
 
 class WorkProgress {
 public:

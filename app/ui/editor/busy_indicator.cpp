@@ -29,9 +29,6 @@ QString progressLabel(WorkKind kind, int percent)
     case WorkKind::saveProject:
         what = localized(QStringLiteral("Enregistrement\u2026"), QStringLiteral("Saving\u2026"));
         break;
-    case WorkKind::filter:
-        what = localized(QStringLiteral("Filtre\u2026"), QStringLiteral("Filter\u2026"));
-        break;
     }
     return QStringLiteral("%1 %2 %").arg(what).arg(percent);
 }

@@ -19,7 +19,7 @@ inline constexpr qint64 kProgressBarAfterMs = 500;
 // Whether work that has run elapsedMs shows its bar: measured, its size known and past the delay.
 bool showsProgressBar(const WorkProgress *progress, qint64 elapsedMs);
 
-// "Export… 42 %", "Enregistrement… 42 %" / "Saving… 42 %", "Filtre… 42 %" / "Filter… 42 %".
+// "Export… 42 %", "Enregistrement… 42 %" / "Saving… 42 %".
 QString progressLabel(WorkKind kind, int percent);
 
 class BusyIndicator : public QWidget {

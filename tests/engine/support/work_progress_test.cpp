@@ -60,7 +60,7 @@ std::shared_ptr<ImageLayer> noiseLayer(int id, int width, int height)
 
 TEST(WorkProgress, NothingKnownReadsNoneAndTheFractionStaysWithinOne)
 {
-    WorkProgress progress(WorkKind::filter);
+    WorkProgress progress(WorkKind::saveProject);
     EXPECT_EQ(progress.fraction(), 0.0);
     progress.advance(3);
     EXPECT_EQ(progress.fraction(), 0.0) << "no total yet";

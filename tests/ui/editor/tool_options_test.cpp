@@ -214,7 +214,7 @@ TEST_F(OptionsBar, LongMeasuredWorkTurnsTheSpinnerIntoABarAfterTheDelay)
 
 TEST(ProgressSign, UnmeasuredWorkKeepsTheSpinner)
 {
-    WorkProgress sizeUnknown(WorkKind::filter);
+    WorkProgress sizeUnknown(WorkKind::saveProject);
     EXPECT_FALSE(showsProgressBar(nullptr, 10 * kProgressBarAfterMs));
     EXPECT_FALSE(showsProgressBar(&sizeUnknown, 10 * kProgressBarAfterMs));
     sizeUnknown.setTotal(1);
@@ -233,8 +233,6 @@ TEST(ProgressSign, LabelsInBothLanguages)
         {"en", WorkKind::exportPicture, "Export\u2026 42 %"},
         {"fr", WorkKind::saveProject, "Enregistrement\u2026 42 %"},
         {"en", WorkKind::saveProject, "Saving\u2026 42 %"},
-        {"fr", WorkKind::filter, "Filtre\u2026 42 %"},
-        {"en", WorkKind::filter, "Filter\u2026 42 %"},
     };
     for (const Case &c : cases) {
         test::resetSettings(QString::fromLatin1(c.lang));
