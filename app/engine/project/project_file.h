@@ -84,7 +84,8 @@ enum class MergedPicture { full, preview };
 // existing file untouched. origin, for a recovery copy: the files its work came from; history: the
 // undo steps to keep with it; stop, for a copy that may stop being wanted: once set, the write
 // ends early with WriteError, writing nothing; progress, when given, advances per picture encoded,
-// for the history and for the archive written (its total reached once the file is in place).
+// for the full rendering, for the history and for the archive written (its total reached once the
+// file is in place).
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path,
                                    ProjectEncodeCache *cache = nullptr, MergedPicture merged = MergedPicture::full,
                                    const WorkOrigin *origin = nullptr, const ProjectHistory *history = nullptr,

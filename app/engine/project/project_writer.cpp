@@ -119,6 +119,8 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
             return;
         }
         const Image render = renderToImage(document.background, document.layers, document.docSize);
+        if (progress)
+            progress->advance(1);
         merged = encodeProjectPng(render, kProjectPngLevel, stop);
         thumbnail = encodeProjectPng(Image(render.qimage().scaled(
             QSize(kThumbnailSide, kThumbnailSide).boundedTo(render.size()), Qt::KeepAspectRatio,
@@ -141,9 +143,11 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
             const std::lock_guard lock(statsMutex);
             ++stats.layersEncoded;
         });
-    // One step per picture encoded, one for the history, one for the archive written.
+    // One step per picture encoded, one for the full rendering before its encoding, one for the
+    // history, one for the archive written.
     if (progress)
-        progress->setTotal(qint64(tasks.size()) + (history ? 1 : 0) + 1);
+        progress->setTotal(qint64(tasks.size()) + (mergedSize == MergedPicture::full ? 1 : 0) + (history ? 1 : 0) +
+                           1);
     runAll(tasks, progress);
 
     for (size_t i = 0; i < plan.pictures.size(); ++i)

@@ -105,7 +105,7 @@ TEST(WorkProgress, AProjectSaveGrowsLayerByLayerToItsTotalWhenTheFileIsWritten)
     Watched watched(WorkKind::saveProject);
     writeProjectFile(document, dir.filePath(QStringLiteral("work.ora")), nullptr, MergedPicture::full, nullptr,
                      nullptr, nullptr, &watched.progress);
-    // The merged picture, each layer's, the archive: one step each.
-    expectGrewToTotalOnce(watched, 1 + 3 + 1);
+    // The merged picture rendered and encoded, each layer's picture, the archive: one step each.
+    expectGrewToTotalOnce(watched, 2 + 3 + 1);
     EXPECT_EQ(qint64(watched.seen.size()), watched.progress.total());
 }
