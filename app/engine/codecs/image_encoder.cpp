@@ -10,9 +10,9 @@
 
 namespace lumetra {
 
-QByteArray encodePng(const Image &image)
+QByteArray encodePng(const Image &image, WorkProgress *progress)
 {
-    return encodePngInBands(image);
+    return encodePngInBands(image, progress);
 }
 
 EncodedImage compressJpegRows(const uchar *rows, qsizetype stride, int width, int height, int quality)
@@ -42,13 +42,16 @@ EncodedImage compressJpegRows(const uchar *rows, qsizetype stride, int width, in
     return EncodedImage(std::move(memory), qsizetype(jpegSize));
 }
 
-EncodedImage encodeJpegPooled(const Image &image, int quality)
+EncodedImage encodeJpegPooled(const Image &image, int quality, WorkProgress *progress)
 {
     if (image.isNull())
         throw WriteError("there is no picture to write");
-    if (std::optional<EncodedImage> joined = encodeJpegInStrips(image, quality))
+    if (std::optional<EncodedImage> joined = encodeJpegInStrips(image, quality, progress))
         return std::move(*joined);
-    return compressJpegRows(image.constBits(), image.bytesPerLine(), image.width(), image.height(), quality);
+    EncodedImage whole = compressJpegRows(image.constBits(), image.bytesPerLine(), image.width(), image.height(), quality);
+    if (progress)
+        progress->advance(image.height());
+    return whole;
 }
 
 QByteArray encodeJpeg(const Image &image, int quality) { return encodeJpegPooled(image, quality).toByteArray(); }

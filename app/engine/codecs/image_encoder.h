@@ -39,15 +39,18 @@ private:
     qsizetype m_size = 0;
 };
 
-// PNG, 8 bits per channel with alpha.
-QByteArray encodePng(const Image &image);
+class WorkProgress;
+
+// PNG, 8 bits per channel with alpha. progress, when given, advances by the picture's height in
+// all, band by band.
+QByteArray encodePng(const Image &image, WorkProgress *progress = nullptr);
 
 // Baseline JPEG with a JFIF header and no chroma subsampling (4:4:4), built from the image's RGBA
 // bytes as they are stored (premultiplied); alpha is dropped.
 QByteArray encodeJpeg(const Image &image, int quality = kJpegQuality);
 
 // The same JPEG encoded into pooled memory: no fresh worst-case buffer per picture and no copy to
-// the exact size; what the exporter writes.
-EncodedImage encodeJpegPooled(const Image &image, int quality = kJpegQuality);
+// the exact size; what the exporter writes. progress as for encodePng.
+EncodedImage encodeJpegPooled(const Image &image, int quality = kJpegQuality, WorkProgress *progress = nullptr);
 
 } // namespace lumetra

@@ -48,7 +48,7 @@ Layout layoutOf(const uchar *p, size_t n)
 
 } // namespace
 
-std::optional<EncodedImage> encodeJpegInStrips(const Image &image, int quality)
+std::optional<EncodedImage> encodeJpegInStrips(const Image &image, int quality, WorkProgress *progress)
 {
     const int width = image.width(), height = image.height();
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -72,6 +72,8 @@ std::optional<EncodedImage> encodeJpegInStrips(const Image &image, int quality)
             const int y0 = b * bandRows * 8, y1 = std::min(height, y0 + bandRows * 8);
             try {
                 pieces[size_t(b)] = compressJpegRows(bits + stride * y0, stride, width, y1 - y0, quality);
+                if (progress)
+                    progress->advance(y1 - y0);
             } catch (...) {
                 failures[size_t(b)] = std::current_exception();
             }

@@ -151,7 +151,7 @@ void appendChunk(QByteArray &png, const char type[4], const char *data, qsizetyp
 
 } // namespace
 
-QByteArray encodePngInBands(const Image &image)
+QByteArray encodePngInBands(const Image &image, WorkProgress *progress)
 {
     if (image.isNull())
         throw WriteError("there is no picture to write");
@@ -165,9 +165,11 @@ QByteArray encodePngInBands(const Image &image)
     std::vector<Band> bands(static_cast<size_t>(bandCount));
     parallelFor(bandCount, 1, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
+            const int first = i * rowsPerBand, last = std::min(height, (i + 1) * rowsPerBand);
             try {
-                deflateBand(image, i * rowsPerBand, std::min(height, (i + 1) * rowsPerBand), i + 1 == bandCount,
-                            bands[size_t(i)]);
+                deflateBand(image, first, last, i + 1 == bandCount, bands[size_t(i)]);
+                if (progress)
+                    progress->advance(last - first);
             } catch (const std::bad_alloc &) {
                 bands[size_t(i)].failed = true;
             }

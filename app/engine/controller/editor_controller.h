@@ -4,6 +4,7 @@
 // directly (then call notify() with what they changed), and call its operations; each operation
 // emits changed() once, saying what may have changed.
 
+#include "support/work_progress.h"
 #include "controller/clip.h"
 #include "controller/floating_piece.h"
 #include "controller/system_clipboard.h"
@@ -48,6 +49,8 @@ public:
     std::optional<Document> savedProject;
     bool modified = false;
     bool busy = false;
+    // While busy, how far the file work running has gone (the one started last), when it is measured.
+    std::shared_ptr<const WorkProgress> progress;
 
     ToolOptions options;
     std::optional<QRectF> cropRect;

@@ -33,38 +33,54 @@ ExportTarget exportTargetFor(const QString &chosenPath)
 
 namespace {
 
-EncodedImage encodeRendered(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format)
+EncodedImage encodeRendered(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format,
+                            WorkProgress *progress)
 {
     const bool jpeg = format == ExportFormat::jpeg;
     // A document that cannot be rendered throws RenderError, which names its size.
     const Image rendered = renderToImage(jpeg ? OptColor(background.value_or(0xFFFFFFFF)) : background, layers, size);
+    // In rows: the rendering as many as the picture has, the encoding as many again, one for the write.
+    const int rows = rendered.height();
+    if (progress) {
+        progress->setTotal(2 * qint64(rows) + 1);
+        progress->advance(rows);
+    }
+    // The encoders without bands count once, at their end.
+    const auto whole = [&](QByteArray bytes) {
+        if (progress)
+            progress->advance(rows);
+        return EncodedImage(std::move(bytes));
+    };
     switch (format) {
     case ExportFormat::jpeg:
-        return encodeJpegPooled(rendered);
+        return encodeJpegPooled(rendered, kJpegQuality, progress);
     case ExportFormat::webp:
-        return EncodedImage(encodeWebp(rendered));
+        return whole(encodeWebp(rendered));
     case ExportFormat::avif:
-        return EncodedImage(encodeAvif(rendered));
+        return whole(encodeAvif(rendered));
     case ExportFormat::jxl:
-        return EncodedImage(encodeJxl(rendered));
+        return whole(encodeJxl(rendered));
     case ExportFormat::png:
         break;
     }
-    return EncodedImage(encodePng(rendered));
+    return EncodedImage(encodePng(rendered, progress));
 }
 
 } // namespace
 
 QByteArray encodeDocument(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format)
 {
-    return encodeRendered(background, layers, size, format).toByteArray();
+    return encodeRendered(background, layers, size, format, nullptr).toByteArray();
 }
 
-QString exportDocumentTo(OptColor background, const LayerList &layers, QSizeF size, const QString &path)
+QString exportDocumentTo(OptColor background, const LayerList &layers, QSizeF size, const QString &path,
+                         WorkProgress *progress)
 {
     const ExportTarget target = exportTargetFor(path);
     // Written from where the encoder left the bytes.
-    writeFileAtomically(target.path, encodeRendered(background, layers, size, target.format).bytes());
+    writeFileAtomically(target.path, encodeRendered(background, layers, size, target.format, progress).bytes());
+    if (progress)
+        progress->advance(1);
     return target.path;
 }
 

@@ -3,6 +3,7 @@
 
 #include "models/color.h"
 #include "models/layers.h"
+#include "support/work_progress.h"
 
 #include <QByteArray>
 #include <QSizeF>
@@ -26,7 +27,10 @@ ExportTarget exportTargetFor(const QString &chosenPath);
 QByteArray encodeDocument(OptColor background, const LayerList &layers, QSizeF size, ExportFormat format);
 
 // Renders, encodes and writes atomically; gives the path written. Failures throw (WriteError, or
-// whatever the renderer throws) and leave an existing file untouched.
-QString exportDocumentTo(OptColor background, const LayerList &layers, QSizeF size, const QString &path);
+// whatever the renderer throws) and leave an existing file untouched. progress, when given, counts
+// the rendering as one stage, the encoding band by band and the write as the last step: it reaches
+// its total when the file is in place, and not before.
+QString exportDocumentTo(OptColor background, const LayerList &layers, QSizeF size, const QString &path,
+                         WorkProgress *progress = nullptr);
 
 } // namespace lumetra

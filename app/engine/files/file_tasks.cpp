@@ -23,10 +23,10 @@ QFuture<Image> decodeFileTask(const QString &path)
     return QtConcurrent::run(&fileTaskPool(), [path] { return decodeFile(path); });
 }
 
-QFuture<QString> exportDocumentTask(Document document, const QString &chosenPath)
+QFuture<QString> exportDocumentTask(Document document, const QString &chosenPath, std::shared_ptr<WorkProgress> progress)
 {
-    return QtConcurrent::run(&fileTaskPool(), [document = std::move(document), chosenPath] {
-        return exportDocumentTo(document.background, document.layers, document.docSize, chosenPath);
+    return QtConcurrent::run(&fileTaskPool(), [document = std::move(document), chosenPath, progress] {
+        return exportDocumentTo(document.background, document.layers, document.docSize, chosenPath, progress.get());
     });
 }
 

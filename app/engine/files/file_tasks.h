@@ -5,9 +5,11 @@
 
 #include "models/document.h"
 #include "models/image.h"
+#include "support/work_progress.h"
 
 #include <QFuture>
 #include <QString>
+#include <memory>
 
 class QThreadPool;
 
@@ -21,7 +23,9 @@ QThreadPool &fileTaskPool();
 QFuture<Image> decodeFileTask(const QString &path);
 
 // exportDocumentTo on the pool for a document copy of its own (its layer records are not shared
-// with the editor, so editing may go on while it runs). Settles with the path written.
-QFuture<QString> exportDocumentTask(Document document, const QString &chosenPath);
+// with the editor, so editing may go on while it runs). Settles with the path written; progress,
+// when given, is advanced as exportDocumentTo says.
+QFuture<QString> exportDocumentTask(Document document, const QString &chosenPath,
+                                    std::shared_ptr<WorkProgress> progress = {});
 
 } // namespace lumetra

@@ -9,6 +9,7 @@
 // told in layer_views.h. A document background becomes a bottom layer of that colour for other
 // editors, marked ours and skipped on reading. The selection is not kept.
 
+#include "support/work_progress.h"
 #include "history/kept_history.h"
 #include "history/tile_store.h"
 #include "models/document.h"
@@ -82,11 +83,13 @@ enum class MergedPicture { full, preview };
 // path); the layers are encoded in parallel. Throws WriteError (or RenderError) and leaves an
 // existing file untouched. origin, for a recovery copy: the files its work came from; history: the
 // undo steps to keep with it; stop, for a copy that may stop being wanted: once set, the write
-// ends early with WriteError, writing nothing.
+// ends early with WriteError, writing nothing; progress, when given, advances per picture encoded,
+// for the full rendering, for the history and for the archive written (its total reached once the
+// file is in place).
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path,
                                    ProjectEncodeCache *cache = nullptr, MergedPicture merged = MergedPicture::full,
                                    const WorkOrigin *origin = nullptr, const ProjectHistory *history = nullptr,
-                                   const std::atomic<bool> *stop = nullptr);
+                                   const std::atomic<bool> *stop = nullptr, WorkProgress *progress = nullptr);
 
 // What reading another writer's file changed, for the user to be told once (project_notes.h).
 struct ProjectReadNotes {

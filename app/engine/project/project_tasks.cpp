@@ -17,11 +17,12 @@ QFuture<OpenedProject> readProjectTask(const QString &path, std::shared_ptr<Tile
 }
 
 QFuture<QString> writeProjectTask(Document document, const QString &path, std::shared_ptr<ProjectEncodeCache> cache,
-                                  ProjectHistory history)
+                                  ProjectHistory history, std::shared_ptr<WorkProgress> progress)
 {
-    return QtConcurrent::run(&fileTaskPool(), [document = std::move(document), path, cache, history = std::move(history)] {
+    return QtConcurrent::run(&fileTaskPool(), [document = std::move(document), path, cache, history = std::move(history),
+                                               progress] {
         writeProjectFile(document, path, cache.get(), MergedPicture::full, nullptr,
-                         history.steps.empty() ? nullptr : &history);
+                         history.steps.empty() ? nullptr : &history, nullptr, progress.get());
         if (cache)
             cache->prune(document);
         return path;

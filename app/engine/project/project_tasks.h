@@ -22,8 +22,9 @@ struct OpenedProject {
 QFuture<OpenedProject> readProjectTask(const QString &path, std::shared_ptr<TileStore> historyStore = {});
 
 // Writes a document copy of its own (editing may go on meanwhile); settles with the path written.
-// The cache, shared with later writes, may be null; history: the undo steps to keep with it.
+// The cache, shared with later writes, may be null; history: the undo steps to keep with it;
+// progress, when given, advanced as writeProjectFile says.
 QFuture<QString> writeProjectTask(Document document, const QString &path, std::shared_ptr<ProjectEncodeCache> cache,
-                                  ProjectHistory history = {});
+                                  ProjectHistory history = {}, std::shared_ptr<WorkProgress> progress = {});
 
 } // namespace lumetra

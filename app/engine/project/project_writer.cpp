@@ -27,7 +27,7 @@ constexpr int kThumbnailSide = 256;
 
 // Runs every task on one worker per core, each taking the next task when it is free (their sizes
 // differ widely), and throws the first failure once all have ended.
-void runAll(std::vector<std::function<void()>> &tasks)
+void runAll(std::vector<std::function<void()>> &tasks, WorkProgress *progress)
 {
     std::vector<std::exception_ptr> failures(tasks.size());
     std::atomic<size_t> next = 0;
@@ -37,6 +37,8 @@ void runAll(std::vector<std::function<void()>> &tasks)
             for (size_t i = next++; i < tasks.size(); i = next++) {
                 try {
                     tasks[i]();
+                    if (progress)
+                        progress->advance(1);
                 } catch (...) {
                     failures[i] = std::current_exception();
                 }
@@ -100,7 +102,7 @@ bool isProjectPath(const QString &path) { return path.endsWith(QLatin1String(".o
 
 ProjectWriteStats writeProjectFile(const Document &document, const QString &path, ProjectEncodeCache *cache,
                                    MergedPicture mergedSize, const WorkOrigin *origin, const ProjectHistory *history,
-                                   const std::atomic<bool> *stop)
+                                   const std::atomic<bool> *stop, WorkProgress *progress)
 {
     checkLimits(document);
     ProjectPlan plan = planProject(document);
@@ -117,6 +119,8 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
             return;
         }
         const Image render = renderToImage(document.background, document.layers, document.docSize);
+        if (progress)
+            progress->advance(1);
         merged = encodeProjectPng(render, kProjectPngLevel, stop);
         thumbnail = encodeProjectPng(Image(render.qimage().scaled(
             QSize(kThumbnailSide, kThumbnailSide).boundedTo(render.size()), Qt::KeepAspectRatio,
@@ -139,7 +143,12 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
             const std::lock_guard lock(statsMutex);
             ++stats.layersEncoded;
         });
-    runAll(tasks);
+    // One step per picture encoded, one for the full rendering before its encoding, one for the
+    // history, one for the archive written.
+    if (progress)
+        progress->setTotal(qint64(tasks.size()) + (mergedSize == MergedPicture::full ? 1 : 0) + (history ? 1 : 0) +
+                           1);
+    runAll(tasks, progress);
 
     for (size_t i = 0; i < plan.pictures.size(); ++i)
         if (const int placed = plan.pictures[i].placesLayer; placed >= 0) {
@@ -164,11 +173,16 @@ ProjectWriteStats writeProjectFile(const Document &document, const QString &path
     zip.add(QStringLiteral("mergedimage.png"), merged, ZipWriter::Method::stored);
     if (origin)
         zip.add(kWorkOriginEntry, workOriginJson(*origin), ZipWriter::Method::deflate);
-    if (history)
+    if (history) {
         addHistory(zip, document, plan, *history, stats);
+        if (progress)
+            progress->advance(1);
+    }
     if (stop && stop->load())
         throw WriteError("the write was called off");
     writeFileAtomically(path, zip.finish());
+    if (progress)
+        progress->advance(1);
     return stats;
 }
 

@@ -68,18 +68,22 @@ FileFlows::FileFlows(FileFlowHost host, QObject *parent)
 {
 }
 
-void FileFlows::started()
+void FileFlows::started(std::shared_ptr<const WorkProgress> progress)
 {
-    if (m_running++ == 0) {
-        m_host.controller.busy = true;
-        m_host.controller.notify(Change::busy);
-    }
+    EditorController &c = m_host.controller;
+    const bool first = m_running++ == 0;
+    if (!first && !progress)
+        return;
+    c.busy = true;
+    c.progress = std::move(progress);
+    c.notify(Change::busy);
 }
 
 void FileFlows::settled()
 {
     if (--m_running == 0) {
         m_host.controller.busy = false;
+        m_host.controller.progress.reset();
         m_host.controller.notify(Change::busy);
     }
 }
@@ -231,8 +235,9 @@ void FileFlows::save()
     if (!chosen)
         return;
     Document exported = c.doc.copy();
-    started();
-    whenSettled(this, exportDocumentTask(exported, *chosen), [this, exported, chosen = *chosen](QFuture<QString> done) {
+    auto progress = std::make_shared<WorkProgress>(WorkKind::exportPicture);
+    started(progress);
+    whenSettled(this, exportDocumentTask(exported, *chosen, progress), [this, exported, chosen = *chosen](QFuture<QString> done) {
         settled();
         if (const std::optional<QString> failure = failureOf(done)) {
             m_host.toast(couldNotSave(chosen, failure)); // modified stays as it was
@@ -266,11 +271,12 @@ void FileFlows::saveProject(std::function<void()> afterSaved, bool withHistory)
             *target += QStringLiteral(".ora");
     }
     Document saved = c.doc.copy();
-    started();
+    auto progress = std::make_shared<WorkProgress>(WorkKind::saveProject);
+    started(progress);
     ProjectHistory history;
     if (withHistory)
         history = {c.history().kept(), Settings::instance().historyShare()};
-    whenSettled(this, writeProjectTask(saved, *target, m_projectCache, std::move(history)),
+    whenSettled(this, writeProjectTask(saved, *target, m_projectCache, std::move(history), progress),
                 [this, saved, target = *target, afterSaved = std::move(afterSaved)](QFuture<QString> done) {
                     settled();
                     if (const std::optional<QString> failure = failureOf(done)) {

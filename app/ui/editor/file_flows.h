@@ -26,6 +26,7 @@ class FilePrompts;
 class Image;
 class OpenRequest;
 class ProjectEncodeCache;
+class WorkProgress;
 
 // "photo-lumetra.png" for a document at …/photo.jpg, "lumetra.png" for one without a path.
 QString suggestedExportName(const std::optional<QString> &documentPath);
@@ -82,7 +83,8 @@ private:
     // modified mark), after a yes to layersQuestion or once the project offered there is saved.
     void closeWork(const QString &question, const QString &layersQuestion, std::function<void()> proceed);
     void closeWork(const QString &question, std::function<void()> proceed);
-    void started();
+    // progress: how far this work goes, shown while it runs; none for work without a measure.
+    void started(std::shared_ptr<const WorkProgress> progress = {});
     void settled();
 
     FileFlowHost m_host;

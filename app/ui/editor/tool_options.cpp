@@ -230,6 +230,7 @@ void ToolOptionsBar::showTool()
 
     showWithGap(m_applyCrop, shown.testFlag(ToolControl::cropButtons));
     m_cancelCrop->setVisible(shown.testFlag(ToolControl::cropButtons));
+    m_busy->setWork(m_controller.busy ? m_controller.progress : nullptr);
     m_busy->setVisible(m_controller.busy);
 }
 

@@ -173,6 +173,74 @@ TEST_F(OptionsBar, TheBusyIndicatorShowsWhileAnOperationRuns)
     EXPECT_FALSE(bar->busyIndicator()->isVisible());
 }
 
+// Measured work keeps the spinner for its first half second, then shows its bar, which the poll
+// timer keeps reading; the end of the work takes the sign away.
+TEST_F(OptionsBar, LongMeasuredWorkTurnsTheSpinnerIntoABarAfterTheDelay)
+{
+    BusyIndicator *sign = bar->busyIndicator();
+    qint64 now = 0;
+    sign->setClock([&now] { return now; });
+    auto progress = std::make_shared<WorkProgress>(WorkKind::exportPicture);
+    progress->setTotal(200);
+    progress->advance(100);
+    controller.busy = true;
+    controller.progress = progress;
+    controller.notify(Change::busy);
+    EXPECT_TRUE(sign->isVisible());
+    EXPECT_FALSE(sign->barShown());
+    now = kProgressBarAfterMs - 1;
+    sign->poll();
+    EXPECT_FALSE(sign->barShown()) << "short work shows no bar";
+    EXPECT_EQ(sign->width(), sign->height());
+
+    now = kProgressBarAfterMs;
+    QTRY_VERIFY_WITH_TIMEOUT(sign->barShown(), 1000); // the timer's poll, not ours
+    EXPECT_GT(sign->width(), 4 * sign->height());
+    const QImage drawn = sign->grab().toImage();
+    EXPECT_NE(drawn.pixelColor(4, sign->height() / 2), drawn.pixelColor(sign->width() - 4, sign->height() / 2))
+        << "half filled";
+
+    controller.busy = false;
+    controller.progress.reset();
+    controller.notify(Change::busy);
+    EXPECT_FALSE(sign->isVisible());
+
+    // New work waits its own half second.
+    controller.busy = true;
+    controller.progress = std::make_shared<WorkProgress>(WorkKind::saveProject);
+    controller.notify(Change::busy);
+    EXPECT_FALSE(sign->barShown());
+}
+
+TEST(ProgressSign, UnmeasuredWorkKeepsTheSpinner)
+{
+    WorkProgress sizeUnknown(WorkKind::saveProject);
+    EXPECT_FALSE(showsProgressBar(nullptr, 10 * kProgressBarAfterMs));
+    EXPECT_FALSE(showsProgressBar(&sizeUnknown, 10 * kProgressBarAfterMs));
+    sizeUnknown.setTotal(1);
+    EXPECT_TRUE(showsProgressBar(&sizeUnknown, kProgressBarAfterMs));
+}
+
+TEST(ProgressSign, LabelsInBothLanguages)
+{
+    struct Case {
+        const char *lang;
+        WorkKind kind;
+        const char *label;
+    };
+    const Case cases[] = {
+        {"fr", WorkKind::exportPicture, "Export\u2026 42 %"},
+        {"en", WorkKind::exportPicture, "Export\u2026 42 %"},
+        {"fr", WorkKind::saveProject, "Enregistrement\u2026 42 %"},
+        {"en", WorkKind::saveProject, "Saving\u2026 42 %"},
+    };
+    for (const Case &c : cases) {
+        test::resetSettings(QString::fromLatin1(c.lang));
+        EXPECT_EQ(progressLabel(c.kind, 42), QString::fromUtf8(c.label)) << c.lang;
+    }
+    test::resetSettings();
+}
+
 } // namespace
 } // namespace lumetra
 

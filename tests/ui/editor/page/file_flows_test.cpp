@@ -120,10 +120,14 @@ TEST_F(FileFlowsTest, EditsDuringAnExportStayUnsaved)
     modify();
     prompts->exportAnswer = dir.filePath(QStringLiteral("out.png"));
     page->files().save();
+    // The busy sign reads how far the export has gone while it runs, and nothing once it is over.
+    ASSERT_TRUE(c().busy && c().progress);
+    EXPECT_EQ(c().progress->kind(), WorkKind::exportPicture);
     modify(); // while the file is written
     settle();
     EXPECT_EQ(c().path, dir.filePath(QStringLiteral("out.png")));
     EXPECT_TRUE(c().modified);
+    EXPECT_FALSE(c().busy || c().progress);
 }
 
 TEST_F(FileFlowsTest, DropOpensTheFirstImageAndAddsTheRest)

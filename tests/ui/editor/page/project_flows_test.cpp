@@ -41,7 +41,10 @@ TEST_F(ProjectFlowsTest, FailedSaveKeepsTheWorkUnsaved)
     modify();
     prompts->projectAnswer = dir.filePath(QStringLiteral("no/such/folder/x.ora"));
     page->files().saveProject();
+    ASSERT_TRUE(c().progress);
+    EXPECT_EQ(c().progress->kind(), WorkKind::saveProject);
     settle();
+    EXPECT_FALSE(c().busy || c().progress) << "a failed save takes its progress away too";
     EXPECT_TRUE(c().modified);
     EXPECT_EQ(c().projectPath, std::nullopt);
     EXPECT_EQ(toastText().toStdString(), (QStringLiteral("Impossible d'enregistrer le projet : ") +
