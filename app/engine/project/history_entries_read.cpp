@@ -83,7 +83,13 @@ public:
         if (!tile.id) {
             unsigned char buffer[kTileBytes];
             unpack(index, rawSize, buffer);
-            tile.id = m_store->add(buffer, tile.rawSize, 0); // this holding is ours, released at the end
+            // Decompressed once to be hashed and compared; the store keeps the file's own
+            // compressed bytes, which it reads back with the same codec.
+            tile.id = tile.storedSize == tile.rawSize
+                          ? m_store->add(buffer, tile.rawSize, 0)
+                          : m_store->addCompressed(buffer, tile.rawSize,
+                                                   QByteArray(m_bytes.constData() + tile.offset, tile.storedSize), 0);
+            // this holding is ours, released at the end
         }
         m_store->retain(*tile.id);
         return *tile.id;
@@ -176,26 +182,35 @@ public:
             prepareBaseTiles(*base, basePath, size, refs);
         std::vector<TileId> ids;
         ids.reserve(size_t(refs.size()));
+        // The newer picture's tiles this one shares, held all at once when the picture is read:
+        // until then ids holds them without a holding of their own.
+        std::vector<TileId> shared;
+        std::vector<bool> held; // by place: ids holds a holding of its own
+        held.reserve(size_t(refs.size()));
         auto releaseOnFailure = qScopeGuard([&] {
-            for (TileId id : ids)
-                m_store->release(id);
+            for (size_t k = 0; k < ids.size(); ++k)
+                if (held[k])
+                    m_store->release(ids[k]);
         });
         for (int t = 0; t < refs.size(); ++t) {
             const QRect r = TiledImage::tilePlace(size, t);
-            const int ref = wholeNumber(refs[t], where + QStringLiteral(": a tile"), -1, m_tiles.count() - 1);
+            const int ref = tileReference(refs[t], where);
             if (ref >= 0 && !m_tiles.isDifference(ref)) {
                 ids.push_back(m_tiles.take(ref, r.width() * r.height() * 4));
+                held.push_back(true);
                 continue;
             }
             if (newer) {
                 const TileId same = newer->tile(t);
                 if (ref < 0) {
-                    m_store->retain(same);
+                    shared.push_back(same);
                     ids.push_back(same);
+                    held.push_back(false);
                 } else {
                     unsigned char bytes[kTileBytes];
                     m_store->read(same, bytes);
                     ids.push_back(m_tiles.takeAgainst(ref, bytes, r.width() * r.height() * 4));
+                    held.push_back(true);
                 }
                 continue;
             }
@@ -203,17 +218,29 @@ public:
                 fail(QStringLiteral("%1: a tile refers to a base it does not have").arg(where));
             if (ref < 0) {
                 ids.push_back(baseTile(*base, basePath, r, t));
+                held.push_back(true);
                 continue;
             }
             unsigned char bytes[kTileBytes];
             cutTile(*base, r, bytes);
             ids.push_back(m_tiles.takeAgainst(ref, bytes, r.width() * r.height() * 4));
+            held.push_back(true);
         }
+        m_store->retain(shared.data(), shared.size());
         releaseOnFailure.dismiss();
         return std::make_shared<HeldImage>(std::make_shared<const TiledImage>(size, m_store, std::move(ids)));
     }
 
 private:
+    // Checked without building a message for each of the many tiles that are fine.
+    int tileReference(const QJsonValue &value, const QString &where) const
+    {
+        const double number = value.toDouble(-2);
+        if (value.isDouble() && number >= -1 && number < double(m_tiles.count()) && number == double(int(number)))
+            return int(number);
+        return wholeNumber(value, where + QStringLiteral(": a tile"), -1, m_tiles.count() - 1);
+    }
+
     static QString baseKey(const QString &path, int t) { return path + QLatin1Char(':') + QString::number(t); }
 
     // The layer's tiles a picture takes, cut and stored on every core at once: the first picture
