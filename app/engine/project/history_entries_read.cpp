@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QtEndian>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <cstring>
 #include <unordered_map>
 
@@ -187,6 +189,7 @@ public:
         std::vector<TileId> shared;
         std::vector<bool> held; // by place: ids holds a holding of its own
         held.reserve(size_t(refs.size()));
+        std::vector<Difference> differences;
         auto releaseOnFailure = qScopeGuard([&] {
             for (size_t k = 0; k < ids.size(); ++k)
                 if (held[k])
@@ -207,10 +210,9 @@ public:
                     ids.push_back(same);
                     held.push_back(false);
                 } else {
-                    unsigned char bytes[kTileBytes];
-                    m_store->read(same, bytes);
-                    ids.push_back(m_tiles.takeAgainst(ref, bytes, r.width() * r.height() * 4));
-                    held.push_back(true);
+                    differences.push_back({ids.size(), ref, same, r});
+                    ids.push_back(0);
+                    held.push_back(false);
                 }
                 continue;
             }
@@ -221,17 +223,62 @@ public:
                 held.push_back(true);
                 continue;
             }
-            unsigned char bytes[kTileBytes];
-            cutTile(*base, r, bytes);
-            ids.push_back(m_tiles.takeAgainst(ref, bytes, r.width() * r.height() * 4));
-            held.push_back(true);
+            differences.push_back({ids.size(), ref, std::nullopt, r});
+            ids.push_back(0);
+            held.push_back(false);
         }
+        applyDifferences(differences, base, ids, held);
         m_store->retain(shared.data(), shared.size());
         releaseOnFailure.dismiss();
         return std::make_shared<HeldImage>(std::make_shared<const TiledImage>(size, m_store, std::move(ids)));
     }
 
 private:
+    // A tile of tiles.bin to apply to its base at a place: the newer picture's tile there, or
+    // else the layer's.
+    struct Difference {
+        size_t place;
+        int ref;
+        std::optional<TileId> newer;
+        QRect r;
+    };
+
+    // Decompressing, applying and storing each difference on every core: a step of a stroke
+    // changes a few dozen tiles, each costing a compression.
+    void applyDifferences(const std::vector<Difference> &differences, const Image *base, std::vector<TileId> &ids,
+                          std::vector<bool> &held)
+    {
+        std::vector<std::optional<TileId>> made(differences.size());
+        std::atomic<bool> failed = false;
+        std::mutex problemMutex;
+        std::exception_ptr problem; // the first failure, thrown once the tiles made are placed
+        parallelFor(int(differences.size()), 4, [&](int begin, int end) {
+            unsigned char bytes[kTileBytes];
+            for (int k = begin; k < end && !failed; ++k) {
+                const Difference &d = differences[size_t(k)];
+                try {
+                    if (d.newer)
+                        m_store->read(*d.newer, bytes);
+                    else
+                        cutTile(*base, d.r, bytes);
+                    made[size_t(k)] = m_tiles.takeAgainst(d.ref, bytes, d.r.width() * d.r.height() * 4);
+                } catch (...) {
+                    std::lock_guard lock(problemMutex);
+                    if (!problem)
+                        problem = std::current_exception();
+                    failed = true;
+                }
+            }
+        });
+        for (size_t k = 0; k < differences.size(); ++k)
+            if (made[k]) {
+                ids[differences[k].place] = *made[k];
+                held[differences[k].place] = true;
+            }
+        if (problem)
+            std::rethrow_exception(problem);
+    }
+
     // Checked without building a message for each of the many tiles that are fine.
     int tileReference(const QJsonValue &value, const QString &where) const
     {
