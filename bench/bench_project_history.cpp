@@ -2,6 +2,14 @@
 // with its history next to saving it without, in the same run, with the files' sizes; opening it
 // with its history next to opening it without; and what the UI thread does for an autosave of such
 // work (taking the document and the history's steps).
+//
+// Figures on a shared, noisy 16-core machine, medians of 3, the build before and after in turn in
+// the same session: opening with history 510 / 242 ms (2.1 ×) and 418 / 239 ms (1.75 ×) before,
+// 405 / 230 ms (1.76 ×), 340 / 222 ms (1.53 ×) and 349 / 233 ms (1.5 ×) after; saving after 40
+// whole-layer filters 1996 / 1187 ms (1.7 ×) and 1589 / 1104 ms (1.44 ×) before, 1504 / 1315 ms
+// (1.14 ×) and 1424 / 1030 ms (1.38 ×) after; saving after 40 strokes unchanged (1131 / 957 ms,
+// the same file). What is left of the opening's cost is mostly storing the layer's own tiles
+// that the newest picture shares (about 40 ms here, spread over every core).
 
 #include "controller/editor_controller.h"
 #include "project/project_file.h"

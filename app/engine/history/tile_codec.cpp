@@ -42,14 +42,16 @@ QByteArray compressTile(const unsigned char *bytes, int size)
     ZSTD_CCtx *context = compressContext();
     if (!context)
         return {};
-    thread_local std::vector<unsigned char> deltas;
-    deltas.resize(size_t(size));
+    thread_local std::vector<unsigned char> scratch;
+    scratch.resize(size_t(size));
+    // Through a plain pointer: the loop would otherwise look the thread's buffer up at every byte.
+    unsigned char *deltas = scratch.data();
     for (int i = 0; i < size; ++i)
-        deltas[size_t(i)] = i < kPixel ? bytes[i] : (unsigned char)(bytes[i] - bytes[i - kPixel]);
+        deltas[i] = i < kPixel ? bytes[i] : (unsigned char)(bytes[i] - bytes[i - kPixel]);
     const int worthIt = size - size / 8;
     QByteArray packed(qsizetype(ZSTD_compressBound(size_t(size))), Qt::Uninitialized);
     const size_t n =
-        ZSTD_compressCCtx(context, packed.data(), size_t(packed.size()), deltas.data(), size_t(size), kLevel);
+        ZSTD_compressCCtx(context, packed.data(), size_t(packed.size()), deltas, size_t(size), kLevel);
     if (ZSTD_isError(n) || n >= size_t(worthIt))
         return {};
     packed.resize(qsizetype(n));

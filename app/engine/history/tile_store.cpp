@@ -90,6 +90,16 @@ TileStore::Tile *TileStore::findEqual(std::uint64_t hash, const unsigned char *b
 
 TileId TileStore::add(const unsigned char *bytes, int size, quint64 stamp)
 {
+    return addWith(bytes, size, QByteArray(), stamp);
+}
+
+TileId TileStore::addCompressed(const unsigned char *bytes, int size, const QByteArray &packed, quint64 stamp)
+{
+    return addWith(bytes, size, packed, stamp);
+}
+
+TileId TileStore::addWith(const unsigned char *bytes, int size, QByteArray packed, quint64 stamp)
+{
     const std::uint64_t hash = tileHash(bytes, size_t(size));
     TileId id = 0;
     auto share = [&](Tile &tile) {
@@ -103,7 +113,8 @@ TileId TileStore::add(const unsigned char *bytes, int size, quint64 stamp)
             return share(*tile);
     }
     // Compressed without the lock: readers on the UI thread need not wait for it.
-    QByteArray packed = compressTile(bytes, size);
+    if (packed.isNull())
+        packed = compressTile(bytes, size);
     const bool compressed = !packed.isNull();
     if (!compressed)
         packed = QByteArray(reinterpret_cast<const char *>(bytes), size);
@@ -141,6 +152,13 @@ void TileStore::retain(TileId id, quint64 stamp)
     Tile &tile = m_tiles[id];
     ++tile.refs;
     tile.stamp = std::max(tile.stamp, stamp);
+}
+
+void TileStore::retain(const TileId *ids, size_t count)
+{
+    std::unique_lock lock(m_mutex);
+    for (size_t i = 0; i < count; ++i)
+        ++m_tiles[ids[i]].refs;
 }
 
 void TileStore::release(TileId id)

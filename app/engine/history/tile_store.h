@@ -55,9 +55,15 @@ public:
     // Holds size bytes as a tile and returns its identifier, shared with an equal tile when there
     // is one. Higher stamps are kept in memory longer.
     TileId add(const unsigned char *bytes, int size, quint64 stamp);
+    // The same, for a tile already compressed as compressTile does it (packed decompresses to
+    // bytes): a tile read back from a file need not be compressed again.
+    TileId addCompressed(const unsigned char *bytes, int size, const QByteArray &packed, quint64 stamp);
     // One more holder of a tile already held: a picture known equal to what is being held (no
     // hashing, no compare), or one read back that repeats it. stamp: the newest use it now has.
     void retain(TileId id, quint64 stamp = 0);
+    // One more holder of each of count tiles, under one hold of the lock (a picture read back
+    // shares most of its tiles with the one before it).
+    void retain(const TileId *ids, size_t count);
     // Lets go of one holder of the tile; the last one frees it.
     void release(TileId id);
     int size(TileId id) const;
@@ -82,6 +88,8 @@ private:
         quint64 serial = 0; // unique to this record's content in the run, for the compare cache
     };
 
+    // packed: the compressed bytes when the caller has them, else null.
+    TileId addWith(const unsigned char *bytes, int size, QByteArray packed, quint64 stamp);
     // The live tile equal to bytes, or null. Called with the lock held.
     Tile *findEqual(std::uint64_t hash, const unsigned char *bytes, int size, TileId *id);
     void readLocked(const Tile &tile, unsigned char *out) const;

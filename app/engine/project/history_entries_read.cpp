@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QtEndian>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <cstring>
 #include <unordered_map>
 
@@ -83,7 +85,13 @@ public:
         if (!tile.id) {
             unsigned char buffer[kTileBytes];
             unpack(index, rawSize, buffer);
-            tile.id = m_store->add(buffer, tile.rawSize, 0); // this holding is ours, released at the end
+            // Decompressed once to be hashed and compared; the store keeps the file's own
+            // compressed bytes, which it reads back with the same codec.
+            tile.id = tile.storedSize == tile.rawSize
+                          ? m_store->add(buffer, tile.rawSize, 0)
+                          : m_store->addCompressed(buffer, tile.rawSize,
+                                                   QByteArray(m_bytes.constData() + tile.offset, tile.storedSize), 0);
+            // this holding is ours, released at the end
         }
         m_store->retain(*tile.id);
         return *tile.id;
@@ -176,26 +184,35 @@ public:
             prepareBaseTiles(*base, basePath, size, refs);
         std::vector<TileId> ids;
         ids.reserve(size_t(refs.size()));
+        // The newer picture's tiles this one shares, held all at once when the picture is read:
+        // until then ids holds them without a holding of their own.
+        std::vector<TileId> shared;
+        std::vector<bool> held; // by place: ids holds a holding of its own
+        held.reserve(size_t(refs.size()));
+        std::vector<Difference> differences;
         auto releaseOnFailure = qScopeGuard([&] {
-            for (TileId id : ids)
-                m_store->release(id);
+            for (size_t k = 0; k < ids.size(); ++k)
+                if (held[k])
+                    m_store->release(ids[k]);
         });
         for (int t = 0; t < refs.size(); ++t) {
             const QRect r = TiledImage::tilePlace(size, t);
-            const int ref = wholeNumber(refs[t], where + QStringLiteral(": a tile"), -1, m_tiles.count() - 1);
+            const int ref = tileReference(refs[t], where);
             if (ref >= 0 && !m_tiles.isDifference(ref)) {
                 ids.push_back(m_tiles.take(ref, r.width() * r.height() * 4));
+                held.push_back(true);
                 continue;
             }
             if (newer) {
                 const TileId same = newer->tile(t);
                 if (ref < 0) {
-                    m_store->retain(same);
+                    shared.push_back(same);
                     ids.push_back(same);
+                    held.push_back(false);
                 } else {
-                    unsigned char bytes[kTileBytes];
-                    m_store->read(same, bytes);
-                    ids.push_back(m_tiles.takeAgainst(ref, bytes, r.width() * r.height() * 4));
+                    differences.push_back({ids.size(), ref, same, r});
+                    ids.push_back(0);
+                    held.push_back(false);
                 }
                 continue;
             }
@@ -203,17 +220,74 @@ public:
                 fail(QStringLiteral("%1: a tile refers to a base it does not have").arg(where));
             if (ref < 0) {
                 ids.push_back(baseTile(*base, basePath, r, t));
+                held.push_back(true);
                 continue;
             }
-            unsigned char bytes[kTileBytes];
-            cutTile(*base, r, bytes);
-            ids.push_back(m_tiles.takeAgainst(ref, bytes, r.width() * r.height() * 4));
+            differences.push_back({ids.size(), ref, std::nullopt, r});
+            ids.push_back(0);
+            held.push_back(false);
         }
+        applyDifferences(differences, base, ids, held);
+        m_store->retain(shared.data(), shared.size());
         releaseOnFailure.dismiss();
         return std::make_shared<HeldImage>(std::make_shared<const TiledImage>(size, m_store, std::move(ids)));
     }
 
 private:
+    // A tile of tiles.bin to apply to its base at a place: the newer picture's tile there, or
+    // else the layer's.
+    struct Difference {
+        size_t place;
+        int ref;
+        std::optional<TileId> newer;
+        QRect r;
+    };
+
+    // Decompressing, applying and storing each difference on every core: a step of a stroke
+    // changes a few dozen tiles, each costing a compression.
+    void applyDifferences(const std::vector<Difference> &differences, const Image *base, std::vector<TileId> &ids,
+                          std::vector<bool> &held)
+    {
+        std::vector<std::optional<TileId>> made(differences.size());
+        std::atomic<bool> failed = false;
+        std::mutex problemMutex;
+        std::exception_ptr problem; // the first failure, thrown once the tiles made are placed
+        parallelFor(int(differences.size()), 4, [&](int begin, int end) {
+            unsigned char bytes[kTileBytes];
+            for (int k = begin; k < end && !failed; ++k) {
+                const Difference &d = differences[size_t(k)];
+                try {
+                    if (d.newer)
+                        m_store->read(*d.newer, bytes);
+                    else
+                        cutTile(*base, d.r, bytes);
+                    made[size_t(k)] = m_tiles.takeAgainst(d.ref, bytes, d.r.width() * d.r.height() * 4);
+                } catch (...) {
+                    std::lock_guard lock(problemMutex);
+                    if (!problem)
+                        problem = std::current_exception();
+                    failed = true;
+                }
+            }
+        });
+        for (size_t k = 0; k < differences.size(); ++k)
+            if (made[k]) {
+                ids[differences[k].place] = *made[k];
+                held[differences[k].place] = true;
+            }
+        if (problem)
+            std::rethrow_exception(problem);
+    }
+
+    // Checked without building a message for each of the many tiles that are fine.
+    int tileReference(const QJsonValue &value, const QString &where) const
+    {
+        const double number = value.toDouble(-2);
+        if (value.isDouble() && number >= -1 && number < double(m_tiles.count()) && number == double(int(number)))
+            return int(number);
+        return wholeNumber(value, where + QStringLiteral(": a tile"), -1, m_tiles.count() - 1);
+    }
+
     static QString baseKey(const QString &path, int t) { return path + QLatin1Char(':') + QString::number(t); }
 
     // The layer's tiles a picture takes, cut and stored on every core at once: the first picture

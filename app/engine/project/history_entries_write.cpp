@@ -50,6 +50,9 @@ bool pngKeepsExactly(const unsigned char *bytes, int size)
     return true;
 }
 
+// Tiles compressed at once on every core before they are placed (about 4 MB of tiles).
+constexpr size_t kCompressBatch = 256;
+
 constexpr std::uint64_t kDifferenceSalt = 0x9E3779B97F4A7C15ull;
 
 // A tile a picture needs that may be new to the file.
@@ -239,26 +242,20 @@ private:
                 }
             pending.push_back({t, QByteArray(reinterpret_cast<const char *>(buffer), bytes), asDifference, id, bool(id)});
         }
-        parallelFor(int(pending.size()), 16, [&](int first, int last) {
-            for (int k = first; k < last; ++k) {
-                PendingTile &tile = pending[size_t(k)];
-                const auto *bytes = reinterpret_cast<const unsigned char *>(tile.raw.constData());
-                tile.hash = tileHash(bytes, size_t(tile.raw.size())) ^ (tile.difference ? kDifferenceSalt : 0);
-                tile.packed = compressTile(bytes, int(tile.raw.size()));
-            }
-        });
-        for (PendingTile &tile : pending) {
-            if (over())
-                break; // the step is dropped: the rest need not be placed
-            const int ref = place(tile);
-            refs[size_t(tile.t)] = ref;
-            if (tile.id && !tile.difference)
-                m_byStoreTile[*tile.id] = ref;
-            if (tile.remember) {
-                const quint64 key = quint64(*tile.id) << 32 | quint64(tile.t);
-                m_known[key] = ref;
-                m_knownBase[key] = base;
-            }
+        // A batch at a time, so that a step running past the budget stops being compressed
+        // within a batch of where it crossed it.
+        for (size_t batchStart = 0; batchStart < pending.size() && !over(); batchStart += kCompressBatch) {
+            const size_t batchEnd = std::min(pending.size(), batchStart + kCompressBatch);
+            parallelFor(int(batchEnd - batchStart), 16, [&](int first, int last) {
+                for (int k = first; k < last; ++k) {
+                    PendingTile &tile = pending[batchStart + size_t(k)];
+                    const auto *bytes = reinterpret_cast<const unsigned char *>(tile.raw.constData());
+                    tile.hash = tileHash(bytes, size_t(tile.raw.size())) ^ (tile.difference ? kDifferenceSalt : 0);
+                    tile.packed = compressTile(bytes, int(tile.raw.size()));
+                }
+            });
+            for (size_t k = batchStart; k < batchEnd && !over(); ++k)
+                placePending(pending[k], refs, base);
         }
         QJsonArray refList;
         for (const int ref : refs)
@@ -276,6 +273,20 @@ private:
         m_pictureIndex[&held] = index;
         m_lastOfLayer[layerId] = index;
         return index;
+    }
+
+    // The tile joins the file (or is found there) and its place refers to it.
+    void placePending(PendingTile &tile, std::vector<int> &refs, int base)
+    {
+        const int ref = place(tile);
+        refs[size_t(tile.t)] = ref;
+        if (tile.id && !tile.difference)
+            m_byStoreTile[*tile.id] = ref;
+        if (tile.remember) {
+            const quint64 key = quint64(*tile.id) << 32 | quint64(tile.t);
+            m_known[key] = ref;
+            m_knownBase[key] = base;
+        }
     }
 
     // The file's tile equal to this one (a difference only to a difference: each decodes against
