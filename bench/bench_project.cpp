@@ -95,7 +95,10 @@ void BM_LayerPng_Project(benchmark::State &state)
     encodeLayer(state, [](const Image &image) { return encodeProjectPng(image); });
 }
 // The export's encoder: zlib level 6 with libpng's filter chosen per row.
-void BM_LayerPng_ExportLevel6(benchmark::State &state) { encodeLayer(state, encodePng); }
+void BM_LayerPng_ExportLevel6(benchmark::State &state)
+{
+    encodeLayer(state, [](const Image &image) { return encodePng(image); });
+}
 
 class RatioReporter : public bench::TimeCollector {
 public:
