@@ -195,11 +195,11 @@ TEST_F(AutosaveTest, FileGoesWhenTheWorkIsSavedReplacedOrDiscarded)
 TEST_F(AutosaveTest, AnExportKeepsTheCopyOfLayeredWorkAndTheCopySaysWhereTheWorkCameFrom)
 {
     c.openImage(Image(QImage(40, 30, QImage::Format_ARGB32)), QStringLiteral("photo"), QStringLiteral("/pictures/photo.png"));
-    c.projectPath = QStringLiteral("/work/photo.ora");
+    c.projectPath = QStringLiteral("/projets/photo.ora");
     change();
     ASSERT_TRUE(waitForWrites(1));
     EXPECT_EQ(writer->origins.back(),
-              (WorkOrigin{QStringLiteral("/pictures/photo.png"), QStringLiteral("/work/photo.ora")}));
+              (WorkOrigin{QStringLiteral("/pictures/photo.png"), QStringLiteral("/projets/photo.ora")}));
 
     // Exported: modified is cleared, but the picture keeps neither the text nor the two layers.
     c.modified = false;
