@@ -25,7 +25,7 @@ struct TinyDng {
     bool sensorDataCut = false;         // sensor data that starts in the file and runs past its end
 };
 
-inline QByteArray tinyDngBytes(const TinyDng &spec)
+inline QByteArray tinyDngBytes(const TinyDng &dng)
 {
     struct Entry {
         quint16 tag, type;
@@ -62,18 +62,18 @@ inline QByteArray tinyDngBytes(const TinyDng &spec)
 
     QByteArray file("II*\0\0\0\0\0", 8);
     const QByteArray previewPixels = [&] {
-        if (!spec.previewRgb.isEmpty())
-            return spec.previewRgb;
+        if (!dng.previewRgb.isEmpty())
+            return dng.previewRgb;
         QByteArray p;
-        for (int i = 0; i < spec.previewWidth * spec.previewHeight; ++i)
-            p.append(reinterpret_cast<const char *>(spec.preview), 3);
+        for (int i = 0; i < dng.previewWidth * dng.previewHeight; ++i)
+            p.append(reinterpret_cast<const char *>(dng.preview), 3);
         return p;
     }();
     QByteArray rawPixels;
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x) {
+    for (int y = 0; y < dng.height; ++y)
+        for (int x = 0; x < dng.width; ++x) {
             const int colour = (y % 2 == 0) ? (x % 2 == 0 ? 0 : 1) : (x % 2 == 0 ? 1 : 2);
-            const quint16 v = qToLittleEndian(spec.site(x, y, colour));
+            const quint16 v = qToLittleEndian(dng.site(x, y, colour));
             rawPixels.append(reinterpret_cast<const char *>(&v), 2);
         }
     const quint32 previewAt = quint32(file.size());
@@ -109,14 +109,14 @@ inline QByteArray tinyDngBytes(const TinyDng &spec)
 
     const quint32 rawIfd = writeDirectory({
         {254, 4, 1, longs({0})},
-        {256, 4, 1, longs({quint32(spec.width)})},
-        {257, 4, 1, longs({quint32(spec.height)})},
+        {256, 4, 1, longs({quint32(dng.width)})},
+        {257, 4, 1, longs({quint32(dng.height)})},
         {258, 3, 1, shorts({16})},
         {259, 3, 1, shorts({1})},
         {262, 3, 1, shorts({32803})}, // colour-filter array
-        {273, 4, 1, longs({spec.sensorDataCut ? rawAt + quint32(rawPixels.size()) : rawAt})},
+        {273, 4, 1, longs({dng.sensorDataCut ? rawAt + quint32(rawPixels.size()) : rawAt})},
         {277, 3, 1, shorts({1})},
-        {278, 4, 1, longs({quint32(spec.height)})},
+        {278, 4, 1, longs({quint32(dng.height)})},
         {279, 4, 1, longs({quint32(rawPixels.size())})},
         {284, 3, 1, shorts({1})},
         {33421, 3, 2, shorts({2, 2})},
@@ -124,20 +124,20 @@ inline QByteArray tinyDngBytes(const TinyDng &spec)
         {50714, 4, 1, longs({0})},
         {50717, 4, 1, longs({65535})},
     });
-    const quint32 previewOffset = spec.previewOutsideTheFile ? 0x7FFFFF00u : previewAt;
+    const quint32 previewOffset = dng.previewOutsideTheFile ? 0x7FFFFF00u : previewAt;
     const quint32 firstIfd = writeDirectory({
         {254, 4, 1, longs({1})},
-        {256, 4, 1, longs({quint32(spec.previewWidth)})},
-        {257, 4, 1, longs({quint32(spec.previewHeight)})},
+        {256, 4, 1, longs({quint32(dng.previewWidth)})},
+        {257, 4, 1, longs({quint32(dng.previewHeight)})},
         {258, 3, 3, shorts({8, 8, 8})},
         {259, 3, 1, shorts({1})},
         {262, 3, 1, shorts({2})},
         {271, 2, 6, text("Orvel")},
         {272, 2, 5, text("Test")},
         {273, 4, 1, longs({previewOffset})},
-        {274, 3, 1, shorts({quint16(spec.orientation)})},
+        {274, 3, 1, shorts({quint16(dng.orientation)})},
         {277, 3, 1, shorts({3})},
-        {278, 4, 1, longs({quint32(spec.previewHeight)})},
+        {278, 4, 1, longs({quint32(dng.previewHeight)})},
         {279, 4, 1, longs({quint32(previewPixels.size())})},
         {284, 3, 1, shorts({1})},
         {330, 4, 1, longs({rawIfd})},

@@ -3,6 +3,7 @@
 #include "codecs/image_encoder_strips.h"
 #include "codecs/image_decoder.h"
 #include "codecs/jpeg_header.h"
+#include "engine/codecs/jpeg_fixtures.h"
 #include "support/non_regular_files.h"
 
 #include <QBuffer>
@@ -15,32 +16,9 @@
 #include <gtest/gtest.h>
 
 using namespace lumetra;
+using namespace lumetra::test;
 
 namespace {
-
-// A picture whose quadrants differ, so a turn or a mirror shows.
-QImage quadrants(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
-    const int w = size.width() / 2, h = size.height() / 2;
-    p.fillRect(0, 0, w, h, QColor(220, 30, 30));
-    p.fillRect(w, 0, size.width() - w, h, QColor(30, 200, 40));
-    p.fillRect(0, h, w, size.height() - h, QColor(30, 40, 220));
-    p.fillRect(w, h, size.width() - w, size.height() - h, QColor(240, 220, 40));
-    return image;
-}
-
-QByteArray jpeg(const QImage &image, int quality = 95)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    EXPECT_TRUE(writer.write(image));
-    return bytes;
-}
 
 QByteArray segment(uchar marker, const QByteArray &payload)
 {
@@ -68,20 +46,6 @@ QByteArray exifOrientation(int orientation, bool bigEndian)
     tiff += u16(orientation) + u16(0);
     tiff += QByteArray(4, '\0');                              // no next IFD
     return segment(0xE1, QByteArray("Exif\0\0", 6) + tiff);
-}
-
-// Mean of the per-channel differences, 0..255.
-double meanDifference(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
 }
 
 } // namespace

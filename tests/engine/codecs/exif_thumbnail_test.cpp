@@ -1,6 +1,7 @@
 #include "codecs/display_decode.h"
 #include "codecs/image_decoder.h"
 #include "codecs/jpeg_header.h"
+#include "engine/codecs/jpeg_fixtures.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -8,39 +9,12 @@
 #include <gtest/gtest.h>
 
 using namespace lumetra;
+using namespace lumetra::test;
 
 namespace {
 
 const QSize kBound(160, 240);
 const QSize kCell(86, 72);
-
-// Quadrants of different colours, so a turn or a mirror shows; inverted, the thumbnail's colours
-// differ from the photo's, so it shows which of them was taken.
-QImage quadrants(QSize size, bool inverted = false)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
-    const int w = size.width() / 2, h = size.height() / 2;
-    p.fillRect(0, 0, w, h, QColor(220, 30, 30));
-    p.fillRect(w, 0, size.width() - w, h, QColor(30, 200, 40));
-    p.fillRect(0, h, w, size.height() - h, QColor(30, 40, 220));
-    p.fillRect(w, h, size.width() - w, size.height() - h, QColor(240, 220, 40));
-    p.end();
-    if (inverted)
-        image.invertPixels();
-    return image;
-}
-
-QByteArray jpeg(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(95);
-    EXPECT_TRUE(writer.write(image));
-    return bytes;
-}
 
 // An APP1 "Exif" block: IFD0 holds the orientation, IFD1 points at the thumbnail, which follows.
 // `announced` is the length IFD1 gives it (its real length when 0).
@@ -67,19 +41,6 @@ QByteArray photoWith(const QByteArray &block)
 {
     static const QByteArray photo = jpeg(quadrants(QSize(1600, 1200)));
     return photo.left(2) + block + photo.mid(2);
-}
-
-double meanDifference(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
 }
 
 } // namespace

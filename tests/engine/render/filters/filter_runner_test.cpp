@@ -42,6 +42,17 @@ bool validPremultiplied(const QByteArray &bytes)
     return true;
 }
 
+// The same pixels in rows of width × 4 + padding bytes, held in storage (which the image reads
+// where it lies, so it must outlive it).
+Image withPaddedRows(const QByteArray &bytes, int width, int height, int padding, QByteArray &storage)
+{
+    const qsizetype row = width * 4, stride = row + padding;
+    storage = QByteArray(stride * height, char(0xAB));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(storage.data() + stride * y, bytes.constData() + row * y, size_t(row));
+    return Image(QImage(reinterpret_cast<const uchar *>(storage.constData()), width, height, stride, Image::kFormat));
+}
+
 } // namespace
 
 TEST(FilterRunner, TableHasTheKeysInOrder)
@@ -192,13 +203,8 @@ TEST(FilterRunner, ReadingInPlaceGivesTheKernelResult)
         const QString key = QString::fromLatin1(entry.key);
         for (const auto &size : sizes) {
             const QByteArray bytes = varied(size.width, size.height);
-            // The same pixels in rows of width × 4 + padding bytes.
-            const qsizetype row = size.width * 4, stride = row + size.padding;
-            QByteArray padded(stride * size.height, char(0xAB));
-            for (int y = 0; y < size.height; ++y)
-                std::memcpy(padded.data() + stride * y, bytes.constData() + row * y, size_t(row));
-            const Image image(QImage(reinterpret_cast<const uchar *>(padded.constData()), size.width, size.height,
-                                     stride, Image::kFormat));
+            QByteArray padded;
+            const Image image = withPaddedRows(bytes, size.width, size.height, size.padding, padded);
             EXPECT_EQ(filterImage(image, key, 1.7), runFilterKernel({bytes, size.width, size.height, key, 1.7}))
                 << entry.key << " " << size.width << "x" << size.height;
         }
@@ -221,12 +227,8 @@ TEST(FilterRunner, MakingTheImageDirectlyGivesTheKernelResult)
         const QString key = QString::fromLatin1(entry.key);
         for (const auto &size : sizes) {
             const QByteArray bytes = varied(size.width, size.height);
-            const qsizetype row = size.width * 4, stride = row + size.padding;
-            QByteArray padded(stride * size.height, char(0xAB));
-            for (int y = 0; y < size.height; ++y)
-                std::memcpy(padded.data() + stride * y, bytes.constData() + row * y, size_t(row));
-            const Image image(QImage(reinterpret_cast<const uchar *>(padded.constData()), size.width, size.height,
-                                     stride, Image::kFormat));
+            QByteArray padded;
+            const Image image = withPaddedRows(bytes, size.width, size.height, size.padding, padded);
             EXPECT_EQ(filteredImage(image, key).rgbaBytes(), runFilterKernel({bytes, size.width, size.height, key, 1}))
                 << entry.key << " " << size.width << "x" << size.height;
         }
